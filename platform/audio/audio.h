@@ -1,0 +1,95 @@
+// Audio sources, mixers and clips. Clips are synthesised by our own code (game/audio); the
+// device that plays them is chosen by the backend: OpenAL on desktop and web, silence when no
+// device exists and in the headless runner.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/component.h"
+
+namespace offramp {
+
+// Mono 32-bit float samples.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 22050;
+    std::vector<float> samples;
+    float length() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0; }
+};
+
+// A mixer with exposed volume parameters in decibels ("Sound", "Music").
+class AudioMixer : public Component {
+    OFFRAMP_CLASS(AudioMixer)
+public:
+    // Sets an exposed parameter; false for a name the mixer does not expose.
+    bool SetFloat(const std::string& name, float value);
+    bool GetFloat(const std::string& name, float& value) const;
+    // Declares an exposed parameter with its starting value (scene set-up).
+    void Expose(const std::string& name, float value) { params_[name] = value; }
+    const std::map<std::string, float>& parameters() const { return params_; }
+    // Linear gain of a parameter (1 at 0 dB, 0 at -80 dB or below).
+    float Gain(const std::string& name) const;
+    void DumpState(Json& objectJson) const override;
+
+private:
+    std::map<std::string, float> params_;
+};
+
+// What plays the sources: the backend's device. The default is silent.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void Play(const class AudioSource& source) {}
+    virtual void Stop(const class AudioSource& source) {}
+    virtual void Pause(const class AudioSource& source) {}
+    virtual void Resume(const class AudioSource& source) {}
+    virtual void PlayOneShot(const class AudioSource& source, const AudioClip& clip) {}
+    // Each frame, so the device can follow volumes and mixer gains.
+    virtual void Update() {}
+
+    static void SetCurrent(AudioDevice* device);
+    static AudioDevice& Current();
+};
+
+class AudioSource : public Component {
+    OFFRAMP_CLASS(AudioSource)
+public:
+    std::shared_ptr<const AudioClip> clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+    float volume = 1;
+    Ref<AudioMixer> mixer;
+    std::string mixerGroup = "Sound";  // the exposed parameter that scales this source
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    // Plays a clip over whatever this source plays.
+    void PlayOneShot(std::shared_ptr<const AudioClip> c);
+    // Playing and not paused; a non-looping clip stops playing when it ends.
+    bool isPlaying() const;
+    bool isPaused() const { return paused_; }
+    // Seconds into the clip.
+    double playbackTime() const;
+    // Number of one-shot plays so far (observable for tests and the dump).
+    int oneShots() const { return oneShots_; }
+    float effectiveGain() const;
+    void DumpState(Json& objectJson) const override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    double startTime_ = 0;
+    double pausedAt_ = 0;
+    int oneShots_ = 0;
+};
+
+}  // namespace offramp

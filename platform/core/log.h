@@ -1,0 +1,70 @@
+// The engine log: every diagnostic line of the game goes through here.
+//
+// Game code never throws or returns failures; it writes the lines its design quotes, at info,
+// warning or error level. Sinks decide where lines go: the console, a file, or memory (the
+// headless runner and tests read the in-memory sink to assert that a path was taken).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace offramp {
+
+enum class LogLevel { Info, Warning, Error };
+
+// "info", "warning" or "error".
+const char* LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Where log lines end up. Sinks are called on the main thread, in the order lines are written.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(const LogLine& line) = 0;
+};
+
+// Prints "[level] text" to standard error.
+class ConsoleLogSink : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+};
+
+// Appends "[level] text" lines to a file; the file is flushed after every line so a crash
+// keeps what was written.
+class FileLogSink : public LogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(const LogLine& line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps every line in memory, for tests and the runner's state dump and log-expect.
+class MemoryLogSink : public LogSink {
+public:
+    void Write(const LogLine& line) override { lines.push_back(line); }
+    std::vector<LogLine> lines;
+};
+
+namespace Log {
+// Adds a sink; the log does not own it. Remove it before it is destroyed.
+void AddSink(LogSink* sink);
+void RemoveSink(LogSink* sink);
+// Writes one line to every sink.
+void Write(LogLevel level, std::string_view text);
+inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
+inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+}  // namespace Log
+
+}  // namespace offramp

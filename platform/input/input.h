@@ -1,0 +1,60 @@
+// Touches and the pointer, as the game reads them, and the queue the backends feed.
+//
+// Backends (window, browser, headless runner) push raw pointer events; at the input stage of
+// each frame the engine turns them into this frame's touches and dispatches presses as taps to
+// the nearest tappable collider under them, through the main camera.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace offramp {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // screen pixels, origin bottom left
+    Vec2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// A raw pointer event from a backend.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int fingerId = 0;
+    Vec2 position;
+};
+
+namespace Input {
+// This frame's touches.
+int touchCount();
+const Touch& GetTouch(int index);
+// The primary pointer (mouse or first finger): held, pressed this frame, released this frame.
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+Vec2 mousePosition();
+
+// Backends: queue an event for the next frame's input stage.
+void Push(const PointerEvent& e);
+}  // namespace Input
+
+// The state behind the Input functions; owned by the engine.
+class InputState {
+public:
+    // Turns the queued events into this frame's touches; returns the presses of this frame.
+    std::vector<Vec2> BeginFrame();
+    void Push(const PointerEvent& e) { queue_.push_back(e); }
+
+    std::vector<Touch> touches;
+    bool mouseHeld = false, mouseDown = false, mouseUp = false;
+    Vec2 mousePos;
+
+private:
+    std::vector<PointerEvent> queue_;
+};
+
+}  // namespace offramp

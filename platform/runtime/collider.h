@@ -1,0 +1,60 @@
+// Box colliders on scene objects, and the contact reports they produce.
+//
+// Colliders are moved by their object's transform (kinematic). Each frame the engine copies
+// every collider's world box into the physics world, steps it, and hands each new overlap to
+// both objects: trigger enter when either collider is a trigger, collision enter otherwise.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/component.h"
+
+namespace offramp {
+
+class BoxCollider : public Component {
+    OFFRAMP_CLASS(BoxCollider)
+public:
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& o);
+    ~BoxCollider() override;
+
+    Vec3 center;            // in the object's local space
+    Vec3 size{1, 1, 1};     // in the object's local space (scaled by the object)
+    bool isTrigger = false;
+    // Road volumes (end points, signals, detectors) set this off so taps go through them.
+    bool acceptsTaps = true;
+
+    // The world-space box this frame.
+    physics::Obb WorldBox() const;
+    physics::BodyId bodyId() const { return body_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void DumpState(Json& objectJson) const override;
+
+private:
+    friend class Engine;
+    physics::BodyId body_ = 0;
+    Vec3 lastPosition_;
+    bool hasLastPosition_ = false;
+};
+
+struct ContactPoint {
+    Vec3 point;
+    Vec3 normal;  // points from the other collider toward the receiving object
+};
+
+// What a collision enter hands to each of the two objects. Valid during the hook only.
+struct Collision {
+    GameObject* gameObject = nullptr;  // the other object
+    BoxCollider* collider = nullptr;   // the other collider
+    Transform* transform = nullptr;    // the other object's transform
+    std::vector<ContactPoint> contacts;
+    Vec3 relativeVelocity;             // receiver's velocity minus the other's
+    const ContactPoint& GetContact(int i) const { return contacts.at(static_cast<size_t>(i)); }
+    int contactCount() const { return static_cast<int>(contacts.size()); }
+};
+
+}  // namespace offramp

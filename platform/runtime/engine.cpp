@@ -1,0 +1,344 @@
+#include "platform/runtime/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
+#include "platform/services/main_thread_queue.h"
+#include "platform/tween/tween.h"
+
+namespace offramp {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+// --- Delayed calls -------------------------------------------------------------------------------
+
+void DelayedCalls::Add(Component* owner, std::string method, double fireAt) {
+    calls_.push_back({owner->id(), owner, std::move(method), fireAt, nextSeq_++});
+}
+
+void DelayedCalls::Cancel(const Component* owner, std::string_view method) {
+    std::erase_if(calls_, [&](const Call& c) {
+        return c.owner == owner->id() && (method.empty() || c.method == method);
+    });
+}
+
+bool DelayedCalls::Has(const Component* owner, std::string_view method) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.owner == owner->id() && (method.empty() || c.method == method);
+    });
+}
+
+void DelayedCalls::Tick(double scaledTime) {
+    std::erase_if(calls_, [](const Call& c) { return !Object::Resolve(c.owner); });
+    // Due calls in the order of their due time, then of their request.
+    std::vector<Call> due;
+    for (const Call& c : calls_)
+        if (scaledTime >= c.fireAt) due.push_back(c);
+    if (due.empty()) return;
+    std::erase_if(calls_, [&](const Call& c) { return scaledTime >= c.fireAt; });
+    std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+        return a.fireAt != b.fireAt ? a.fireAt < b.fireAt : a.seq < b.seq;
+    });
+    for (const Call& c : due) {
+        if (!Object::Resolve(c.owner)) continue;  // destroyed by an earlier call
+        const ActionInfo* a = c.component->classInfo().FindAction(c.method);
+        std::string error;
+        if (a) a->invoke(c.component, {}, error);
+    }
+}
+
+// --- Engine --------------------------------------------------------------------------------------
+
+Engine::Engine() : Engine(Config{}) {}
+
+Engine::Engine(const Config& config)
+    : tweens_(std::make_unique<TweenManager>()),
+      templates_(std::make_unique<Scene>(-1, "Templates", Scene::Kind::Templates)),
+      persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad", Scene::Kind::Persistent)) {
+    if (gCurrent) {
+        std::fprintf(stderr,
+                     "Engine: a second engine was created while one exists; destroy the first "
+                     "engine before creating another\n");
+        std::abort();
+    }
+    gCurrent = this;
+    Random::Global().Seed(config.seed);
+    persistent_->GoLive();
+}
+
+Engine::~Engine() {
+    if (active_) active_->DestroyAll();
+    persistent_->DestroyAll();
+    templates_->DestroyAll();
+    active_.reset();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) {
+        std::fprintf(stderr,
+                     "Engine::Current(): no engine exists. Create an offramp::Engine (the "
+                     "backends and test fixtures do) before using the runtime.\n");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+bool Engine::Exists() { return gCurrent != nullptr; }
+
+std::vector<Scene*> Engine::liveScenes() const {
+    std::vector<Scene*> s;
+    if (active_) s.push_back(active_.get());
+    s.push_back(persistent_.get());
+    return s;
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+    const SceneRegistry::Builder* build = SceneRegistry::BuilderOf(buildIndex);
+    if (!build) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it has not been added to the build settings");
+        return false;
+    }
+    // The flush before the old scene goes lets its objects' pending work finish cleanly.
+    if (active_) {
+        active_->DestroyAll();
+        active_.reset();
+    }
+    pendingLoad_ = -1;
+    async_.reset();
+    active_ = std::make_unique<Scene>(buildIndex, SceneRegistry::NameOf(buildIndex));
+    (*build)(*active_);
+    if (onSceneBuilt) onSceneBuilt(*active_);
+    active_->GoLive();
+    return true;
+}
+
+void Engine::RequestLoad(int buildIndex, bool async) {
+    if (!SceneRegistry::Has(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+    pendingIsAsync_ = async;
+    if (async) {
+        async_ = std::make_unique<AsyncOperation>();
+        async_->buildIndex = buildIndex;
+        // A background load takes a few frames; the scene is swapped at the start of a frame.
+        asyncFramesLeft_ = 3;
+    } else {
+        async_.reset();
+    }
+}
+
+void Engine::ApplyPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    if (pendingIsAsync_ && async_) {
+        if (asyncFramesLeft_ > 0) {
+            --asyncFramesLeft_;
+            async_->progress = std::min(0.9f, async_->progress + 0.3f);
+            return;
+        }
+        if (!async_->allowSceneActivation) {
+            async_->progress = 0.9f;
+            return;
+        }
+    }
+    int index = pendingLoad_;
+    // Keep the operation object alive for callers that poll it across the swap.
+    std::unique_ptr<AsyncOperation> op = std::move(async_);
+    LoadSceneNow(index);
+    if (op) {
+        op->progress = 1;
+        op->isDone = true;
+        async_ = std::move(op);
+    }
+}
+
+void Engine::RegisterCollider(BoxCollider* c) {
+    colliders_.push_back(c);
+    byBody_[c->body_] = c;
+}
+
+void Engine::UnregisterCollider(BoxCollider* c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    byBody_.erase(c->body_);
+}
+
+BoxCollider* Engine::ColliderOfBody(physics::BodyId id) const {
+    auto it = byBody_.find(id);
+    return it == byBody_.end() ? nullptr : it->second;
+}
+
+void Engine::StepPhysics() {
+    double dt = clock_.deltaTime;
+    for (BoxCollider* c : colliders_) {
+        GameObject* g = c->gameObject();
+        physics::BodyDesc d;
+        d.box = c->WorldBox();
+        d.isTrigger = c->isTrigger;
+        d.enabled = c->enabled() && g->activeInHierarchy() && !g->IsPendingDestroy() &&
+                    g->scene()->isLive();
+        d.acceptsTaps = c->acceptsTaps;
+        Vec3 p = g->transform()->position();
+        if (c->hasLastPosition_ && dt > 0) d.velocity = (p - c->lastPosition_) / float(dt);
+        c->lastPosition_ = p;
+        c->hasLastPosition_ = true;
+        d.user = (uint64_t(g->id().index) << 32) | g->id().generation;
+        physics_.Update(c->body_, d);
+    }
+    contactEvents_.clear();
+    physics_.Step(contactEvents_);
+}
+
+void Engine::DispatchContacts() {
+    for (const physics::ContactEvent& ev : contactEvents_) {
+        BoxCollider* ca = ColliderOfBody(ev.a);
+        BoxCollider* cb = ColliderOfBody(ev.b);
+        if (!ca || !cb) continue;
+        Ref<BoxCollider> ra(ca), rb(cb);
+        auto deliver = [&](Ref<BoxCollider> self, Ref<BoxCollider> other,
+                           const std::vector<physics::ContactPoint>& pts, Vec3 relVel) {
+            if (!self || !other) return;
+            GameObject* g = self->gameObject();
+            if (!g->activeInHierarchy()) return;
+            std::vector<Component*> comps;
+            for (const auto& c : g->components()) comps.push_back(c.get());
+            Collision col;
+            if (!ev.trigger) {
+                col.gameObject = other->gameObject();
+                col.collider = other.get();
+                col.transform = other->transform();
+                for (const auto& p : pts) col.contacts.push_back({p.point, p.normal});
+                col.relativeVelocity = relVel;
+            }
+            for (Component* c : comps) {
+                if (!Object::Resolve(c->id()) || !c->isActiveAndEnabled() || !other) continue;
+                if (ev.trigger)
+                    c->OnTriggerEnter(other.get());
+                else
+                    c->OnCollisionEnter(col);
+            }
+        };
+        deliver(ra, rb, ev.pointsForA, ev.relativeVelocityForA);
+        deliver(rb, ra, ev.pointsForB, -ev.relativeVelocityForA);
+    }
+}
+
+GameObject* Engine::DispatchTap(Vec2 screenPoint) {
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    // Bodies must reflect where things are now, not at the last physics step.
+    for (BoxCollider* c : colliders_) {
+        const physics::BodyDesc* d = physics_.Get(c->body_);
+        if (!d) continue;
+        physics::BodyDesc nd = *d;
+        GameObject* g = c->gameObject();
+        nd.box = c->WorldBox();
+        nd.enabled = c->enabled() && g->activeInHierarchy() && !g->IsPendingDestroy() &&
+                     g->scene()->isLive();
+        nd.acceptsTaps = c->acceptsTaps;
+        nd.isTrigger = c->isTrigger;
+        physics_.Update(c->body_, nd);
+    }
+    Ray ray = cam->ScreenPointToRay(screenPoint);
+    physics::RayHit hit;
+    if (!physics_.Raycast(ray.origin, ray.direction, cam->farClipPlane, hit)) return nullptr;
+    BoxCollider* c = ColliderOfBody(hit.body);
+    if (!c) return nullptr;
+    GameObject* g = c->gameObject();
+    std::vector<Component*> comps;
+    for (const auto& comp : g->components()) comps.push_back(comp.get());
+    for (Component* comp : comps)
+        if (Object::Resolve(comp->id()) && comp->isActiveAndEnabled()) comp->OnMouseDown();
+    return g;
+}
+
+void Engine::CollectComponents(std::vector<Component*>& out) const {
+    out.clear();
+    for (Scene* s : liveScenes())
+        for (GameObject* g : s->AllObjects())
+            for (const auto& c : g->components()) out.push_back(c.get());
+}
+
+void Engine::FlushDestroyed() {
+    if (active_) active_->FlushDestroyed();
+    persistent_->FlushDestroyed();
+    templates_->FlushDestroyed();
+}
+
+void Engine::RunFrame(double realDelta) {
+    // The clock first: everything in this frame sees the same delta.
+    clock_.frameCount += 1;
+    clock_.unscaledDeltaTime = realDelta;
+    clock_.realtimeSinceStartup += realDelta;
+    clock_.deltaTime = std::min(realDelta, clock_.maximumDeltaTime) * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+
+    // 1. A pending scene load replaces the scene before anything of the old one runs again.
+    ApplyPendingLoad();
+
+    // 2. SDK callbacks reach game state on this thread only.
+    MainThreadQueue::Instance().Drain();
+
+    // 3. Input, and presses as taps on colliders.
+    for (Vec2 press : input_.BeginFrame()) DispatchTap(press);
+
+    // 4. Physics with its contact reports.
+    StepPhysics();
+    DispatchContacts();
+
+    // 5-6. Start, then Update, over a snapshot: what is created now runs next frame.
+    CollectComponents(frameComponents_);
+    for (Component* c : frameComponents_)
+        if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Awoken(c) &&
+            !ComponentHooks::Started(c))
+            ComponentHooks::RunStart(c);
+    for (Component* c : frameComponents_)
+        if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Started(c))
+            c->Update();
+
+    // 7. Timed sequences and delayed calls.
+    coroutines_.Tick(clock_.time, clock_.realtimeSinceStartup, clock_.frameCount);
+    delayed_.Tick(clock_.time);
+
+    // 8. Tweens.
+    tweens_->Tick(clock_.deltaTime, clock_.unscaledDeltaTime);
+
+    // 9. LateUpdate.
+    for (Component* c : frameComponents_)
+        if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Started(c))
+            c->LateUpdate();
+
+    // 10. Render.
+    if (onRender) onRender();
+
+    // 11. Destruction last: anything processed this frame may still expect the object.
+    FlushDestroyed();
+    if (onEndOfFrame) onEndOfFrame();
+}
+
+// --- Time ----------------------------------------------------------------------------------------
+
+float Time::deltaTime() { return float(Engine::Current().clock().deltaTime); }
+float Time::unscaledDeltaTime() { return float(Engine::Current().clock().unscaledDeltaTime); }
+float Time::time() { return float(Engine::Current().clock().time); }
+float Time::realtimeSinceStartup() { return float(Engine::Current().clock().realtimeSinceStartup); }
+float Time::timeScale() { return float(Engine::Current().clock().timeScale); }
+void Time::SetTimeScale(float scale) { Engine::Current().clock().timeScale = std::max(0.0f, scale); }
+uint64_t Time::frameCount() { return Engine::Current().clock().frameCount; }
+int Time::targetFrameRate() { return Engine::Current().clock().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { Engine::Current().clock().targetFrameRate = fps; }
+int Time::vSyncCount() { return Engine::Current().clock().vSyncCount; }
+void Time::SetVSyncCount(int count) { Engine::Current().clock().vSyncCount = count; }
+
+}  // namespace offramp

@@ -1,0 +1,84 @@
+#include "platform/runtime/reflect.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/runtime/component.h"
+#include "platform/runtime/game_object.h"
+
+namespace offramp {
+
+double FloatForJson(float v) {
+    if (!std::isfinite(v)) return 0.0;  // JSON has no NaN or infinity; dumps show 0
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+std::string NameOfObject(const Object* o) {
+    if (auto* g = dynamic_cast<const GameObject*>(o)) return g->name;
+    if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->name() : "";
+    return "";
+}
+
+const ActionInfo* ClassInfo::FindAction(const std::string& n) const {
+    for (const auto& a : actions)
+        if (a.name == n) return &a;
+    return nullptr;
+}
+
+Json ClassInfo::Dump(const void* self) const {
+    Json j = Json::object();
+    for (const auto& f : fields) j[f.name] = f.get(self);
+    return j;
+}
+
+bool ParseArg(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseArg(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseArg(const std::string& text, bool& out) {
+    if (text == "true" || text == "1") {
+        out = true;
+        return true;
+    }
+    if (text == "false" || text == "0") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+std::map<std::string, const ClassInfo*>& Classes() {
+    static std::map<std::string, const ClassInfo*> m;
+    return m;
+}
+}  // namespace
+
+void ClassRegistry::Add(const ClassInfo* info) { Classes().emplace(info->name, info); }
+
+const ClassInfo* ClassRegistry::Find(const std::string& name) {
+    auto it = Classes().find(name);
+    return it == Classes().end() ? nullptr : it->second;
+}
+
+const std::map<std::string, const ClassInfo*>& ClassRegistry::All() { return Classes(); }
+
+}  // namespace offramp
