@@ -81,4 +81,17 @@ const ClassInfo* ClassRegistry::Find(const std::string& name) {
 
 const std::map<std::string, const ClassInfo*>& ClassRegistry::All() { return Classes(); }
 
+namespace {
+std::map<std::string, std::function<Json()>>& Sections() {
+    static std::map<std::string, std::function<Json()>> m;
+    return m;
+}
+}  // namespace
+
+void DumpSections::Set(const std::string& key, std::function<Json()> provider) {
+    Sections()[key] = std::move(provider);
+}
+
+const std::map<std::string, std::function<Json()>>& DumpSections::All() { return Sections(); }
+
 }  // namespace offramp

@@ -298,4 +298,12 @@ public:
     static const std::map<std::string, const ClassInfo*>& All();
 };
 
+// Extra top-level sections of the state dump that a game module provides (the level in play
+// under "/level", say). A provider returns null when it has nothing to show.
+class DumpSections {
+public:
+    static void Set(const std::string& key, std::function<Json()> provider);
+    static const std::map<std::string, std::function<Json()>>& All();
+};
+
 }  // namespace offramp
