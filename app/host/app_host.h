@@ -1,0 +1,79 @@
+// The app's set-up, shared by every front end: the engine, the preference store in the data
+// folder, the wall clock, the device culture, the service stand-ins, the engine log and the
+// game's scenes. The headless runner, the desktop window and the web page differ only in how
+// they drive frames and draw; everything a player's progress depends on is made here, once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/clock.h"
+#include "platform/core/culture.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/runtime/engine.h"
+#include "platform/services/services.h"
+
+namespace offramp {
+
+struct AppOptions {
+    // Folder of the preference store and the events file. Created when missing.
+    std::string dataDir;
+    // Culture name ("de-DE"); empty = from the environment (LC_ALL, LC_TIME, LANG).
+    std::string culture;
+    uint64_t seed = 1;
+    // Manual wall clock starting here (headless); unset = the system clock (desktop, web).
+    std::optional<DateTime> manualClockStart;
+    // Level table folder; empty = the content folder's levels.
+    std::string levelsDir;
+    // Engine log to the console (standard error) as well as to memory.
+    bool logToConsole = true;
+    // Where the store lives instead of a file (tests, the web build); null = file in dataDir.
+    std::unique_ptr<PrefStorage> storage;
+};
+
+class AppHost {
+public:
+    explicit AppHost(AppOptions options);
+    ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    // False (with the reason in `error()`) when the set-up could not be made (data folder).
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // One frame of `realDelta` seconds: services, the engine frame, the store's own flushing,
+    // and the manual clock.
+    void Frame(double realDelta);
+    // Flushes what is unflushed (pause, exit).
+    void Flush();
+
+    Engine& engine() { return *engine_; }
+    PrefStore& prefs() { return *prefs_; }
+    StandInServices& services() { return *services_; }
+    MemoryLogSink& log() { return memoryLog_; }
+    // The manual clock, or null when the system clock runs.
+    ManualWallClock* manualClock() { return manualClock_.get(); }
+    const std::string& dataDir() const { return options_.dataDir; }
+    const std::string& prefsPath() const { return prefsPath_; }
+
+private:
+    AppOptions options_;
+    std::string error_;
+    std::string prefsPath_;
+    MemoryLogSink memoryLog_;
+    ConsoleLogSink consoleLog_;
+    std::unique_ptr<ManualWallClock> manualClock_;
+    std::unique_ptr<SystemWallClock> systemClock_;
+    std::unique_ptr<StandInServices> services_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// The user's data folder for the desktop build: $XDG_DATA_HOME/offramp or ~/.local/share/offramp.
+std::string DefaultDataDir();
+
+}  // namespace offramp

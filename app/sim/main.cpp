@@ -1,0 +1,121 @@
+// offramp-sim: the headless runner. Plays the real game with the headless backend from a
+// scenario script and prints what the script asks for. See docs/scenarios.md.
+//
+//   offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS] [--levels DIR]
+//               [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT|-
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/host/app_host.h"
+#include "app/sim/runner.h"
+#include "app/sim/scenario.h"
+
+using namespace offramp;
+
+namespace {
+int Usage(const std::string& why) {
+    std::cerr << "offramp-sim: " << why << "\n"
+              << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
+              << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT|-\n";
+    return kBadScript;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    options.manualClockStart = ManualWallClock::DefaultStart();
+    double dt = 1.0 / 60.0;
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        if (a == "--data-dir" || a == "--culture" || a == "--seed" || a == "--dt" ||
+            a == "--levels" || a == "--clock") {
+            const char* v = value(a.c_str());
+            if (!v) return Usage(a + " needs a value");
+            std::string s = v;
+            if (a == "--data-dir") {
+                options.dataDir = s;
+            } else if (a == "--culture") {
+                options.culture = s;
+            } else if (a == "--levels") {
+                options.levelsDir = s;
+            } else if (a == "--seed") {
+                char* end = nullptr;
+                options.seed = std::strtoull(s.c_str(), &end, 10);
+                if (*end || s.empty()) return Usage("--seed takes a whole number");
+            } else if (a == "--dt") {
+                char* end = nullptr;
+                dt = std::strtod(s.c_str(), &end);
+                if (*end || s.empty() || !(dt > 0 && dt <= 1)) return Usage("--dt takes seconds in (0, 1]");
+            } else if (a == "--clock") {
+                DateTime t;
+                std::string error;
+                if (!DateTime::TryParseIso(s, t, &error)) return Usage("--clock: " + error);
+                options.manualClockStart = t;
+            }
+        } else if (a == "-h" || a == "--help") {
+            Usage("runs a scenario script against the game");
+            return 0;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return Usage("unknown option " + a);
+        } else if (scriptPath.empty()) {
+            scriptPath = a;
+        } else {
+            return Usage("one script only");
+        }
+    }
+    if (scriptPath.empty()) return Usage("no script given");
+
+    std::string source;
+    if (scriptPath == "-") {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        source = ss.str();
+    } else {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) return Usage("cannot read " + scriptPath);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        source = ss.str();
+    }
+    std::vector<ScenarioCommand> script;
+    std::string error;
+    if (!ParseScenario(source, script, error)) {
+        std::cerr << scriptPath << ": " << error << "\n";
+        return kBadScript;
+    }
+
+    // Without --data-dir the run gets a fresh folder of its own, removed at the end.
+    std::string tempDir;
+    if (options.dataDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "offramp-sim-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) return Usage("cannot create a temporary data folder");
+        tempDir = tmpl;
+        options.dataDir = tempDir;
+    }
+    int result;
+    {
+        AppHost host(std::move(options));
+        if (!host.ok()) {
+            std::cerr << "offramp-sim: " << host.error() << "\n";
+            return kBadScript;
+        }
+        ScenarioRunner runner(host, dt, std::cout, std::cerr);
+        result = runner.Run(script);
+    }
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+    return result;
+}
