@@ -8,6 +8,12 @@
 
 namespace offramp {
 
+namespace {
+// Frame times are sums of deltas; a wait of 0.25 s must end on the 15th frame of 1/60 s even
+// though fifteen sixtieths add up to a hair under 0.25 in binary.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
 void WaitForSeconds::await_suspend(coro::coroutine_handle<Task::promise_type> h) const {
     CoroutineState* s = h.promise().state;
     const FrameClock& c = Engine::Current().clock();
@@ -112,8 +118,8 @@ void CoroutineScheduler::Tick(double scaledTime, double realTime, uint64_t frame
         if (frame <= s.afterFrame) continue;
         bool due = false;
         switch (s.wait) {
-            case CoroutineState::Wait::ScaledTime: due = scaledTime >= s.wakeAt; break;
-            case CoroutineState::Wait::RealTime: due = realTime >= s.wakeAt; break;
+            case CoroutineState::Wait::ScaledTime: due = scaledTime + kTimeEpsilon >= s.wakeAt; break;
+            case CoroutineState::Wait::RealTime: due = realTime + kTimeEpsilon >= s.wakeAt; break;
             case CoroutineState::Wait::Frame: due = true; break;
             case CoroutineState::Wait::None: due = false; break;
         }

@@ -37,6 +37,7 @@ bool DelayedCalls::Has(const Component* owner, std::string_view method) const {
 }
 
 void DelayedCalls::Tick(double scaledTime) {
+    scaledTime += 1e-6;  // as for timed sequences: frame sums and float delays miss by a hair
     std::erase_if(calls_, [](const Call& c) { return !Object::Resolve(c.owner); });
     // Due calls in the order of their due time, then of their request.
     std::vector<Call> due;
@@ -119,6 +120,12 @@ bool Engine::LoadSceneNow(int buildIndex) {
     (*build)(*active_);
     if (onSceneBuilt) onSceneBuilt(*active_);
     active_->GoLive();
+    // Objects the builder marked to survive scene changes went to the persistent scene before
+    // their own scene went live; they wake now, with it.
+    std::vector<Ref<GameObject>> waking;
+    waking.swap(pendingActivation_);
+    for (const Ref<GameObject>& r : waking)
+        if (GameObject* g = r.get()) RuntimeAccess::ActivateTree(g);
     return true;
 }
 

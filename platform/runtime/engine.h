@@ -107,6 +107,8 @@ public:
     void RegisterCollider(BoxCollider* c);
     void UnregisterCollider(BoxCollider* c);
     BoxCollider* ColliderOfBody(physics::BodyId id) const;
+    // Objects moved to the persistent scene while their own scene was being built.
+    void DeferActivation(GameObject* g) { pendingActivation_.push_back(Ref<GameObject>(g)); }
 
     // Taps a screen point now: the nearest tappable collider under it gets OnMouseDown.
     // Returns the object hit, or null.
@@ -132,6 +134,7 @@ private:
     std::unordered_map<physics::BodyId, BoxCollider*> byBody_;
     std::vector<physics::ContactEvent> contactEvents_;
     std::vector<Component*> frameComponents_;
+    std::vector<Ref<GameObject>> pendingActivation_;
     int pendingLoad_ = -1;
     bool pendingIsAsync_ = false;
     int asyncFramesLeft_ = 0;

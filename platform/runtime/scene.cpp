@@ -60,13 +60,9 @@ GameObject* Scene::Find(std::string_view name) const {
 void Scene::GoLive() {
     if (live_ || kind_ == Kind::Templates) return;
     live_ = true;
-    for (GameObject* g : AllObjects()) {
-        if (!Object::Resolve(g->id()) || !g->activeInHierarchy()) continue;
-        std::vector<Component*> comps;
-        for (const auto& c : g->components()) comps.push_back(c.get());
-        for (Component* c : comps)
-            if (Object::Resolve(c->id()) && g->activeInHierarchy()) ComponentHooks::Activate(c);
-    }
+    std::vector<GameObject*> roots = roots_;  // a hook may create or move roots
+    for (GameObject* r : roots)
+        if (Object::Resolve(r->id()) && r->scene() == this) RuntimeAccess::ActivateTree(r);
 }
 
 void Scene::DestroyAll() {
@@ -197,14 +193,20 @@ GameObject* RuntimeAccess::Instantiate(const GameObject* original, Transform* pa
     } else {
         into->roots_.push_back(copy);
     }
-    if (into->isLive() && copy->activeInHierarchy()) {
-        for (GameObject* g : tree) {
-            if (!g->activeInHierarchy()) continue;
-            for (const auto& c : g->components())
-                if (Object::Resolve(c->id()) && g->activeInHierarchy()) ComponentHooks::Activate(c.get());
-        }
-    }
+    if (into->isLive()) ActivateTree(copy);
     return copy;
+}
+
+void RuntimeAccess::ActivateTree(GameObject* root) {
+    std::vector<GameObject*> tree;
+    root->CollectDescendants(tree, true);
+    for (GameObject* g : tree) {
+        if (!Object::Resolve(g->id()) || !g->activeInHierarchy()) continue;
+        std::vector<Component*> comps;
+        for (const auto& c : g->components()) comps.push_back(c.get());
+        for (Component* c : comps)
+            if (Object::Resolve(c->id()) && g->activeInHierarchy()) ComponentHooks::Activate(c);
+    }
 }
 
 GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
@@ -248,7 +250,7 @@ void RuntimeAccess::DontDestroyOnLoad(GameObject* object) {
         to->objects_.push_back(std::move(owned));
     }
     to->roots_.push_back(object);
-    to->live_ = true;
+    if (!from->isLive()) e.DeferActivation(object);
 }
 
 GameObject* FindObject(std::string_view name) {

@@ -25,6 +25,8 @@ struct RuntimeAccess {
     static GameObject* Instantiate(const GameObject* original, Transform* parent);
     static void DontDestroyOnLoad(GameObject* object);
     static void MarkDestroyed(GameObject* object);
+    // Runs creation and enable hooks for every active object of the tree (hierarchy order).
+    static void ActivateTree(GameObject* root);
 };
 
 class Scene {
