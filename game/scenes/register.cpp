@@ -1,8 +1,11 @@
 #include "game/scenes/register.h"
+#include "game/scenes/splash_scene.h"
 
 namespace offramp::game {
 
 // Each scene module adds its registration call here.
-void RegisterGameScenes() {}
+void RegisterGameScenes() {
+    RegisterSplashScene();
+}
 
 }  // namespace offramp::game

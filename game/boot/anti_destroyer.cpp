@@ -1,0 +1,13 @@
+#include "game/boot/anti_destroyer.h"
+
+#include "platform/runtime/scene.h"
+
+namespace offramp::game {
+
+void AntiDestroyer::Awake() {
+    if (instance) return;
+    ClaimInstance(instance, this);
+    DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace offramp::game
