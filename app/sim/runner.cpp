@@ -266,10 +266,10 @@ RunResult ScenarioRunner::State(const ScenarioCommand& cmd) {
 RunResult ScenarioRunner::Evaluate(const ScenarioCommand& cmd, const std::string& pointer,
                                    const std::string& op, const std::string& value, bool& holds,
                                    std::string& detail) {
-    static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
+    static const char* ops[] = {"==", "!=", "~=", "<", "<=", ">", ">=", "contains"};
     bool known = false;
     for (const char* o : ops) known = known || op == o;
-    if (!known) return Bad(cmd, "unknown operator '" + op + "' (== != < <= > >= contains)");
+    if (!known) return Bad(cmd, "unknown operator '" + op + "' (== != ~= < <= > >= contains)");
     Json::json_pointer ptr;
     try {
         ptr = Json::json_pointer(pointer);
@@ -290,7 +290,16 @@ RunResult ScenarioRunner::Evaluate(const ScenarioCommand& cmd, const std::string
         holds = numbers ? NumbersEqual(got, want) : got == want;
     else if (op == "!=")
         holds = numbers ? !NumbersEqual(got, want) : got != want;
-    else if (op == "contains") {
+    else if (op == "~=") {
+        // Values that sum frame deltas (a speed after one second) drift in the last digits.
+        if (!numbers) {
+            holds = false;
+            detail += " (not comparable as numbers)";
+            return kRunOk;
+        }
+        double g = got.get<double>(), w = want.get<double>();
+        holds = std::fabs(g - w) <= 1e-3 * std::max(1.0, std::fabs(w));
+    } else if (op == "contains") {
         if (got.is_string() && want.is_string())
             holds = got.get<std::string>().find(want.get<std::string>()) != std::string::npos;
         else if (got.is_array()) {

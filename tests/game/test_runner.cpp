@@ -1,0 +1,154 @@
+// The headless runner: script parsing and its errors, expectations, determinism, and the state
+// dump's layout, on small scenes registered here.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/host/app_host.h"
+#include "app/host/state_dump.h"
+#include "app/sim/runner.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
+#include "platform/ui/ui.h"
+
+using namespace offramp;
+
+namespace {
+
+constexpr int kTestScene = 90;
+
+class Counter : public Component {
+    OFFRAMP_CLASS(Counter)
+public:
+    static inline Ref<Counter> Instance;
+    int taps = 0;
+    int clicks = 0;
+    float speed = 6.5f;
+    static void Reflect(ClassBuilder<Counter>& c) {
+        c.Instance(&Counter::Instance);
+        c.Field("taps", &Counter::taps);
+        c.Field("clicks", &Counter::clicks);
+        c.Field("speed", &Counter::speed);
+        c.Action("Click", &Counter::Click);
+        c.Action("Add", &Counter::Add);
+    }
+    void Awake() override { ClaimInstance(Instance, this); }
+    void Update() override { speed += 7.0f * Time::deltaTime(); }
+    void OnMouseDown() override {
+        ++taps;
+        offramp::Log::Info("tapped " + name());
+    }
+    void Click() { ++clicks; }
+    void Add(int n) { clicks += n; }
+};
+
+void BuildTestScene(Scene& s) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 20, 0});
+    cam->transform()->SetRotation(Quat::Euler(90, 0, 0));
+    cam->AddComponent<Camera>();
+    GameObject* car = s.CreateObject("Car");
+    car->AddComponent<BoxCollider>();
+    car->AddComponent<Counter>();
+    GameObject* twin = s.CreateObject("Car");
+    twin->transform()->SetPosition({4, 0, 0});
+    GameObject* button = s.CreateObject("PlayButton");
+    button->AddComponent<Button>()->BindAction(car->GetComponent<Counter>(), "Click");
+    s.CreateObject("Label")->AddComponent<Text>()->text = "Moves: 0";
+}
+
+struct RunOutput {
+    int code;
+    std::string out, err;
+};
+
+RunOutput RunScript(const std::string& source) {
+    std::vector<ScenarioCommand> script;
+    std::string error;
+    if (!ParseScenario(source, script, error)) return {kBadScript, "", error};
+    AppOptions o;
+    o.manualClockStart = ManualWallClock::DefaultStart();
+    o.storage = std::make_unique<MemoryPrefStorage>();
+    o.logToConsole = false;
+    AppHost host(std::move(o));
+    SceneRegistry::Register(kTestScene, "TestScene", BuildTestScene);
+    std::ostringstream out, err;
+    ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+    int code = runner.Run(script);
+    return {code, out.str(), err.str()};
+}
+
+TEST(Runner, BadScriptsStopWithTheLineNumberAndExitCodeTwo) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 1\nwarp 9\n", "line 2: unknown command 'warp'"},
+        {"run\n", "line 1: 'run' takes 1 argument"},
+        {"# comment\n\nrun soon\n", "line 3: run takes seconds"},
+        {"load 90\ntap Nobody\n", "line 2: no object named 'Nobody'"},
+        {"load 90\nexpect /time/frame =~ 3\n", "line 2: unknown operator '=~'"},
+        {"load 90\ncall Car Counter.Fly\n", "line 2: Counter has no public operation 'Fly'"},
+        {"load 90\ncall Car Counter.Add many\n", "line 2: Add takes one argument"},
+        {"load 90\npref-set Coins int 1.5\n", "line 2: not a 32-bit integer"},
+        {"load 42\n", "line 1: no scene is registered with build index 42"},
+    };
+    for (const Case& c : cases) {
+        RunOutput r = RunScript(c.script);
+        EXPECT_EQ(r.code, kBadScript) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
+    }
+}
+
+TEST(Runner, AFailedExpectationPrintsExpectedAndActualAndExitsOne) {
+    RunOutput r = RunScript("load 90\nframes 2\nexpect /time/frame == 3\n");
+    EXPECT_EQ(r.code, kExpectFailed);
+    EXPECT_NE(r.out.find("expected: == 3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("actual:   2"), std::string::npos) << r.out;
+}
+
+TEST(Runner, TapsClicksCallsAndExpectationsReachTheRealObjects) {
+    RunOutput r = RunScript(
+        "load 90\nframes 1\ntap Car\nlog-expect tapped Car\nclick PlayButton\n"
+        "call Car Counter.Add 5\nexpect /instances/Counter/taps == 1\n"
+        "expect /objects/Car/Counter/clicks == 6\n"
+        "expect /objects/PlayButton/onClick contains \"Counter.Click\"\n"
+        "expect /objects/Label/text == Moves: 0\n"
+        "expect /objects contains Car#2\n"
+        "log-absent tapped\n");
+    EXPECT_EQ(r.code, kRunOk) << r.out << r.err;
+}
+
+TEST(Runner, RunAdvancesWholeFramesAndFloatsCompareAsTheGameSeesThem) {
+    RunOutput r = RunScript(
+        "load 90\nrun 1\nexpect /time/frame == 60\n"
+        "expect /instances/Counter/speed ~= 13.5\n"
+        "expect /instances/Counter/speed != 13.5\n"  // sixty float steps land a hair off
+        "run-until /instances/Counter/speed >= 20 5\n"
+        "expect /time/frame < 120\n");
+    EXPECT_EQ(r.code, kRunOk) << r.out << r.err;
+}
+
+TEST(Runner, TheSameScriptPrintsTheSameBytesEveryTime) {
+    const char* script = "load 90\nrun 0.5\ntap Car\nclock +3600\nrun 0.25\nstate\n";
+    RunOutput a = RunScript(script), b = RunScript(script);
+    EXPECT_EQ(a.code, kRunOk) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Runner, TheDumpHasTheDocumentedSections) {
+    RunOutput r = RunScript("load 90\nframes 1\nstate\n");
+    ASSERT_EQ(r.code, kRunOk) << r.err;
+    Json dump = Json::parse(r.out);
+    for (const char* key : {"scene", "time", "prefs", "instances", "objects", "sounds", "mixers",
+                            "events", "log"})
+        EXPECT_TRUE(dump.contains(key)) << key;
+    EXPECT_EQ(dump["scene"]["index"], kTestScene);
+    EXPECT_EQ(dump["scene"]["name"], "TestScene");
+    EXPECT_TRUE(dump["objects"].contains("Car#2"));
+    EXPECT_EQ(dump["objects"]["Car"]["collider"]["isTrigger"], false);
+}
+
+}  // namespace
