@@ -1,0 +1,190 @@
+#include "game/economy/lives_system.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "game/economy/currency_manager.h"
+#include "platform/core/clock.h"
+#include "platform/core/culture.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+namespace {
+constexpr const char* kLivesKey = "currentLives";
+constexpr const char* kNextLifeKey = "nextLifeTime";
+
+DateTime Now() { return WallClock::Current().Now(); }
+}  // namespace
+
+void LivesSystem::Reflect(ClassBuilder<LivesSystem>& c) {
+    c.Instance(&LivesSystem::instance);
+    c.Field("maxLives", &LivesSystem::maxLives);
+    c.Field("currentLives", &LivesSystem::currentLives);
+    c.Field("minutesPerLife", &LivesSystem::minutesPerLife);
+    c.Field("splashLoaded", &LivesSystem::splashLoaded);
+    // Instants print the same under every culture, so dumps compare across machines.
+    c.Computed("nextLifeTime",
+               [](const LivesSystem& s) { return Json(s.nextLifeTime.ToIsoString()); });
+    c.Computed("lastExitTime",
+               [](const LivesSystem& s) { return Json(s.lastExitTime.ToIsoString()); });
+    c.Field("notEnoughCoins", &LivesSystem::notEnoughCoins);
+    c.Action("LoseLife", &LivesSystem::LoseLife);
+    c.Action("AddLifeWithAd", &LivesSystem::AddLifeWithAd);
+    c.Action("LevelCompleted", &LivesSystem::LevelCompleted);
+    c.Action("GetOneLife", &LivesSystem::GetOneLife);
+    c.Action("NotEnoughCoinsToaster", &LivesSystem::NotEnoughCoinsToaster);
+}
+
+void LivesSystem::Awake() {
+    ClaimInstance(instance, this);
+    DontDestroyOnLoad(gameObject());
+}
+
+void LivesSystem::Start() { EnsureLoaded(); }
+
+void LivesSystem::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    PrefStore& prefs = PrefStore::Current();
+    currentLives = prefs.GetInt(kLivesKey, maxLives);
+    if (currentLives < 0) {
+        // The game never stores a negative count; a damaged or hand-edited store would
+        // otherwise refill from below zero, one life per wait.
+        Log::Warning("Saved \"currentLives\" is " + std::to_string(currentLives) +
+                     "; counting it as 0 lives");
+        currentLives = 0;
+    }
+
+    const std::string text = prefs.GetString(kNextLifeKey, "");
+    if (text.empty()) {
+        nextLifeTime = Now();  // the empty text stands for the present moment
+        return;
+    }
+    const Culture& culture = Culture::Current();
+    std::string error;
+    if (!culture.TryParse(text, nextLifeTime, &error)) {
+        // A deadline we cannot read (written under another device language, or damaged) counts
+        // as now: the player then gets the pending life at the first check instead of waiting
+        // on a time nobody can tell, and the next save rewrites the text in this culture.
+        Log::Warning("Saved \"nextLifeTime\" '" + text + "' does not read as a " +
+                     culture.Name() + " date and time (" + error + "); counting it as now");
+        nextLifeTime = Now();
+    }
+}
+
+void LivesSystem::Update() {
+    EnsureLoaded();
+    if (currentLives >= maxLives) return;
+    const DateTime now = Now();
+    if (now < nextLifeTime) return;
+    GainLife();
+    // The next wait counts from this grant, not from the deadline just reached, so a long
+    // absence gives one life now and the next a full wait later.
+    if (currentLives < maxLives) nextLifeTime = now.AddMinutes(minutesPerLife);
+    SaveData();
+}
+
+void LivesSystem::LoseLife() {
+    EnsureLoaded();
+    if (currentLives < 1) return;
+    const int before = currentLives;
+    --currentLives;
+    // Every life spent restarts the wait, even one already under way; lives above the full
+    // count (rewards) are spent without touching it.
+    if (before <= maxLives) nextLifeTime = Now().AddMinutes(minutesPerLife);
+    Log::Info("Lives Left :: " + std::to_string(currentLives));
+    SaveData();
+}
+
+void LivesSystem::AddLifeWithAd() {
+    EnsureLoaded();
+    GainLife();
+    SaveData();
+}
+
+void LivesSystem::LevelCompleted() {
+    EnsureLoaded();
+    GainLife();
+    SaveData();
+}
+
+void LivesSystem::GetOneLife() {
+    EnsureLoaded();
+    CurrencyManager* coins = CurrencyManager::instance.get();
+    if (!coins) {
+        Log::Error(
+            "LivesSystem.GetOneLife: no coin keeper is live; create it with "
+            "CreateCurrencyManager at boot. No life was bought.");
+        return;
+    }
+    if (coins->GetCoins() < kLifePriceCoins) {
+        NotEnoughCoinsToaster();
+        return;
+    }
+    coins->RemoveCoins(kLifePriceCoins);
+    GainLife();
+    SaveData();
+    // The bought life is spent at once by the level start.
+    SceneManager::LoadSceneAsync(kGameplaySceneIndex);
+}
+
+void LivesSystem::UpdateUI(Text* livesText, Text* timerText) {
+    EnsureLoaded();
+    if (livesText) livesText->text = std::to_string(currentLives);
+    if (!timerText) return;
+    if (currentLives >= maxLives) {
+        timerText->text = kFullText;
+        return;
+    }
+    TimeSpan left = nextLifeTime - Now();
+    if (left < TimeSpan()) left = TimeSpan();
+    // Minutes and seconds parts only: a wait of an hour or more (the clock was set back) shows
+    // its remainder, as the label has room for two fields.
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", left.Minutes(), left.Seconds());
+    timerText->text = buffer;
+}
+
+void LivesSystem::NotEnoughCoinsToaster() {
+    GameObject* notice = notEnoughCoins.get();
+    if (!notice) {
+        Log::Warning(
+            "LivesSystem.NotEnoughCoinsToaster: no notice is set for this scene; the level and "
+            "the menu hand theirs over in LivesSystem.notEnoughCoins when they start");
+        return;
+    }
+    // A second failed purchase while the notice is still moving restarts the slide rather than
+    // letting two slides fight over the position.
+    Tweens::Cancel(notice);
+    Ref<GameObject> ref(notice);
+    Tweens::MoveLocal(notice, Vec3{0, 0, 0}, 0.25f)
+        .SetEase(Ease::OutBack)
+        .OnComplete([ref] {
+            if (GameObject* n = ref.get())
+                Tweens::MoveLocal(n, Vec3{0, -1400, 0}, 0.25f).SetEase(Ease::InBack).SetDelay(0.5f);
+        });
+}
+
+void LivesSystem::SaveData() {
+    PrefStore& prefs = PrefStore::Current();
+    prefs.SetInt(kLivesKey, currentLives);
+    prefs.SetString(kNextLifeKey, Culture::Current().Format(nextLifeTime));
+    prefs.Save();
+}
+
+void LivesSystem::GainLife() {
+    if (currentLives < INT_MAX) ++currentLives;
+}
+
+GameObject* CreateLivesSystem(Scene& scene) {
+    GameObject* object = scene.CreateObject("LivesSystem");
+    object->AddComponent<LivesSystem>();
+    return object;
+}
+
+}  // namespace offramp::game
