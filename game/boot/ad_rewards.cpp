@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/boot/splash_components.h"
+#include "game/economy/lives_system.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
@@ -22,11 +23,17 @@ void GrantSkip() {
 }
 
 void GrantLifeOnMap() {
-    Missing("life", "LivesSystem");  // WIRE: LivesSystem::Instance->AddLifeWithAd()
+    if (LivesSystem* lives = LivesSystem::instance.get())
+        lives->AddLifeWithAd();
+    else
+        Missing("life", "LivesSystem");
 }
 
 void GrantLifeAndReplay() {
-    Missing("life", "LivesSystem");  // WIRE: LivesSystem::Instance->AddLifeWithAd()
+    if (LivesSystem* lives = LivesSystem::instance.get())
+        lives->AddLifeWithAd();
+    else
+        Missing("life", "LivesSystem");
     SceneManager::LoadScene(kGameplaySceneIndex);
 }
 

@@ -6,6 +6,8 @@
 #include "game/boot/app_services_init.h"
 #include "game/boot/attribution_event_tracker.h"
 #include "game/boot/splash_components.h"
+#include "game/economy/currency_manager.h"
+#include "game/economy/lives_system.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 
@@ -48,7 +50,14 @@ AppWideObjects CreateAppWideObjects(Scene& scene) {
         o.attribution = tracker->AddComponent<AttributionEventTracker>();
         tracker->AddComponent<KeepAcrossScenes>();
     }
-    // WIRE: CreateCurrencyManager(scene), CreateLivesSystem(scene) (game/economy).
+    if (CurrencyManager* kept = Kept<CurrencyManager>())
+        o.currency = kept;
+    else
+        o.currency = CreateCurrencyManager(scene)->GetComponent<CurrencyManager>();
+    if (LivesSystem* kept = Kept<LivesSystem>())
+        o.lives = kept;
+    else
+        o.lives = CreateLivesSystem(scene)->GetComponent<LivesSystem>();
     return o;
 }
 

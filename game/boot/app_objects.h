@@ -21,6 +21,8 @@ class AnalyticsManager;
 class AppServicesInit;
 class AntiDestroyer;
 class AttributionEventTracker;
+class CurrencyManager;
+class LivesSystem;
 
 // The app-wide objects that exist after CreateAppWideObjects, made now or found.
 struct AppWideObjects {
@@ -29,6 +31,8 @@ struct AppWideObjects {
     Ref<AppServicesInit> servicesInit;
     Ref<AntiDestroyer> antiDestroyer;
     Ref<AttributionEventTracker> attribution;
+    Ref<CurrencyManager> currency;
+    Ref<LivesSystem> lives;
     // Which of them this call made (the others were kept from earlier in the run).
     bool madeAnalytics = false;
     bool madeServicesInit = false;

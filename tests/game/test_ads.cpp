@@ -5,6 +5,7 @@
 #include "game/boot/ads_manager.h"
 #include "game/boot/app_objects.h"
 #include "game/boot/splash_components.h"
+#include "game/economy/lives_system.h"
 #include "test_boot_fixture.h"
 
 namespace offramp::game::testing {
@@ -185,7 +186,7 @@ TEST_F(Ads, ADisplayFailureReloadsAtOnceWithoutCountingARetry) {
 TEST_F(Ads, ARewardedRequestWithNoAdReadyOnlyLoadsAndKeepsTheEarlierId) {
     AdsManager& ads = Start();
     network().SetReady(AdFormat::Rewarded, false);
-    prefs->SetInt("currentLives", 2);
+    const int lives = LivesSystem::instance->currentLives;
     ads.ShowRewardedAd(3);
     Frame();
     EXPECT_FALSE(Showing());
@@ -199,7 +200,7 @@ TEST_F(Ads, ARewardedRequestWithNoAdReadyOnlyLoadsAndKeepsTheEarlierId) {
     network().Finish();
     Frame();
     EXPECT_EQ(prefs->GetInt("Flying", 0), 1) << "the shown ad's reward, the flying car, is paid";
-    EXPECT_EQ(prefs->GetInt("currentLives", 0), 2) << "not the life of the unanswered request";
+    EXPECT_EQ(LivesSystem::instance->currentLives, lives) << "not the life of the unanswered request";
     EXPECT_EQ(SceneIndex(), kGameplaySceneIndex);
     EXPECT_FALSE(engine->HasPendingLoad()) << "reward 3 would have reloaded the level";
 }
@@ -241,6 +242,31 @@ TEST_F(Ads, APayoutLogsGrantsAndReportsInItsOrderWithOneAttributionEvent) {
     Frame();
     EXPECT_EQ(prefs->GetInt("Flying", 0), 0);
     EXPECT_EQ(EventsNamed("z3c6pk").size(), 1u);
+}
+
+TEST_F(Ads, LifeRewardsAddALifeAndTheLevelOneReplaysTheLevel) {
+    AdsManager& ads = Start();
+    LivesSystem& lives = *LivesSystem::instance;
+    lives.LoseLife();
+    lives.LoseLife();
+    const int before = lives.currentLives;
+
+    ads.ShowRewardedAd(2);  // from the level map
+    network().Finish();
+    Frame();
+    EXPECT_EQ(lives.currentLives, before + 1);
+    EXPECT_EQ(prefs->GetInt("currentLives", -1), before + 1) << "saved at once";
+    EXPECT_FALSE(engine->HasPendingLoad());
+
+    Run(0.6);
+    ads.ShowRewardedAd(3);  // from the out-of-lives offer in a level
+    network().Finish();
+    Frame();
+    EXPECT_EQ(lives.currentLives, before + 2);
+    EXPECT_TRUE(engine->HasPendingLoad()) << "the gameplay scene reloads";
+    EXPECT_EQ(engine->pendingAsync(), nullptr) << "synchronously, not in the background";
+    Frame();
+    EXPECT_EQ(SceneIndex(), kGameplaySceneIndex);
 }
 
 TEST_F(Ads, TheDumpShowsAdUnitsOnlyShortenedAndTheMediumRectangleToggles) {

@@ -10,6 +10,8 @@
 #include "game/boot/app_settings.h"
 #include "game/boot/attribution_event_tracker.h"
 #include "game/boot/splash_components.h"
+#include "game/economy/currency_manager.h"
+#include "game/economy/lives_system.h"
 #include "game/scenes/splash_scene.h"
 #include "platform/core/paths.h"
 #include "test_boot_fixture.h"
@@ -19,6 +21,10 @@ namespace {
 
 class Boot : public BootTest {
 protected:
+    // AdsManager, AnalyticsManager, AppServicesInit, AntiDestroyer, AttributionEventTracker,
+    // CurrencyManager, LivesSystem.
+    static constexpr size_t kAppWideObjectCount = 7;
+
     // A menu stand-in that, like the real one, makes the app-wide objects first.
     void RegisterMenu() {
         RegisterScene(kMainMenuSceneIndex, "MainMenuScene", [](Scene& s) {
@@ -71,12 +77,12 @@ TEST_F(Boot, SplashStartsEachServiceAtItsMomentAndOpensTheMenuAt8_5Seconds) {
 
     // The app-wide objects made by the splash scene are the ones the menu finds; nothing new.
     for (auto* name : {"AdsManager", "AnalyticsManager", "AppServicesInit", "AntiDestroyer",
-                       "AttributionEventTracker"}) {
+                       "AttributionEventTracker", "CurrencyManager", "LivesSystem"}) {
         GameObject* g = engine->persistentScene().Find(name);
         ASSERT_NE(g, nullptr) << name << " did not survive the change to the menu";
         EXPECT_EQ(FindObject(name), g);
     }
-    EXPECT_EQ(engine->persistentScene().ObjectCount(), 5u);
+    EXPECT_EQ(engine->persistentScene().ObjectCount(), kAppWideObjectCount);
     EXPECT_EQ(EventsNamed("gameStarted").size(), 1u);
     EXPECT_EQ(services->appPlatform().ChecksStarted(), 1);
     EXPECT_EQ(log.Count("Interstitial loaded"), 1u);
@@ -91,6 +97,8 @@ TEST_F(Boot, LoadingTheMenuDirectlyMakesAndStartsTheAppWideObjectsOnce) {
     ASSERT_TRUE(AnalyticsManager::Instance);
     ASSERT_TRUE(AntiDestroyer::instance);
     ASSERT_TRUE(AttributionEventTracker::instance);
+    ASSERT_TRUE(CurrencyManager::instance);
+    ASSERT_TRUE(LivesSystem::instance);
     AdsManager* ads = AdsManager::Instance.get();
     EXPECT_TRUE(ads->startRequested());
     EXPECT_EQ(EventsNamed("gameStarted").size(), 1u);
@@ -104,7 +112,7 @@ TEST_F(Boot, LoadingTheMenuDirectlyMakesAndStartsTheAppWideObjectsOnce) {
     ASSERT_TRUE(engine->LoadSceneNow(kMainMenuSceneIndex));
     Run(0.5);
     EXPECT_EQ(AdsManager::Instance.get(), ads);
-    EXPECT_EQ(engine->persistentScene().ObjectCount(), 5u);
+    EXPECT_EQ(engine->persistentScene().ObjectCount(), kAppWideObjectCount);
     EXPECT_EQ(EventsNamed("gameStarted").size(), 1u);
     EXPECT_EQ(services->appPlatform().ChecksStarted(), 1);
     EXPECT_EQ(log.Count("Ad SDK initialized"), 1u);
@@ -125,7 +133,7 @@ TEST_F(Boot, LeavingTheSplashEarlyStillStartsEveryServiceOnce) {
     EXPECT_TRUE(network().IsInitialized());
     EXPECT_EQ(EventsNamed("gameStarted").size(), 1u);
     EXPECT_EQ(services->appPlatform().ChecksStarted(), 1);
-    EXPECT_EQ(engine->persistentScene().ObjectCount(), 5u);
+    EXPECT_EQ(engine->persistentScene().ObjectCount(), kAppWideObjectCount);
 }
 
 TEST_F(Boot, SplashLoaderAloneOpensTheMenuAfterThreeSecondsAndStartsNoService) {
