@@ -227,8 +227,9 @@ std::vector<float> Win(int sr) {
 }
 
 std::vector<float> DailyReward(int sr) {
-    // A quick major-seventh sparkle over two octaves, brighter than the win.
-    return Arpeggio(sr, {79, 83, 86, 90, 91, 95, 98, 103}, 0.07, 0.3, 0.2, 3.5, 1.2, 1.2);
+    // A quick sparkle up two octaves of a major chord, faster and higher than the win. The top
+    // note stays below 2.7 kHz so the bell's sidebands stay under the Nyquist limit.
+    return Arpeggio(sr, {76, 79, 83, 88, 91, 95, 100}, 0.07, 0.3, 0.2, 2.0, 0.8, 1.2);
 }
 
 std::vector<float> Lose(int sr) {
@@ -341,8 +342,8 @@ AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
         case ClipKind::PedestrianHit: clip.samples = PedestrianHit(sr); break;
         case ClipKind::PopUp: clip.samples = PopUp(sr); break;
     }
-    Normalise(clip.samples);
     if (!ClipLoops(kind)) FadeEnds(clip.samples, sr);
+    Normalise(clip.samples);
     return clip;
 }
 
