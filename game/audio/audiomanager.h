@@ -60,6 +60,7 @@ public:
     // Stored float of a muted switch: 20 × log10 of it is the mixer's -80 dB floor.
     static constexpr float kMutedValue = 0.0001f;
 
+    // Declares the fields (dump) and the actions (buttons, delayed calls, the runner's call).
     static void Reflect(ClassBuilder<Audiomanager>& c);
 
     // Claims the instance when none is live.

@@ -25,6 +25,7 @@ public:
     // The live coin keeper, or empty.
     static inline Ref<CurrencyManager> instance;
 
+    // Declares the fields (dump) and the actions (buttons, delayed calls, the runner's call).
     static void Reflect(ClassBuilder<CurrencyManager>& c);
 
     // Claims the instance when none is live; every copy survives scene changes.

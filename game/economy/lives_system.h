@@ -48,6 +48,7 @@ public:
     // Timer label texts.
     static constexpr const char* kFullText = "Full!";
 
+    // Declares the fields (dump) and the actions (buttons, delayed calls, the runner's call).
     static void Reflect(ClassBuilder<LivesSystem>& c);
 
     // Claims the instance when none is live; every copy survives scene changes.
