@@ -113,6 +113,14 @@ void AdsManager::Reflect(ClassBuilder<AdsManager>& c) {
 void AdsManager::Awake() {
     ClaimInstance(Instance, this);
     DontDestroyOnLoad(gameObject());
+    // Scenarios need to see whether a test ad is on screen; a real SDK shows no such section.
+    DumpSections::Set("ads", [] {
+        auto* net = dynamic_cast<TestAdNetwork*>(Services::Current().ads);
+        if (!net) return Json(nullptr);
+        const auto& shown = net->Showing();
+        return Json{{"initialized", net->IsInitialized()},
+                    {"showing", shown ? Json(AdFormatName(shown->format)) : Json(nullptr)}};
+    });
 }
 
 void AdsManager::OnDestroy() {

@@ -12,6 +12,9 @@
 // The id of the ad actually shown is what pays out, not that of a later request that found no
 // ad ready.
 //
+// The state dump gains "/ads" ({"initialized", "showing": "interstitial" | "rewarded" | null})
+// while the test ad network serves the ads.
+//
 // The ad units come from content/settings.json. Every SDK event arrives through the main-thread
 // queue, so handlers may write preferences and load scenes.
 #pragma once
