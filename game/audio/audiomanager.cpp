@@ -239,6 +239,9 @@ GameObject* BuildAudiomanager(Scene& scene, const AudiomanagerIcons& icons, Game
         source->mixer = mixer;
         source->mixerGroup = spec.clip == ClipKind::RunLoop ? Audiomanager::kMusicParameter
                                                              : Audiomanager::kSoundParameter;
+        // The siren holds its full level for as long as it runs, so it sits lower than the
+        // short effects, which it would otherwise drown.
+        if (spec.clip == ClipKind::Siren) source->volume = 0.6f;
         manager->*spec.field = source;
     }
 
