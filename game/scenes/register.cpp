@@ -1,4 +1,5 @@
 #include "game/scenes/register.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/splash_scene.h"
 
 namespace offramp::game {
@@ -6,6 +7,7 @@ namespace offramp::game {
 // Each scene module adds its registration call here.
 void RegisterGameScenes() {
     RegisterSplashScene();
+    RegisterGameplayScene();
 }
 
 }  // namespace offramp::game

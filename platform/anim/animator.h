@@ -60,6 +60,12 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
+// Materials print in dumps as their name and colour (the car paint sets are lists of them).
+template <>
+struct JsonOf<Material> {
+    static Json Get(const Material& m) { return Json{{"name", m.name}, {"color", ToJson(m.color)}}; }
+};
+
 class MeshRenderer : public Component {
     OFFRAMP_CLASS(MeshRenderer)
 public:

@@ -1,0 +1,205 @@
+#include "game/level/level_builder.h"
+
+#include <cstdio>
+
+#include "game/cars/waypoint_manager.h"
+#include "game/level/board_exit_watcher.h"
+#include "game/play/gameplay_parts.h"
+#include "game/play/level_data.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/runtime/collider.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game::level {
+
+namespace {
+
+// A car's colour tells its route kind; the paint sets of later levels recolour it.
+Color RouteColor(RouteKind r) {
+    switch (r) {
+        case RouteKind::Straight: return {0.22f, 0.5f, 0.93f, 1};
+        case RouteKind::Left: return {0.2f, 0.75f, 0.35f, 1};
+        case RouteKind::Right: return {0.98f, 0.6f, 0.12f, 1};
+        case RouteKind::UTurnLeft: return {0.6f, 0.3f, 0.85f, 1};
+        case RouteKind::UTurnRight: return {0.9f, 0.22f, 0.25f, 1};
+    }
+    return {1, 1, 1, 1};
+}
+
+const char* RouteArrow(RouteKind r) {
+    switch (r) {
+        case RouteKind::Straight: return "arrow_straight";
+        case RouteKind::Left: return "arrow_left";
+        case RouteKind::Right: return "arrow_right";
+        case RouteKind::UTurnLeft: return "arrow_uturn_left";
+        case RouteKind::UTurnRight: return "arrow_uturn_right";
+    }
+    return "arrow_straight";
+}
+
+const char* BodyMesh(CarKind k) {
+    switch (k) {
+        case CarKind::Car: return "car";
+        case CarKind::Taxi: return "taxi";
+        case CarKind::Ambulance: return "ambulance";
+        case CarKind::FireTruck: return "fire_truck";
+        case CarKind::Bulldozer: return "bulldozer";
+        case CarKind::Truck: return "truck";
+    }
+    return "car";
+}
+
+MeshRenderer* Mesh(GameObject* g, const char* mesh, Color color) {
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material.name = mesh;
+    r->material.color = color;
+    return r;
+}
+
+void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
+    const LevelFile& f = level.file;
+    GameObject* board = scene.CreateObject("Board", root);
+    GameObject* ground = scene.CreateObject("Ground", board);
+    ground->transform()->SetLocalScale({float(f.width) + 4, 1, float(f.height) + 4});
+    Mesh(ground, "ground", {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
+    auto tile = [&](Cell c, const char* mesh) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Road %d,%d", c.x, c.y);
+        GameObject* t = scene.CreateObject(name, board);
+        t->transform()->SetLocalPosition(CellCenter(f, c));
+        Mesh(t, mesh, {1, 1, 1, 1})->castsShadow = false;
+    };
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (f.IsRoad({x, y})) tile({x, y}, "road_plain");
+    // The roads run on past the edge where routes leave.
+    for (const PlannedRoute& r : level.routes)
+        for (int k = 0; k <= kRunOutCells; ++k) tile(Step(r.exit, r.exitHeading, k), "road");
+}
+
+GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& spec, GameObject* root) {
+    GameObject* car = scene.CreateObject(spec.id, root);
+    car->tag = "Car";
+    car->transform()->SetLocalPosition(ParkedPosition(f, spec));
+    car->transform()->SetLocalRotation(HeadingRotation(spec.heading));
+    auto* col = car->AddComponent<BoxCollider>();
+    col->size = CarColliderSize(spec.kind, spec.length);
+    col->center = {0, col->size.y * 0.5f, 0};
+
+    GameObject* dust = scene.CreateObject("particles", car);
+    auto* dustFx = dust->AddComponent<ParticleSystem>();
+    dustFx->effect = "dust";
+    dustFx->looping = true;
+    dust->transform()->SetLocalPosition({0, 0.05f, -col->size.z * 0.5f});
+    dust->SetActive(false);
+    GameObject* coins = scene.CreateObject("CoinParticles", car);
+    auto* coinFx = coins->AddComponent<ParticleSystem>();
+    coinFx->effect = "coins";
+    coins->SetActive(false);
+
+    GameObject* body = scene.CreateObject("SimpleCar", car);
+    body->AddComponent<Animator>();
+    const float lengthScale = col->size.z / 0.9f;
+    auto* bodyMesh = Mesh(body, BodyMesh(spec.kind), RouteColor(spec.route));
+    if (spec.kind == CarKind::Car || spec.kind == CarKind::Taxi)
+        bodyMesh->meshScale = {1, 1, lengthScale};
+    GameObject* arrow = scene.CreateObject("Arrow", body);
+    arrow->transform()->SetLocalPosition({0, kCarHeight + 0.01f, 0});
+    Mesh(arrow, RouteArrow(spec.route), {1, 1, 1, 1})->castsShadow = false;
+
+    auto* wm = car->AddComponent<WaypointManager>();
+    wm->ambulance = IsEmergency(spec.kind);
+    wm->buldozer = spec.kind == CarKind::Bulldozer;
+    wm->truck = spec.kind == CarKind::Truck;
+    wm->canPick = spec.kind == CarKind::Car;
+    wm->particles = dust;
+    wm->Arrow = arrow;
+    if (wm->ambulance) {
+        GameObject* label = scene.CreateObject("ambulanceCount", car);
+        label->transform()->SetLocalPosition({0, kCarHeight + 0.4f, 0});
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 36;
+        wm->ambulanceCount = text;
+    }
+    return car;
+}
+
+}  // namespace
+
+std::string LayoutName(int tableIndex) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level %02d", tableIndex);
+    return name;
+}
+
+LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableIndex,
+                           GameObject* parent) {
+    const LevelFile& f = level.file;
+    GameObject* root = scene.CreateObject(LayoutName(tableIndex), parent);
+    root->SetActive(false);
+    auto* data = root->AddComponent<LevelData>();
+    data->carcounter = f.carCount;
+    data->moves = f.moves;
+
+    BuildBoard(scene, level, root);
+
+    LevelInfo info;
+    info.LevelData = root;
+    info.totalMissions = f.totalMissions;
+    info.currentMission = f.moves;
+    info.movesForSpecialVehicle = f.movesForSpecialVehicle;
+    info.CarCount = f.carCount;
+    info.ambulanceCountForSiren = f.siren;
+    info.specialCarLevel = f.introduction;
+
+    GameObject* routes = scene.CreateObject("Routes", root);
+    std::vector<GameObject*> cars;
+    for (size_t i = 0; i < f.cars.size(); ++i) {
+        const CarSpec& spec = f.cars[i];
+        GameObject* car = BuildCar(scene, f, spec, root);
+        auto* wm = car->GetComponent<WaypointManager>();
+        const std::vector<Vec3>& points = level.routes[i].waypoints;
+        for (size_t k = 0; k < points.size(); ++k) {
+            GameObject* wp = scene.CreateObject(spec.id + "-wp" + std::to_string(k), routes);
+            wp->transform()->SetLocalPosition(points[k]);
+            wm->waypoints.push_back(wp);
+        }
+        car->AddComponent<BoardExitWatcher>()->levelData = data;
+        cars.push_back(car);
+        info.Cars.push_back(car);
+        if (IsEmergency(spec.kind)) info.SpecialCars.push_back(car);
+        data->levelCars.push_back(car);
+    }
+    for (size_t i = 0; i < cars.size(); ++i) {
+        auto* wm = cars[i]->GetComponent<WaypointManager>();
+        for (int j : level.blockers[i]) wm->carsList.push_back(cars[size_t(j)]);
+    }
+
+    // One end point per place where routes leave the board, just past the edge.
+    std::vector<Cell> exits;
+    for (const PlannedRoute& r : level.routes) {
+        bool seen = false;
+        for (const Cell& c : exits) seen = seen || c == r.exit;
+        if (seen) continue;
+        exits.push_back(r.exit);
+        GameObject* end = scene.CreateObject("EndPoint" + std::to_string(exits.size()), root);
+        end->transform()->SetLocalPosition(CellCenter(f, r.exit));
+        auto* box = end->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->acceptsTaps = false;
+        box->size = {1, 1, 1};
+        box->center = {0, 0.5f, 0};
+        end->AddComponent<EndPointScript>();
+    }
+
+    if (!f.hazards.empty())
+        Log::Warning(LayoutName(tableIndex) + " (" + f.source +
+                     "): its hazards are kept in the level file but not placed on the board by "
+                     "this build");
+    return info;
+}
+
+}  // namespace offramp::game::level

@@ -1,0 +1,34 @@
+// The level builder: turns a planned level (level_table.h) into the objects of one layout of
+// the gameplay scene and the LevelInfo entry that plays it.
+//
+// The layout root is named "Level NN" (its two-digit table index) and starts inactive; the
+// referee shows the chosen one. Under it: the board (ground and road tiles), each car's route
+// as waypoint objects ("<id>-wp0" is the parking place), the cars named by their ids, and one
+// end point per place where routes leave the board. Each car carries its controller with its
+// blocker list, a solid box collider tagged "Car", and children 0 "particles", 1
+// "CoinParticles" and 2 "SimpleCar" (the body with its animator and meshes).
+#pragma once
+
+#include <string>
+
+#include "game/level/level_table.h"
+#include "game/play/level_info.h"
+
+namespace offramp {
+class Scene;
+class GameObject;
+}  // namespace offramp
+
+namespace offramp::game::level {
+
+// Seconds a crashed car waits before driving back (the referee's Timer).
+inline constexpr float kCrashReturnDelay = 0.6f;
+
+// "Level 07" for index 7.
+std::string LayoutName(int tableIndex);
+
+// Builds the layout of `level` under `parent` (inactive) and returns its table entry.
+LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableIndex,
+                           GameObject* parent);
+
+}  // namespace offramp::game::level

@@ -1,0 +1,160 @@
+#include "game/level/level_routes.h"
+
+#include "platform/physics/physics.h"
+
+namespace offramp::game::level {
+
+namespace {
+
+// The controller's defaults (WaypointManager): the sweep drives the way the game will.
+constexpr float kStartSpeed = 6.5f;
+constexpr float kAcceleration = 7.0f;
+constexpr float kArrival = 0.1f;
+constexpr float kSweepDelta = 1.0f / 60.0f;
+constexpr int kMaxSweepFrames = 60 * 60;
+
+std::string CellText(Cell c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]"; }
+
+physics::Obb CarBox(Vec3 position, Quat rotation, Vec3 size) {
+    physics::Obb box;
+    box.center = position + rotation * Vec3{0, size.y * 0.5f, 0};
+    box.halfExtents = size * 0.5f;
+    box.rotation = rotation;
+    return box;
+}
+
+// Walks from `from` (exclusive) along `h` to the first cell off the board. False when a cell on
+// the way is not road.
+bool WalkToEdge(const LevelFile& level, Cell from, Heading h, Cell& exit, std::string& reason,
+                const char* routeName) {
+    Cell c = Step(from, h);
+    while (level.OnBoard(c)) {
+        if (!level.IsRoad(c)) {
+            reason = std::string("route '") + routeName + "' runs off the road at cell " +
+                     CellText(c) + " and leaves no board edge";
+            return false;
+        }
+        c = Step(c, h);
+    }
+    exit = c;
+    return true;
+}
+
+}  // namespace
+
+Vec3 CellCenter(const LevelFile& level, Cell c) {
+    return {float(c.x) + 0.5f - float(level.width) * 0.5f, 0,
+            float(c.y) + 0.5f - float(level.height) * 0.5f};
+}
+
+Quat HeadingRotation(Heading h) { return Quat::Euler(0, 90.0f * float(int(h)), 0); }
+
+Vec3 CarColliderSize(CarKind kind, int length) {
+    float width = (length > 1 || kind == CarKind::Bulldozer) ? 0.6f : 0.5f;
+    return {width, kCarHeight, float(length) - kCarLengthGap};
+}
+
+Vec3 ParkedPosition(const LevelFile& level, const CarSpec& car) {
+    Vec3 back = CellCenter(level, car.cell);
+    Vec3 front = CellCenter(level, Step(car.cell, car.heading, car.length - 1));
+    return (back + front) * 0.5f;
+}
+
+bool PlanRoute(const LevelFile& level, const CarSpec& car, PlannedRoute& out, std::string& reason) {
+    out = {};
+    const char* name = RouteKindName(car.route);
+    const Heading h = car.heading;
+    const Cell front = Step(car.cell, h, car.length - 1);
+    out.waypoints.push_back(ParkedPosition(level, car));
+
+    if (car.route == RouteKind::Straight) {
+        if (!WalkToEdge(level, front, h, out.exit, reason, name)) return false;
+        out.exitHeading = h;
+    } else {
+        const bool left = car.route == RouteKind::Left || car.route == RouteKind::UTurnLeft;
+        const Heading side = left ? TurnLeft(h) : TurnRight(h);
+        // The turn: the cell given in the file, or the first cell ahead with road to that side.
+        Cell turn = Step(front, h);
+        bool found = false;
+        for (; level.OnBoard(turn); turn = Step(turn, h)) {
+            if (!level.IsRoad(turn)) {
+                reason = std::string("route '") + name + "' runs off the road at cell " +
+                         CellText(turn) + " before it can turn";
+                return false;
+            }
+            if (car.turnAt ? turn == *car.turnAt : level.IsRoad(Step(turn, side))) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            reason = car.turnAt ? std::string("turnAt ") + CellText(*car.turnAt) +
+                                      " is not on the road ahead of the car"
+                                : std::string("route '") + name +
+                                      "' finds no road to turn into before the board edge";
+            return false;
+        }
+        if (!level.IsRoad(Step(turn, side))) {
+            reason = std::string("route '") + name + "' turns at cell " + CellText(turn) +
+                     " into cell " + CellText(Step(turn, side)) + ", which is not road";
+            return false;
+        }
+        out.waypoints.push_back(CellCenter(level, turn));
+        if (car.route == RouteKind::Left || car.route == RouteKind::Right) {
+            if (!WalkToEdge(level, turn, side, out.exit, reason, name)) return false;
+            out.exitHeading = side;
+        } else {
+            const Cell over = Step(turn, side);
+            out.waypoints.push_back(CellCenter(level, over));
+            if (!WalkToEdge(level, over, Reverse(h), out.exit, reason, name)) return false;
+            out.exitHeading = Reverse(h);
+        }
+    }
+    out.waypoints.push_back(CellCenter(level, Step(out.exit, out.exitHeading, kRunOutCells)));
+    return true;
+}
+
+std::vector<std::vector<int>> ComputeBlockers(const LevelFile& level,
+                                              const std::vector<PlannedRoute>& routes) {
+    const size_t n = level.cars.size();
+    std::vector<physics::Obb> parked(n);
+    for (size_t i = 0; i < n; ++i) {
+        const CarSpec& c = level.cars[i];
+        parked[i] = CarBox(ParkedPosition(level, c), HeadingRotation(c.heading),
+                           CarColliderSize(c.kind, c.length));
+    }
+    std::vector<std::vector<int>> blockers(n);
+    for (size_t i = 0; i < n && i < routes.size(); ++i) {
+        const CarSpec& car = level.cars[i];
+        const std::vector<Vec3>& wp = routes[i].waypoints;
+        const Vec3 size = CarColliderSize(car.kind, car.length);
+        std::vector<bool> hit(n, false);
+        auto test = [&](Vec3 p, Quat q) {
+            physics::Obb box = CarBox(p, q, size);
+            for (size_t j = 0; j < n; ++j)
+                if (j != i && !hit[j] && physics::World::Overlap(box, parked[j])) hit[j] = true;
+        };
+        Vec3 pos = wp.empty() ? Vec3{} : wp[0];
+        Quat rot = HeadingRotation(car.heading);
+        float speed = kStartSpeed;
+        size_t index = 0;
+        for (int frame = 0; frame < kMaxSweepFrames && index < wp.size(); ++frame) {
+            const Vec3 previous = pos;
+            const Quat previousRot = rot;
+            const Vec3 target = wp[index];
+            speed += kAcceleration * kSweepDelta;
+            pos = Vec3::MoveTowards(pos, target, speed * kSweepDelta);
+            if (Vec3::Distance(pos, target) < kArrival) ++index;
+            Vec3 d = target - pos;
+            if (d.Magnitude() > 0.01f && !(d.Normalized() == Vec3{}))
+                rot = Quat::LookRotation(Vec3{d.x, 0, d.z}, Vec3::Up());
+            test((previous + pos) * 0.5f, previousRot);
+            test(pos, rot);
+        }
+        for (size_t j = 0; j < n; ++j)
+            if (hit[j]) blockers[i].push_back(int(j));
+    }
+    return blockers;
+}
+
+}  // namespace offramp::game::level

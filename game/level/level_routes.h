@@ -1,0 +1,52 @@
+// Route planning for a level file: where each car stands in the world, the waypoints of its
+// route (entry 0 its parking place), the board edge where the route leaves, and which parked
+// cars stand in the area the route sweeps (the car's blocker list).
+//
+// Geometry: one world unit is one road cell; the board is centred on the world origin with
+// north along +z and east along +x; cars stand on y = 0. Car colliders are narrower than a
+// lane and 0.14 shorter than the cells they cover, so parked cars never touch, while a car
+// driving into a parked one always interpenetrates it well before it could pass.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/level/level_file.h"
+#include "platform/core/math.h"
+
+namespace offramp::game::level {
+
+// Gap left between the collider of a car and the ends of the cells it covers, in total.
+inline constexpr float kCarLengthGap = 0.14f;
+inline constexpr float kCarHeight = 0.4f;
+// How far past the exit cell the last waypoint lies, so a car drives on through its end point.
+inline constexpr int kRunOutCells = 2;
+
+// Centre of a cell on the ground (it may lie off the board: exit cells do).
+Vec3 CellCenter(const LevelFile& level, Cell c);
+// Rotation of a car facing `h`.
+Quat HeadingRotation(Heading h);
+// Size of a car's box collider (local x width, y height, z length).
+Vec3 CarColliderSize(CarKind kind, int length);
+// Where a car's object stands when parked: the middle of the cells it covers.
+Vec3 ParkedPosition(const LevelFile& level, const CarSpec& car);
+
+struct PlannedRoute {
+    std::vector<Vec3> waypoints;  // car positions in driving order; entry 0 the parking place
+    Cell exit;                    // the first cell off the board
+    Heading exitHeading = Heading::North;
+};
+
+// Plans the route of `car` on the roads of `level`. False, with the reason, when the route runs
+// off the road or turns nowhere before reaching a board edge.
+bool PlanRoute(const LevelFile& level, const CarSpec& car, PlannedRoute& out, std::string& reason);
+
+// For each car, the indices of the other cars whose parked collider the car's collider meets
+// on its way out. The drive is replayed frame by frame with the car controller's own rules
+// (start speed, acceleration, arrival within 0.1, turning toward the next waypoint) at 60
+// frames per second, and the poses halfway between frames are tested too, so the list holds
+// every car the drive can hit.
+std::vector<std::vector<int>> ComputeBlockers(const LevelFile& level,
+                                              const std::vector<PlannedRoute>& routes);
+
+}  // namespace offramp::game::level

@@ -1,0 +1,566 @@
+#include "game/play/game_manager.h"
+
+#include <algorithm>
+
+#include "game/audio/audiomanager.h"
+#include "game/boot/ads_manager.h"
+#include "game/boot/analytics_manager.h"
+#include "game/boot/anti_destroyer.h"
+#include "game/boot/app_settings.h"
+#include "game/cars/waypoint_manager.h"
+#include "game/economy/lives_system.h"
+#include "game/hazards/level_manager.h"
+#include "game/hazards/patient_script.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/prefs/prefs.h"
+#include "platform/runtime/collider.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+namespace {
+
+PrefStore& Prefs() { return PrefStore::Current(); }
+
+// The way the game's log lines have always written flags.
+const char* BoolText(bool b) { return b ? "True" : "False"; }
+
+void Show(const Ref<GameObject>& g, bool shown) {
+    if (g) g->SetActive(shown);
+}
+
+void SetText(const Ref<Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+WaypointManager* ControllerOf(const Ref<GameObject>& car) {
+    return car ? car->GetComponent<WaypointManager>() : nullptr;
+}
+
+// The siren is the audio manager's ambulance clip.
+void PauseSiren() {
+    if (Audiomanager* a = Audiomanager::Instance.get())
+        if (a->ambulanceClip) a->ambulanceClip->Pause();
+}
+
+}  // namespace
+
+GameManager::GameManager() { url = GameSettings().links.privacyPolicy; }
+
+void GameManager::Reflect(ClassBuilder<GameManager>& c) {
+    c.Instance(&GameManager::Instance);
+    c.Field("url", &GameManager::url);
+    c.Field("Levels", &GameManager::Levels);
+    c.Field("collisionParticles", &GameManager::collisionParticles);
+    c.Field("Counter", &GameManager::Counter);
+    c.Field("ambulanceCount", &GameManager::ambulanceCount);
+    c.Field("levelCounting", &GameManager::levelCounting);
+    c.Field("test", &GameManager::test);
+    c.Field("pick", &GameManager::pick);
+    c.Field("gameStopOnPowerUp", &GameManager::gameStopOnPowerUp);
+    c.Field("isCarMoving", &GameManager::isCarMoving);
+    c.Field("isPuase", &GameManager::isPuase);
+    c.Field("noCarMove", &GameManager::noCarMove);
+    c.Field("signalOcure", &GameManager::signalOcure);
+    c.Field("isLevelCompleted", &GameManager::isLevelCompleted);
+    c.Field("waitForHintDelay", &GameManager::waitForHintDelay);
+    c.Field("Scoore", &GameManager::Scoore);
+    c.Field("HomeCoin", &GameManager::HomeCoin);
+    c.Field("levelGetCoins", &GameManager::levelGetCoins);
+    c.Field("LevelNumber", &GameManager::LevelNumber);
+    c.Field("gameUiNumberPre", &GameManager::gameUiNumberPre);
+    c.Field("gameUiNumberCurr", &GameManager::gameUiNumberCurr);
+    c.Field("levelCoins", &GameManager::levelCoins);
+    c.Field("powerupText", &GameManager::powerupText);
+    c.Field("flyAmountText", &GameManager::flyAmountText);
+    c.Field("Count", &GameManager::Count);
+    c.Field("currentLevel", &GameManager::currentLevel);
+    c.Field("countGameCoins", &GameManager::countGameCoins);
+    c.Field("currentLevelIndex", &GameManager::currentLevelIndex);
+    c.Field("testlevel", &GameManager::testlevel);
+    c.Field("LevelMoves", &GameManager::LevelMoves);
+    c.Field("signalCount", &GameManager::signalCount);
+    c.Field("Timer", &GameManager::Timer);
+    c.Field("img", &GameManager::img);
+    c.Field("tutorialUI", &GameManager::tutorialUI);
+    c.Field("destroyingCar", &GameManager::destroyingCar);
+    c.Field("tutorialCounter", &GameManager::tutorialCounter);
+    c.Field("handAnimationUI", &GameManager::handAnimationUI);
+    c.Field("currentLeveltoSave", &GameManager::currentLeveltoSave);
+    c.Field("extraMovesButton", &GameManager::extraMovesButton);
+    c.Field("extraMovesCounter", &GameManager::extraMovesCounter);
+    c.Field("multiplier", &GameManager::multiplier);
+    c.Field("extraMovesCoins", &GameManager::extraMovesCoins);
+    c.Field("purple", &GameManager::purple);
+    c.Field("red", &GameManager::red);
+    c.Field("seaGreen", &GameManager::seaGreen);
+    c.Field("orange", &GameManager::orange);
+    c.Field("randomNumberForCarColorSelection", &GameManager::randomNumberForCarColorSelection);
+    c.Computed("previousNumber", [](const GameManager&) { return Json(GameManager::previousNumber); });
+    c.Field("glowTemplate", &GameManager::glowTemplate);
+    c.Field("settingButton", &GameManager::settingButton);
+    c.Field("hintText", &GameManager::hintText);
+    c.Field("flyingButton", &GameManager::flyingButton);
+    c.Field("hintButton", &GameManager::hintButton);
+    c.Field("canFly", &GameManager::canFly);
+    c.Field("flyingBtnText", &GameManager::flyingBtnText);
+    c.Field("hintBtnText", &GameManager::hintBtnText);
+    c.Field("positionForHint", &GameManager::positionForHint);
+    c.Field("flyingTutorial", &GameManager::flyingTutorial);
+    c.Field("getMoreLivePanel", &GameManager::getMoreLivePanel);
+    c.Field("toaster", &GameManager::toaster);
+    c.Field("getMoreLivesTmerText", &GameManager::getMoreLivesTmerText);
+    c.Field("skipNButton", &GameManager::skipNButton);
+    c.Field("flyingPopUp", &GameManager::flyingPopUp);
+    c.Field("HintPopUp", &GameManager::HintPopUp);
+    c.Field("shineActivated", &GameManager::shineActivated);
+    c.Field("amountForHint", &GameManager::amountForHint);
+    c.Field("amountOfFly", &GameManager::amountOfFly);
+
+    c.Action("LevelsManager", &GameManager::LevelsManager);
+    c.Action("LevelNo", &GameManager::LevelNo);
+    c.Action("UpdateMovesCount", &GameManager::UpdateMovesCount);
+    c.Action("SetNumber", &GameManager::SetNumber);
+    c.Action("CannotMove", &GameManager::CannotMove);
+    c.Action("CanMove", &GameManager::CanMove);
+    c.Action("CarCounting", &GameManager::CarCounting);
+    c.Action("Temp", &GameManager::Temp);
+    c.Action("AddScore", &GameManager::AddScore);
+    c.Action("GameCoins", &GameManager::GameCoins);
+    c.Action("DoubleCoins", &GameManager::DoubleCoins);
+    c.Action("ToggleCollidersForAllCars", &GameManager::ToggleCollidersForAllCars);
+    c.Action("Mutemusic", &GameManager::Mutemusic);
+    c.Action("DisableFlying", &GameManager::DisableFlying);
+    c.Action("UpdateTextForPowerUps", &GameManager::UpdateTextForPowerUps);
+    c.Action("SpecialCarRemove", &GameManager::SpecialCarRemove);
+    c.Action("UpdateAmbulanceCount", &GameManager::UpdateAmbulanceCount);
+    // Called by name after a delay; not controls of the screen.
+    c.Action("PlaySpecialCarSound", &GameManager::PlaySpecialCarSound);
+    c.Action("EndLevel", &GameManager::EndLevel);
+    c.Action("LevelPassFunctionality", &GameManager::LevelPassFunctionality);
+}
+
+LevelInfo* GameManager::CurrentEntry() {
+    if (currentLevel < 0 || currentLevel >= int(Levels.size())) return nullptr;
+    return &Levels[size_t(currentLevel)];
+}
+
+// --- Level start ---------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    if (Instance) return;
+    ClaimInstance(Instance, this);
+    randomNumberForCarColorSelection = Random::Global().Range(0, 4);
+    levelCounting = Prefs().GetInt("Random_Level");
+}
+
+void GameManager::Start() {
+    if (LivesSystem* lives = LivesSystem::instance.get()) {
+        lives->LoseLife();
+        lives->notEnoughCoins = toaster;
+    } else {
+        Log::Warning("GameManager: no lives keeper is running; the level start spends no life");
+    }
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->rewardedAdShown = false;
+    AntiDestroyer* flags = AntiDestroyer::instance.get();
+    if (flags && !flags->is1stTime) {
+        if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->MainMenu, false);
+        flags->is1stTime = true;
+    }
+    SetText(flyingBtnText, std::to_string(Prefs().GetInt("Flying")));
+    SetText(hintBtnText, std::to_string(Prefs().GetInt("Hint")));
+    if (flags && !flags->powerUps && Prefs().GetInt("GotPowerUps") == 0) {
+        Prefs().SetInt("Flying", 3);
+        Prefs().SetInt("Hint", 3);
+        Prefs().SetInt("GotPowerUps", 1);
+        flags->powerUps = true;
+    }
+    currentLeveltoSave = Prefs().GetInt(LEVEL_GET);
+    isLevelCompleted = false;
+    LevelsManager();
+    LevelNo();
+    UpdateMovesCount();
+    multiplier = 25;
+}
+
+void GameManager::Update() {
+    // The lives offer's refill timer runs while the level is up.
+    if (getMoreLivesTmerText)
+        if (LivesSystem* lives = LivesSystem::instance.get())
+            lives->UpdateUI(nullptr, getMoreLivesTmerText.get());
+}
+
+void GameManager::LevelsManager() {
+    // The tutorial is played on the entry the scene starts with (0), before the choice below.
+    if (Prefs().GetInt(TUTORIAL) == 0) {
+        Show(tutorialUI, true);
+        if (LevelInfo* e = CurrentEntry())
+            for (size_t i = 1; i < e->Cars.size(); ++i)
+                if (e->Cars[i])
+                    if (auto* col = e->Cars[i]->GetComponent<BoxCollider>()) col->SetEnabled(false);
+    }
+    int index = test ? testlevel : Prefs().GetInt(LEVEL_KEY);
+    const int size = int(Levels.size());
+    if (size == 0) {
+        Log::Error("GameManager: the level table is empty; there is no level to play (check the "
+                   "level folder)");
+        currentLevel = index;
+        return;
+    }
+    if (index < 0 || index >= size) {
+        int wrapped = ((index % size) + size) % size;
+        Log::Warning("GameManager: level index " + std::to_string(index) +
+                     " is outside the level table (" + std::to_string(size) +
+                     " levels); playing index " + std::to_string(wrapped) + " instead");
+        index = wrapped;
+    }
+    currentLevel = index;
+    Show(Levels[size_t(index)].LevelData, true);
+    std::vector<GameObject*> tagged = FindObjectsWithTag("DestroyingCar");
+    destroyingCar = tagged.empty() ? nullptr : tagged.front();
+    for (int i = 0; i < size; ++i) {
+        if (i == currentLevel) Show(Levels[size_t(i)].LevelData, true);
+        else if (Levels[size_t(i)].LevelData) Destroy(Levels[size_t(i)].LevelData.get());
+    }
+    Count = Prefs().GetInt(PlayerScore, 0);
+    currentLevelIndex = Prefs().GetInt(LEVEL_KEY);
+    UpdateScoreUI();
+    currentLevelIndex = Prefs().GetInt(LEVEL_KEY) + 1;
+    Invoke("PlaySpecialCarSound", 0.2f);
+}
+
+void GameManager::LevelNo() {
+    int n = Prefs().GetInt(LEVEL_GET) + 1;
+    int t = n;
+    const int stage = Prefs().GetInt("Anti_Destroyer");
+    if (stage == 0) {
+        SetText(LevelNumber, "Level " + std::to_string(n));
+        if (n >= 49) Prefs().SetInt("Anti_Destroyer", 1);
+    } else if (stage == 1) {
+        int r = Prefs().GetInt("Random_Level");
+        SetText(LevelNumber, "Level " + std::to_string(r + 1));
+        t = r;
+    }
+    if (t >= 10) {
+        CannotMove();
+        Show(flyingButton, true);
+        if (t >= 14) {
+            CannotMove();
+            Show(hintButton, true);
+        }
+    }
+    LevelManager* lm = LevelManager::Instance.get();
+    if (t == 14 && lm) Show(lm->hintPopUp, true);
+    if (t == 10 && lm) Show(lm->flyingPopUp, true);
+}
+
+void GameManager::UpdateMovesCount() {
+    LevelInfo* e = CurrentEntry();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!e || !lm) return;
+    SetText(lm->MovesOnLevelsText, "Moves: " + std::to_string(std::max(e->currentMission, 0)));
+}
+
+void GameManager::SetNumber() {
+    Log::Info(std::to_string(randomNumberForCarColorSelection));
+    randomNumberForCarColorSelection = Random::Global().Range(0, 4);
+}
+
+void GameManager::CannotMove() {
+    noCarMove = true;
+    Log::Info("True");
+}
+
+void GameManager::CanMove() {
+    noCarMove = false;
+    Log::Info("False");
+}
+
+// --- Moves, removal, completion --------------------------------------------------------------------
+
+void GameManager::UpdateMissions(GameObject* car) {
+    LevelInfo* e = CurrentEntry();
+    if (!e) return;
+    const int m = e->currentMission;
+    if (m < 0) {
+        noCarMove = true;
+        if (car)
+            if (auto* c = car->GetComponent<WaypointManager>()) c->isMoving = false;
+        PauseSiren();
+        if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+        return;
+    }
+    e->currentMission = m - 1;
+    if (m == 1) noCarMove = true;
+    if (!e->SpecialCars.empty()) {
+        Show(Counter, true);
+        e->movesForSpecialVehicle -= 1;
+        if (PatientScript* p = PatientScript::Instance.get()) p->CarExplosion();
+        StartCoroutine(DestroyCounter());
+        return;
+    }
+    if (e->movesForSpecialVehicle == 0) noCarMove = true;
+}
+
+Task GameManager::DestroyCounter() {
+    co_await WaitForSeconds(0.4f);
+    Show(Counter, false);
+}
+
+void GameManager::CarsRemove(GameObject* car) {
+    LevelInfo* e = CurrentEntry();
+    WaypointManager* c = car ? car->GetComponent<WaypointManager>() : nullptr;
+    if (c) {
+        if (c->carCollected) return;
+        Log::Info("I am here");
+        c->carCollected = true;
+        auto& own = c->carsList;
+        own.erase(std::remove(own.begin(), own.end(), Ref<GameObject>(car)), own.end());
+    }
+    if (e) e->Cars.erase(std::remove(e->Cars.begin(), e->Cars.end(), Ref<GameObject>(car)), e->Cars.end());
+    isCarMoving = false;
+    AddScore();
+    countGameCoins += 1;
+    if (car && !(c && c->ambulance)) car->SetActive(false);
+    CarCounting();
+    Temp();
+}
+
+void GameManager::CarCounting() {
+    LevelInfo* e = CurrentEntry();
+    if (!e) return;
+    if (e->Cars.size() == 1) isLevelCompleted = true;
+    e->CarCount -= 1;
+}
+
+void GameManager::Temp() {
+    LevelInfo* e = CurrentEntry();
+    if (!e) {
+        Log::Warning("GameManager: level index " + std::to_string(currentLevel) +
+                     " has no entry in the level table; nothing to decide");
+        return;
+    }
+    if (!e->SpecialCars.empty()) {
+        Log::Info("HEre ELSE");
+        WaypointManager* special = ControllerOf(e->SpecialCars[0]);
+        if ((e->movesForSpecialVehicle >= 1 && e->currentMission >= 1) ||
+            (special && special->specialCarMoved))
+            return;
+        PauseSiren();
+        noCarMove = true;
+        Invoke("EndLevel", 1.0f);
+        return;
+    }
+    Log::Info("HEre" + std::to_string(e->CarCount));
+    if (Prefs().GetInt(TUTORIAL) == 0 && !e->Cars.empty()) {
+        if (tutorialCounter >= 0 && tutorialCounter < int(handAnimationUI.size()))
+            Show(handAnimationUI[size_t(tutorialCounter)], false);
+        if (e->Cars[0])
+            if (auto* col = e->Cars[0]->GetComponent<BoxCollider>()) col->SetEnabled(true);
+        tutorialCounter += 1;
+        if (tutorialCounter < int(handAnimationUI.size()))
+            Show(handAnimationUI[size_t(tutorialCounter)], true);
+        else
+            Log::Warning("GameManager: the tutorial has no hand for step " +
+                         std::to_string(tutorialCounter));
+    }
+    if (e->CarCount <= 0) {
+        Log::Info("HEre to COmplete");
+        Prefs().SetInt(PlayerScore, Count);
+        currentLevelIndex += 1;
+        if (Prefs().GetInt(TUTORIAL) == 0) {
+            Prefs().SetInt(TUTORIAL, 1);
+            Show(tutorialUI, false);
+        }
+        int next;
+        if (currentLevel >= 49) {
+            Prefs().SetInt(GAME_COMPLETED, 1);
+            next = Random::Global().Range(10, 46);
+        } else {
+            next = currentLevel + 1;
+        }
+        currentLevel = next;
+        Prefs().SetInt(LEVEL_KEY, next);
+        Invoke("LevelPassFunctionality", 2.0f);
+        return;
+    }
+    if (e->currentMission <= 0 && !isLevelCompleted)
+        if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+}
+
+void GameManager::EndLevel() {
+    LevelInfo* e = CurrentEntry();
+    if (!e || e->SpecialCars.empty()) return;
+    WaypointManager* special = ControllerOf(e->SpecialCars[0]);
+    if (special && !special->specialCarMoved)
+        if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+}
+
+void GameManager::LevelPassFunctionality() {
+    if (LivesSystem* lives = LivesSystem::instance.get()) lives->currentLives += 1;
+    Log::Info("Level_Completed ");
+    int stored = Prefs().GetInt(COINS);
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, stored + 1)));
+    currentLeveltoSave += 1;
+    SetText(levelCoins, " " + std::to_string(countGameCoins));
+    if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
+    Mutemusic();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (lm) Show(lm->levelCompleteCanvas, true);
+    if (Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(false);
+    if (lm) Show(lm->LevelLogo, false);
+    if (Audiomanager* a = Audiomanager::Instance.get()) a->WinSounds();
+    Prefs().SetInt(LEVEL_GET, currentLeveltoSave);
+    int r = Prefs().GetInt("Random_Level", levelCounting);
+    levelCounting = r + 1;
+    Prefs().SetInt("Random_Level", r + 1);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
+        analytics->ReportLevelComplete(currentLevel);
+    else
+        Log::Warning("GameManager: no analytics manager is running; the level pass is not reported");
+}
+
+void GameManager::AddScore() {
+    Count += 1;
+    UpdateScoreUI();
+    Prefs().SetInt(COINS, Prefs().GetInt(COINS) + 1);
+}
+
+void GameManager::UpdateScoreUI() {
+    int stored = Prefs().GetInt(COINS);
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, stored + 1)));
+    SetText(HomeCoin, " " + std::to_string(Count));
+    SetText(levelGetCoins, " " + std::to_string(countGameCoins + 1));
+}
+
+void GameManager::GameCoins() { countGameCoins += 1; }
+
+void GameManager::DoubleCoins() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAd(0);
+    else Log::Warning("GameManager: no ad manager is running; the double-coins ad cannot show");
+}
+
+// --- Crashes ----------------------------------------------------------------------------------------
+
+void GameManager::HandleCollision(WaypointManager* objectA, WaypointManager* objectB) {
+    if (!objectA || !objectB) return;
+    Vec3 u = (objectB->transform()->position() - objectA->transform()->position()).Normalized();
+    objectB->transform()->Translate(u / 5.0f);
+    objectB->StartCoroutine(objectB->StartReturnToStartCoRoutine(Timer));
+}
+
+void GameManager::ToggleCollidersForAllCars(bool toggle) {
+    LevelInfo* e = CurrentEntry();
+    if (!e) return;
+    for (const Ref<GameObject>& car : e->Cars)
+        if (car)
+            if (auto* col = car->GetComponent<BoxCollider>()) col->SetEnabled(toggle);
+}
+
+// --- Called by the level's other parts -------------------------------------------------------------
+
+Task GameManager::HintsWithDelay() {
+    co_await WaitForSeconds(0.1f);
+    Log::Info("HintWithDelay Working ");
+    Log::Info("Current Level     " + std::to_string(currentLevel));
+    LevelManager* lm = LevelManager::Instance.get();
+    Audiomanager* audio = Audiomanager::Instance.get();
+    auto freeze = [this] {
+        noCarMove = true;
+        ToggleCollidersForAllCars(false);
+    };
+    auto popUpSound = [audio] {
+        if (audio) audio->PopUpSound();
+    };
+    if (lm) {
+        switch (currentLevel) {
+            case 5:
+                freeze();
+                Show(lm->pedestrainHnt, true);
+                popUpSound();
+                break;
+            case 8:
+                Log::Info(std::string("noCarMove  ") + BoolText(noCarMove));
+                freeze();
+                Log::Info(std::string("noCarMove  ") + BoolText(noCarMove));
+                Show(lm->emergencyPopUp, true);
+                Show(lm->movesOnLevel, true);
+                popUpSound();
+                break;
+            case 11:
+                freeze();
+                Show(lm->movesOnLevel, true);
+                Show(lm->doubleRoad, true);
+                popUpSound();
+                break;
+            case 15:
+                freeze();
+                Show(lm->movesOnLevel, true);
+                Show(lm->taxiPopUp, true);
+                popUpSound();
+                break;
+            case 18:
+                freeze();
+                Show(lm->movesOnLevel, true);
+                Show(lm->signalHnt, true);
+                popUpSound();
+                break;
+            default:
+                if (currentLevel >= 8) Show(lm->movesOnLevel, true);
+                break;
+        }
+    }
+    LevelInfo* e = CurrentEntry();
+    const size_t specials = e ? e->SpecialCars.size() : 0;
+    const int siren = e ? e->ambulanceCountForSiren : 0;
+    Log::Info("Special Car Count  " + std::to_string(specials));
+    Log::Info("Siren  " + std::to_string(siren));
+    if (specials > 0 && siren == 1 && currentLevel != 8 && audio) audio->AmbulanceSound();
+}
+
+void GameManager::Mutemusic() { PauseSiren(); }
+
+void GameManager::DisableFlying() { canFly = false; }
+
+void GameManager::UpdateTextForPowerUps() {
+    int f = Prefs().GetInt("Flying"), h = Prefs().GetInt("Hint");
+    Log::Info("FLYING :: " + std::to_string(f) + " :: HINT :: " + std::to_string(h));
+    SetText(flyingBtnText, f < 1 ? "0" : std::to_string(f));
+    SetText(hintBtnText, h < 1 ? "0" : std::to_string(h));
+    noCarMove = false;
+}
+
+void GameManager::SpecialCarRemove() {
+    LevelInfo* e = CurrentEntry();
+    if (!e || e->SpecialCars.empty()) return;
+    e->SpecialCars.erase(e->SpecialCars.begin());
+    Log::Info("Removed Special Car");
+}
+
+void GameManager::UpdateAmbulanceCount() {
+    LevelInfo* e = CurrentEntry();
+    if (!e) return;
+    const int n = e->movesForSpecialVehicle;
+    if (n < 1) {
+        noCarMove = true;
+        Log::Info("True");
+        if (settingButton)
+            if (auto* b = settingButton->GetComponent<Button>()) b->SetEnabled(false);
+    }
+    SetText(ambulanceCount, std::to_string(n));
+}
+
+void GameManager::PlaySpecialCarSound() {
+    LevelInfo* e = CurrentEntry();
+    if (e && !e->SpecialCars.empty() && !noCarMove && e->ambulanceCountForSiren == 1)
+        StartCoroutine(PlaySpecialCarSoundWithDelay());
+}
+
+Task GameManager::PlaySpecialCarSoundWithDelay() {
+    co_await WaitForSeconds(1.0f);
+    if (Audiomanager* a = Audiomanager::Instance.get()) a->AmbulanceSound();
+}
+
+}  // namespace offramp::game

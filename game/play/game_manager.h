@@ -1,0 +1,188 @@
+// GameManager: the referee of one level in play.
+//
+// One GameManager lives in each load of the gameplay scene, next to every layout of the level
+// table. Before its first frame it spends a life, chooses the table entry to play from the
+// stored progress, keeps that layout and destroys the others, and shows the level number, the
+// power-up buttons and the moves. During play it is the rule book: what a move costs
+// (UpdateMissions), what a car leaving the board pays (CarsRemove), and the one decision
+// routine Temp() that passes the level, fails it for moves, or does nothing. Every other class
+// reaches it through `Instance` and reads and writes its flags directly.
+//
+// Field and operation names are the game design's own, letter for letter (`isPuase`, `Scoore`).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/play/level_info.h"
+#include "platform/anim/animator.h"
+#include "platform/runtime/game_object.h"
+
+namespace offramp {
+class Text;
+class Image;
+}  // namespace offramp
+
+namespace offramp::game {
+
+class WaypointManager;
+
+class GameManager : public Component {
+    OFFRAMP_CLASS(GameManager)
+public:
+    static inline Ref<GameManager> Instance;
+
+    // Stored keys.
+    static inline const std::string LEVEL_KEY = "_ActiveLevel";
+    static inline const std::string PlayerScore = "_PlayerScore";
+    static inline const std::string GAME_COMPLETED = "_AllLevelsCompleted";
+    static inline const std::string TUTORIAL = "_TutorialCompleted";
+    static inline const std::string LEVEL_GET = "_CurrentUserLevel";
+    static inline const std::string COINS = "_Coins";
+
+    // --- Fields, in the design's declaration order --------------------------------------------
+    std::string url;
+    std::vector<LevelInfo> Levels;
+    Ref<GameObject> collisionParticles;
+    Ref<GameObject> Counter;
+    Ref<Text> ambulanceCount;
+    int levelCounting = 0;
+    bool test = false;
+    bool pick = false;
+    bool gameStopOnPowerUp = false;
+    bool isCarMoving = false;
+    bool isPuase = false;
+    bool noCarMove = false;
+    bool signalOcure = false;
+    bool isLevelCompleted = false;
+    bool waitForHintDelay = false;
+    Ref<Text> Scoore;
+    Ref<Text> HomeCoin;
+    Ref<Text> levelGetCoins;
+    Ref<Text> LevelNumber;
+    Ref<Text> gameUiNumberPre;
+    Ref<Text> gameUiNumberCurr;
+    Ref<Text> levelCoins;
+    Ref<Text> powerupText;
+    Ref<Text> flyAmountText;
+    int Count = 0;
+    int currentLevel = 0;
+    int countGameCoins = 0;
+    int currentLevelIndex = 0;
+    int testlevel = 0;
+    int LevelMoves = 0;
+    int signalCount = 0;
+    float Timer = 0;
+    Ref<Image> img;
+    Ref<GameObject> tutorialUI;
+    Ref<GameObject> destroyingCar;
+    int tutorialCounter = 0;
+    std::vector<Ref<GameObject>> handAnimationUI;
+    int currentLeveltoSave = 0;
+    Ref<GameObject> extraMovesButton;
+    int extraMovesCounter = 0;
+    int multiplier = 0;
+    Ref<Text> extraMovesCoins;
+    std::vector<Material> purple, red, seaGreen, orange;
+    int randomNumberForCarColorSelection = 0;
+    static inline int previousNumber = 0;
+    Ref<GameObject> glowTemplate;
+    Ref<GameObject> settingButton;
+    Ref<Text> hintText;
+    Ref<GameObject> flyingButton;
+    Ref<GameObject> hintButton;
+    bool canFly = false;
+    Ref<Text> flyingBtnText;
+    Ref<Text> hintBtnText;
+    Ref<GameObject> positionForHint;
+    Ref<GameObject> flyingTutorial;
+    Ref<GameObject> getMoreLivePanel;
+    Ref<GameObject> toaster;
+    Ref<Text> getMoreLivesTmerText;
+    Ref<GameObject> skipNButton;
+    Ref<GameObject> flyingPopUp;
+    Ref<GameObject> HintPopUp;
+    bool shineActivated = false;
+    int amountForHint = 3;
+    int amountOfFly = 3;
+
+    // Takes the privacy-policy address from the app settings.
+    GameManager();
+    static void Reflect(ClassBuilder<GameManager>& c);
+
+    // Claims the instance; the claimer draws the paint set and loads "Random_Level".
+    void Awake() override;
+    // The start-up sequence: life, level choice, labels, moves.
+    void Start() override;
+    // Keeps the lives offer's refill timer current.
+    void Update() override;
+
+    // --- Level start ---------------------------------------------------------------------------
+    // Chooses the table entry, keeps its layout, destroys the others, restores the score.
+    void LevelsManager();
+    // Shows the level number and unlocks the power-up buttons by it.
+    void LevelNo();
+    // Writes "Moves: " and the moves left (never below 0) into the outcome keeper's label.
+    void UpdateMovesCount();
+    // Logs the paint selection and draws a new one.
+    void SetNumber();
+    // Blocks car taps ("True" to the log) / allows them again ("False").
+    void CannotMove();
+    void CanMove();
+
+    // --- Moves, removal, completion ----------------------------------------------------------
+    // Spends one move for `car`; fails the level when none was left.
+    void UpdateMissions(GameObject* car);
+    // Takes `car` off the board once: coin, score, count, then the decision routine.
+    void CarsRemove(GameObject* car);
+    // Counts one car as gone.
+    void CarCounting();
+    // The decision routine: pass, fail for moves, or nothing.
+    void Temp();
+    // One point and one coin.
+    void AddScore();
+    // One more coin earned in this level.
+    void GameCoins();
+    // Hides `Counter` 0.4 s later.
+    Task DestroyCounter();
+    bool IsCarMoving() { return isCarMoving; }
+    void SetCarMoving(bool state) { isCarMoving = state; }
+    // Rewarded ad with reward id 0 (double coins, then the next level).
+    void DoubleCoins();
+
+    // --- Crashes ---------------------------------------------------------------------------
+    // Pushes `objectB` 0.2 away from `objectA` and starts its drive back.
+    void HandleCollision(WaypointManager* objectA, WaypointManager* objectB);
+    // Enables or disables the collider of every car of the level in play.
+    void ToggleCollidersForAllCars(bool toggle);
+
+    // --- Called by the level's other parts ----------------------------------------------------
+    // The level introductions after the intro zoom.
+    Task HintsWithDelay();
+    // Pauses the siren.
+    void Mutemusic();
+    // Clears `canFly`.
+    void DisableFlying();
+    // Refreshes the two power-up stock labels and allows taps again.
+    void UpdateTextForPowerUps();
+    // Removes the first special vehicle of the level in play.
+    void SpecialCarRemove();
+    // Shows the special vehicle's moves left; blocks taps when none are left.
+    void UpdateAmbulanceCount();
+    // Starts the siren a second later when the level wants it.
+    void PlaySpecialCarSound();
+    Task PlaySpecialCarSoundWithDelay();
+
+    // The entry of `Levels` at `currentLevel`, or null when the table has none there.
+    LevelInfo* CurrentEntry();
+
+private:
+    // Delayed failure check of special-vehicle levels.
+    void EndLevel();
+    // The level-complete sequence, 2 s after a pass.
+    void LevelPassFunctionality();
+    // Refreshes the coin and score labels.
+    void UpdateScoreUI();
+};
+
+}  // namespace offramp::game

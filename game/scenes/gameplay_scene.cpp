@@ -1,0 +1,115 @@
+#include "game/scenes/gameplay_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/audiomanager.h"
+#include "game/boot/app_objects.h"
+#include "game/cars/camera_pan.h"
+#include "game/hazards/level_manager.h"
+#include "game/level/level_builder.h"
+#include "game/level/level_table.h"
+#include "game/play/game_manager.h"
+#include "game/play/gameplay_parts.h"
+#include "game/play/level_dump.h"
+#include "game/scenes/gameplay_ui.h"
+#include "platform/anim/animator.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/scene.h"
+
+namespace offramp::game {
+
+namespace {
+
+// The camera looks down on the board at this pitch.
+constexpr float kCameraPitch = 60.0f;
+constexpr float kCameraDistance = 30.0f;
+// Room around the board for the run-out roads beyond its edges.
+constexpr float kFrameMargin = 2.5f;
+
+// The crash effect copied at each contact point; kept in the engine's templates across loads.
+GameObject* CrashEffectTemplate() {
+    Scene& templates = Engine::Current().templates();
+    if (GameObject* existing = templates.Find("collisionParticles")) return existing;
+    GameObject* fx = templates.CreateObject("collisionParticles");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->effect = "sparks";
+    ps->duration = 0.6f;
+    return fx;
+}
+
+// One framing for every layout: the camera is set before the level is chosen.
+Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
+    int width = 1, height = 1;
+    for (const auto& l : table.levels) {
+        width = std::max(width, l.file.width);
+        height = std::max(height, l.file.height);
+    }
+    GameObject* g = scene.CreateObject("Main Camera");
+    g->tag = "MainCamera";
+    const Quat rot = Quat::Euler(kCameraPitch, 0, 0);
+    g->transform()->SetRotation(rot);
+    g->transform()->SetPosition(rot * Vec3::Forward() * -kCameraDistance);
+    auto* cam = g->AddComponent<Camera>();
+    cam->orthographic = true;
+    const float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+    const float pitch = kCameraPitch * kDeg2Rad;
+    const float halfTall = (float(height) * 0.5f + kFrameMargin) * std::sin(pitch);
+    const float halfWide = (float(width) * 0.5f + kFrameMargin) / aspect;
+    // The HUD covers the top and bottom of the screen: leave it a fifth of the height.
+    cam->orthographicSize = std::max(halfTall, halfWide) * 1.25f;
+    cam->farClipPlane = 200;
+    g->AddComponent<CameraPan>();
+    return cam;
+}
+
+}  // namespace
+
+void BuildGameplayScene(Scene& scene) {
+    EnsureAppWideObjects();
+    const level::LevelTable& table = level::GameLevelTable();
+
+    GameObject* gmObject = scene.CreateObject(GameManager::kClassName);
+    auto* gm = gmObject->AddComponent<GameManager>();
+    gm->Timer = level::kCrashReturnDelay;
+    gm->collisionParticles = CrashEffectTemplate();
+    BuildHud(scene, *gm);
+
+    GameObject* lmObject = scene.CreateObject(LevelManager::kClassName);
+    auto* lm = lmObject->AddComponent<LevelManager>();
+    BuildOutcomeScreens(scene, *lm, *gm);
+    BuildRefereePanels(scene, *gm);
+    BuildAudiomanager(scene);
+
+    Camera* camera = BuildCamera(scene, table);
+
+    GameObject* board = scene.CreateObject("GamePlay");
+    for (size_t i = 0; i < table.levels.size(); ++i)
+        gm->Levels.push_back(level::BuildLevelLayout(scene, table.levels[i], int(i), board));
+    scene.CreateObject(GamePlayManagement::kClassName)->AddComponent<GamePlayManagement>()->GamePlay = board;
+
+    GameObject* glow = scene.CreateObject("glowTemplate");
+    auto* glowMesh = glow->AddComponent<MeshRenderer>();
+    glowMesh->mesh = "hint_glow";
+    glowMesh->castsShadow = false;
+    glow->SetActive(false);
+    gm->glowTemplate = glow;
+
+    // The tutorial is played on the first board: one hand per car, over the car, in order.
+    std::vector<Vec2> hands;
+    if (!table.levels.empty())
+        for (const Ref<GameObject>& car : gm->Levels[0].Cars) {
+            Vec3 p = camera->WorldToScreenPoint(car->transform()->position());
+            hands.push_back({p.x * float(Screen::kReferenceWidth) / float(Screen::width()),
+                             p.y * float(Screen::kReferenceHeight) / float(Screen::height())});
+        }
+    BuildTutorial(scene, *gm, hands);
+}
+
+void RegisterGameplayScene() {
+    SceneRegistry::Register(kGameplayBuildIndex, "GameplayScene", BuildGameplayScene);
+    DumpSections::Set("level", LevelDumpSection);
+}
+
+}  // namespace offramp::game

@@ -1,0 +1,272 @@
+#include "game/scenes/gameplay_ui.h"
+
+#include <string>
+
+#include "game/hazards/level_manager.h"
+#include "game/play/game_manager.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kInk{0.16f, 0.18f, 0.24f, 1};
+
+// A UI element under `parent`, centred at `pos` (pixels from the parent's anchor point).
+GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
+                    Vec2 pos, Vec2 size) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->AddComponent<UIRect>()->Place(anchor, pos, size);
+    return g;
+}
+
+// A full-screen canvas root (under `parent` when given).
+GameObject* Canvas(Scene& scene, const std::string& name, GameObject* parent, int order,
+                   bool shown) {
+    GameObject* g = scene.CreateObject(name, parent);
+    auto* r = g->AddComponent<UIRect>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    r->sortingOrder = order;
+    g->SetActive(shown);
+    return g;
+}
+
+Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+            Vec2 size, const std::string& text, float fontSize, Color color = kWhite) {
+    GameObject* g = Element(scene, name, parent, anchor, pos, size);
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+Image* Picture(GameObject* g, const char* sprite, Color color = kWhite, float corner = 0) {
+    auto* img = g->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->cornerRadius = corner;
+    return img;
+}
+
+Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
+                   Vec2 pos, Vec2 size, const char* sprite, const std::string& caption) {
+    GameObject* g = Element(scene, name, parent, anchor, pos, size);
+    Picture(g, sprite);
+    auto* b = g->AddComponent<Button>();
+    if (!caption.empty())
+        Label(scene, name + "Label", g, {0.5f, 0.5f}, {0, 0}, size, caption, 52)->bold = true;
+    return b;
+}
+
+// A pop-up card over a dim veil; returns the card, `root` gets the veil object.
+GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent, const std::string& title,
+                  const std::string& body, GameObject*& root) {
+    root = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    Picture(root, "dim");
+    root->SetActive(false);
+    GameObject* card = Element(scene, name + "Card", root, {0.5f, 0.5f}, {0, 60}, {900, 760});
+    Picture(card, "panel", kWhite, 40);
+    Label(scene, name + "Title", card, {0.5f, 1}, {0, -90}, {820, 110}, title, 72, kInk)->bold = true;
+    Label(scene, name + "Text", card, {0.5f, 0.5f}, {0, 40}, {800, 320}, body, 46, kInk);
+    return card;
+}
+
+// The close button of a pop-up that froze the board or blocked taps: taps and colliders
+// come back, and the pop-up goes.
+void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager& gm,
+                 bool restoresColliders) {
+    Button* ok = MakeButton(scene, popup->name + "Ok", card, {0.5f, 0}, {0, 120}, {420, 140},
+                            "button_green", "OK");
+    ok->BindAction(&gm, "CanMove");
+    if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
+    Ref<GameObject> target(popup);
+    ok->AddListener([target] {
+        if (target) target->SetActive(false);
+    }, "hide " + popup->name);
+}
+
+}  // namespace
+
+void BuildHud(Scene& scene, GameManager& gm) {
+    GameObject* hud = Canvas(scene, "GameUI", gm.gameObject(), 0, true);
+    GameObject* top = Element(scene, "TopBar", hud, {0.5f, 1}, {0, -90}, {1080, 180});
+    Picture(top, "panel_dark");
+    gm.LevelNumber = Label(scene, "LevelNumber", top, {0.5f, 0.5f}, {0, 0}, {460, 100}, "Level 1", 64);
+    gm.LevelNumber->bold = true;
+    GameObject* coinIcon = Element(scene, "CoinIcon", top, {1, 0.5f}, {-250, 0}, {80, 80});
+    Picture(coinIcon, "coin");
+    gm.Scoore = Label(scene, "Scoore", top, {1, 0.5f}, {-120, 0}, {180, 90}, "0", 56);
+    gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
+    gm.levelGetCoins = Label(scene, "levelGetCoins", hud, {1, 1}, {-120, -215}, {180, 70}, " 1", 40);
+
+    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "");
+    gm.settingButton = scene.Find("settingButton");
+    Picture(Element(scene, "settingIcon", gm.settingButton.get(), {0.5f, 0.5f}, {0, 0}, {80, 80}),
+            "settings");
+
+    MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200}, "button_round", "");
+    gm.flyingButton = scene.Find("flyingButton");
+    Picture(Element(scene, "flyingIcon", gm.flyingButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "fly");
+    gm.flyingBtnText = Label(scene, "flyingBtnText", gm.flyingButton.get(), {1, 1}, {-20, -20},
+                             {80, 60}, "0", 40);
+    gm.flyingButton->SetActive(false);
+
+    MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, "button_round", "");
+    gm.hintButton = scene.Find("hintButton");
+    Picture(Element(scene, "hintIcon", gm.hintButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "hint");
+    gm.hintBtnText = Label(scene, "hintBtnText", gm.hintButton.get(), {1, 1}, {-20, -20}, {80, 60},
+                           "0", 40);
+    gm.hintButton->SetActive(false);
+
+    gm.powerupText = Label(scene, "powerupText", hud, {1, 0}, {-180, 330}, {200, 60}, "3", 40);
+    gm.flyAmountText = Label(scene, "flyAmountText", hud, {0, 0}, {180, 330}, {200, 60}, "3", 40);
+
+    // The skip is offered by the power-up controls; it starts hidden.
+    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip");
+    gm.skipNButton = scene.Find("skipNButton");
+    gm.skipNButton->SetActive(false);
+}
+
+void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
+    GameObject* root = Canvas(scene, "OutcomeCanvas", lm.gameObject(), 10, true);
+
+    GameObject* logo = Element(scene, "LevelLogo", root, {0.5f, 1}, {0, -250}, {520, 110});
+    Picture(logo, "ribbon");
+    Label(scene, "LevelLogoText", logo, {0.5f, 0.5f}, {0, 0}, {500, 100}, "Clear the road!", 48);
+    lm.LevelLogo = logo;
+
+    GameObject* moves = Element(scene, "movesOnLevel", root, {0.5f, 1}, {0, -380}, {420, 100});
+    Picture(moves, "panel_dark", kWhite, 30);
+    lm.MovesOnLevelsText = Label(scene, "MovesOnLevelsText", moves, {0.5f, 0.5f}, {0, 0},
+                                 {400, 90}, "Moves: 0", 54);
+    moves->SetActive(false);
+    lm.movesOnLevel = moves;
+
+    GameObject* panel = nullptr;
+    GameObject* card = Popup(scene, "levelCompleteCanvas", root, "Level Complete!",
+                             "Every car is out.", panel);
+    gm.levelCoins = Label(scene, "levelCoins", card, {0.5f, 0.5f}, {0, -60}, {400, 100}, " 0", 64);
+    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next")
+        ->BindAction(&lm, "NextLevel");
+    MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140}, "button_blue",
+               "x2 Coins")
+        ->BindAction(&gm, "DoubleCoins");
+    lm.levelCompleteCanvas = panel;
+
+    card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", "Five more moves?", panel);
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140}, "button_green", "+5 Moves");
+    gm.extraMovesButton = scene.Find("extraMovesButton");
+    gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {0.5f, 0},
+                               {0, -40}, {200, 60}, "25", 40, kInk);
+    lm.MovesLooseCanvas = panel;
+
+    Popup(scene, "levelLooseCanvas", root, "Level Failed", "", panel);
+    lm.levelLooseCanvas = panel;
+    Popup(scene, "PedestrainCanvas", root, "Ouch!", "A pedestrian was hit.", panel);
+    lm.PedestrainCanvas = panel;
+    Popup(scene, "SignalCanvas", root, "Red Light!", "A car crossed a red light.", panel);
+    lm.SignalCanvas = panel;
+    Popup(scene, "MainMenu", root, "Offramp", "", panel);
+    lm.MainMenu = panel;
+
+    GameObject* loading = Canvas(scene, "loadingScreen", root, 30, false);
+    Picture(loading, "", {0.11f, 0.13f, 0.18f, 1});
+    Label(scene, "loadingText", loading, {0.5f, 0.5f}, {0, 80}, {700, 100}, "Loading...", 60);
+    GameObject* bar = Element(scene, "loadingBar", loading, {0.5f, 0.5f}, {0, -40}, {760, 48});
+    Picture(bar, "bar", kWhite, 24);
+    GameObject* fill = Element(scene, "img", bar, {0.5f, 0.5f}, {0, 0}, {760, 48});
+    Image* fillImage = Picture(fill, "bar_fill", kWhite, 24);
+    fillImage->kind = ImageKind::FilledHorizontal;
+    fillImage->fillAmount = 0;
+    gm.img = fillImage;
+    lm.loadingScreen = loading;
+
+    // Introductions that freeze the board until they are closed.
+    struct Intro {
+        const char* name;
+        const char* title;
+        const char* body;
+        Ref<GameObject> LevelManager::*field;
+        bool freezes;
+    };
+    const Intro intros[] = {
+        {"pedestrainHnt", "Pedestrians", "Cars must not run people down.", &LevelManager::pedestrainHnt, true},
+        {"signalHnt", "Traffic Lights", "Red means stop.", &LevelManager::signalHnt, true},
+        {"doubleRoad", "Double Roads", "Two lanes, two ways.", &LevelManager::doubleRoad, true},
+        {"emergencyPopUp", "Emergency!", "Get the emergency vehicle out in time.", &LevelManager::emergencyPopUp, true},
+        {"taxiPopUp", "Taxi", "The taxi has a passenger waiting.", &LevelManager::taxiPopUp, true},
+        {"ambulancePopUp", "Ambulance", "A patient needs help.", &LevelManager::ambulancePopUp, true},
+        {"fireTruckPopUp", "Fire Truck", "A house is on fire.", &LevelManager::fireTruckPopUp, true},
+        {"flyingPopUp", "Flying Car", "Tap a car to fly it off the board.", &LevelManager::flyingPopUp, false},
+        {"hintPopUp", "Hint", "Shows a car that can leave.", &LevelManager::hintPopUp, false},
+    };
+    for (const Intro& in : intros) {
+        GameObject* popup = nullptr;
+        GameObject* c = Popup(scene, in.name, root, in.title, in.body, popup);
+        CloseButton(scene, c, popup, gm, in.freezes);
+        lm.*(in.field) = popup;
+    }
+
+    GameObject* flyPanel = Element(scene, "flyingBtnPanel", root, {0.5f, 0}, {0, 420}, {900, 120});
+    Picture(flyPanel, "panel_dark", kWhite, 30);
+    Label(scene, "flyingBtnPanelText", flyPanel, {0.5f, 0.5f}, {0, 0}, {880, 100},
+          "Tap a car to fly it away", 48);
+    flyPanel->SetActive(false);
+    lm.flyingBtnPanel = flyPanel;
+}
+
+void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handPoints) {
+    GameObject* overlay = Canvas(scene, "tutorialUI", nullptr, 5, false);
+    Label(scene, "tutorialText", overlay, {0.5f, 1}, {0, -520}, {960, 120},
+          "Tap the car whose way is clear", 54);
+    for (size_t i = 0; i < handPoints.size(); ++i) {
+        GameObject* hand = Element(scene, "hand" + std::to_string(i), overlay, {0, 0},
+                                   handPoints[i] + Vec2{40, -60}, {120, 120});
+        Picture(hand, "circle", {1, 1, 1, 0.85f});
+        hand->SetActive(i == 0);
+        gm.handAnimationUI.push_back(hand);
+    }
+    gm.tutorialUI = overlay;
+}
+
+void BuildRefereePanels(Scene& scene, GameManager& gm) {
+    GameObject* root = Canvas(scene, "GamePanels", nullptr, 20, true);
+
+    GameObject* panel = nullptr;
+    GameObject* card = Popup(scene, "getMoreLivePanel", root, "Out of Lives",
+                             "The next life comes in:", panel);
+    gm.getMoreLivesTmerText = Label(scene, "getMoreLivesTmerText", card, {0.5f, 0.5f}, {0, -80},
+                                    {400, 100}, "", 64, kInk);
+    gm.getMoreLivePanel = panel;
+
+    // The coin notice rests below the screen until the lives keeper slides it in.
+    GameObject* toaster = Element(scene, "toaster", root, {0.5f, 0.5f}, {0, -1400}, {800, 140});
+    toaster->transform()->SetLocalPosition({0, -1400, 0});
+    Picture(toaster, "panel_dark", kWhite, 30);
+    Label(scene, "toasterText", toaster, {0.5f, 0.5f}, {0, 0}, {780, 120}, "Not enough coins!", 50);
+    gm.toaster = toaster;
+
+    GameObject* flyTutorial = Element(scene, "flyingTutorial", root, {0.5f, 0}, {0, 600}, {900, 200});
+    for (int i = 0; i < 3; ++i) {
+        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
+        Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
+              {880, 120}, steps[i], 50);
+    }
+    flyTutorial->SetActive(false);
+    gm.flyingTutorial = flyTutorial;
+
+    // The restock offers open with taps blocked; closing one lets play go on.
+    card = Popup(scene, "flyingPopUp", root, "Flying Cars", "Get one more flying car.", panel);
+    CloseButton(scene, card, panel, gm, false);
+    gm.flyingPopUp = panel;
+    card = Popup(scene, "HintPopUp", root, "Hints", "Get one more hint.", panel);
+    CloseButton(scene, card, panel, gm, false);
+    gm.HintPopUp = panel;
+}
+
+}  // namespace offramp::game
