@@ -11,6 +11,7 @@
 #include "platform/runtime/collider.h"
 #include "platform/services/main_thread_queue.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_input.h"
 
 namespace offramp {
 
@@ -297,8 +298,10 @@ void Engine::RunFrame(double realDelta) {
     // 2. SDK callbacks reach game state on this thread only.
     MainThreadQueue::Instance().Drain();
 
-    // 3. Input, and presses as taps on colliders.
-    for (Vec2 press : input_.BeginFrame()) DispatchTap(press);
+    // 3. Input: a press goes to the interface first (a button over a car clicks the button),
+    //    and only presses the interface leaves alone tap the colliders.
+    for (Vec2 press : input_.BeginFrame())
+        if (!UIInput::HandlePress(press)) DispatchTap(press);
 
     // 4. Physics with its contact reports.
     StepPhysics();

@@ -1,0 +1,456 @@
+// [SECTION] Command line
+// [SECTION] Start-up and the frame
+// [SECTION] Running: interactive, screenshot, script
+// [SECTION] Test-ad overlay
+// [SECTION] Inspector
+#include "app/desktop/desktop_app.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_WINDOWS_UTF8
+#include <stb/stb_image_write.h>
+
+#include "app/host/state_dump.h"
+#include "app/sim/runner.h"
+#include "app/sim/scenario.h"
+#include "platform/audio/audio.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
+#include "platform/runtime/game_object.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_input.h"
+
+#ifndef OFFRAMP_FONT_DIR
+#define OFFRAMP_FONT_DIR "fonts"
+#endif
+
+namespace offramp {
+
+// [SECTION] Command line ------------------------------------------------------------------------
+
+const char* DesktopUsage() {
+    return "usage: offramp [options]\n"
+           "  --data-dir DIR        where progress and settings are kept (default: ~/.local/share/offramp)\n"
+           "  --culture NAME        date and time format: invariant, en-US, en-GB, de-DE, fr-FR, ja-JP\n"
+           "  --level N             start in the gameplay scene at level table index N\n"
+           "  --screenshot FILE     write a PNG of the window and exit\n"
+           "  --after SECONDS       ... after this many seconds of game time (default 0)\n"
+           "  --script FILE         drive the window with a scenario script (see docs/scenarios.md);\n"
+           "                        with --screenshot the picture is taken when the script ends\n"
+           "  --size WxH            window size in points (default 540x960)\n"
+           "  --no-audio            run silent\n"
+           "  --help                this text\n"
+           "keys: F1 inspector (click an object to select it, Tab / Shift+Tab to step through)\n";
+}
+
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+bool ParseDesktopArgs(int argc, char** argv, DesktopOptions& o, std::string& error, bool& help) {
+    help = false;
+    bool afterGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--culture") {
+            if (!value(o.culture)) return false;
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            double n;
+            if (!ParseNumber(v, n) || n < 0 || n != std::floor(n) || n > 1e6) {
+                error = "--level needs a level table index (0, 1, 2, ...), not '" + v + "'";
+                return false;
+            }
+            o.level = int(n);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--after") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.after) || o.after < 0 || o.after > 3600) {
+                error = "--after needs seconds between 0 and 3600, not '" + v + "'";
+                return false;
+            }
+            afterGiven = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream in(v);
+            if (!(in >> w >> x >> h) || x != 'x' || w < 90 || h < 160 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT such as 540x960, not '" + v + "'";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--no-audio") {
+            o.audio = false;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    if (afterGiven && o.screenshot.empty()) {
+        error = "--after only makes sense with --screenshot FILE";
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Start-up and the frame --------------------------------------------------------------
+
+namespace {
+std::string FontDir() {
+    // Installed layout first (fonts next to the program), then the build tree's copy.
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = 0;
+        std::string dir(buf);
+        dir = dir.substr(0, dir.rfind('/')) + "/fonts";
+        if (std::ifstream(dir + "/DejaVuSans.ttf")) return dir;
+    }
+    return OFFRAMP_FONT_DIR;
+}
+constexpr double kFixedDt = 1.0 / 60.0;
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+    AudioDevice::SetCurrent(nullptr);
+    // The game goes before the GL context, the context before SDL.
+    host_.reset();
+    renderer_.Shutdown();
+    window_.Close();
+}
+
+bool DesktopApp::Start(std::string& error) {
+    AppOptions ao;
+    ao.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    ao.culture = options_.culture;
+    host_ = std::make_unique<AppHost>(std::move(ao));
+    if (!host_->ok()) {
+        error = host_->error();
+        return false;
+    }
+    // Touches arrive in reference pixels whatever the window size, as in the runner.
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+
+    sdl::Window::Options wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    wo.hidden = options_.hidden;
+    if (!window_.Open(wo, error)) return false;
+    render::Renderer::Options ro;
+    ro.es = window_.isES();
+    ro.fontDir = FontDir();
+    if (!renderer_.Init(&sdl::Window::GetProc, ro, error)) return false;
+    Log::Info("Renderer: " + window_.glDescription());
+    window_.onPress = [this](Vec2 p) { return OverlayPress(p); };
+    window_.onKey = [this](int k, bool shift) { OnKey(k, shift); };
+
+    if (options_.audio) {
+        std::string why;
+        if (audio_.Open(why)) AudioDevice::SetCurrent(&audio_);
+        else Log::Info("Audio: " + why + "; playing silence");
+    }
+    return BootScene(error);
+}
+
+bool DesktopApp::BootScene(std::string& error) {
+    if (!options_.script.empty()) return true;  // the script boots what it wants
+    if (options_.level) {
+        // The gameplay scene plays the level stored as the active one.
+        host_->prefs().SetInt("_ActiveLevel", *options_.level);
+        if (!host_->engine().LoadSceneNow(2)) {
+            error = "the gameplay scene (build index 2) is not part of this build";
+            return false;
+        }
+        return true;
+    }
+    if (!host_->engine().LoadSceneNow(0)) {
+        error = "the splash scene (build index 0) is not part of this build";
+        return false;
+    }
+    return true;
+}
+
+bool DesktopApp::Frame(double dt) {
+    bool open = window_.PumpEvents();
+    UIInput::Update();
+    host_->Frame(dt);
+    AudioDevice::Current().Update();
+    Draw();
+    window_.Swap();
+    return open;
+}
+
+void DesktopApp::Draw() {
+    renderer_.Begin(window_.target());
+    renderer_.DrawScene();
+    DrawAdOverlay();
+    if (inspector_) DrawInspector();
+    renderer_.End();
+}
+
+bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = renderer_.ReadPixels(w, h);
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        error = "cannot write the screenshot '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Running: interactive, screenshot, script --------------------------------------------
+
+int DesktopApp::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto shoot = [&]() {
+        // Draw once more so the picture shows the state the last frame left.
+        Draw();
+        std::string error;
+        if (!WriteScreenshot(options_.screenshot, error)) {
+            std::cerr << "offramp: " << error << "\n";
+            return 1;
+        }
+        window_.Swap();
+        return 0;
+    };
+    auto fixedFor = [&](double seconds) {
+        for (double t = 0; t + 1e-9 < seconds; t += kFixedDt)
+            if (!Frame(kFixedDt)) return false;
+        return true;
+    };
+
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script);
+        if (!in) {
+            std::cerr << "offramp: cannot read the script '" << options_.script << "'\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::vector<ScenarioCommand> cmds;
+        std::string error;
+        if (!ParseScenario(ss.str(), cmds, error)) {
+            std::cerr << options_.script << ": " << error << "\n";
+            return 2;
+        }
+        ScenarioRunner runner(*host_, kFixedDt, std::cout, std::cerr);
+        // With a screenshot to take the script runs flat out; otherwise at the pace of the
+        // clock, so a person can watch it play.
+        bool paced = options_.screenshot.empty();
+        bool open = true;
+        runner.frame = [&](double dt) {
+            auto start = Clock::now();
+            if (open) open = Frame(dt);
+            else host_->Frame(dt);
+            if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
+        };
+        int rc = runner.Run(cmds);
+        if (rc != kRunOk) return rc;
+        if (!options_.screenshot.empty()) {
+            if (!fixedFor(options_.after)) return 0;
+            return shoot();
+        }
+        return 0;
+    }
+
+    if (!options_.screenshot.empty()) {
+        // Fixed steps: the same command line always gives the same picture.
+        if (!fixedFor(options_.after)) return 0;
+        return shoot();
+    }
+
+    auto last = Clock::now();
+    for (;;) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!Frame(std::min(dt, 0.1))) break;
+        // Without vertical sync the loop would spin; hold the game's target rate.
+        int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+        std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
+    }
+    host_->Flush();
+    return 0;
+}
+
+// [SECTION] Test-ad overlay ---------------------------------------------------------------------
+
+namespace {
+// The overlay's controls, in reference pixels.
+constexpr render::Rect kAdClose{920, 1750, 120, 120};
+constexpr render::Rect kAdFinish{190, 360, 700, 170};
+}  // namespace
+
+bool DesktopApp::OverlayPress(Vec2 p) {
+    TestAdNetwork& net = host_->services().network();
+    if (net.Showing()) {
+        auto inside = [&](const render::Rect& r) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; };
+        if (inside(kAdClose)) net.Close();
+        else if (inside(kAdFinish)) net.Finish();
+        return true;  // a full-screen ad covers the game
+    }
+    if (inspector_) {
+        SelectAt(p);
+        return true;
+    }
+    return false;
+}
+
+void DesktopApp::DrawAdOverlay() {
+    const auto& shown = host_->services().network().Showing();
+    if (!shown) return;
+    render::UiPainter& p = renderer_.overlay();
+    bool rewarded = shown->format == AdFormat::Rewarded;
+    p.RoundRect({0, 0, 1080, 1920}, 0, {0.16f, 0.1f, 0.32f, 1}, {0.05f, 0.04f, 0.12f, 1});
+    p.RoundRect({80, 760, 920, 620}, 60, {1, 1, 1, 0.08f});
+    render::TextOptions t;
+    t.size = 110;
+    t.bold = true;
+    t.color = {1, 0.85f, 0.3f, 1};
+    t.shadow = true;
+    p.Text("TEST AD", {80, 1150, 920, 180}, t);
+    t.size = 54;
+    t.bold = false;
+    t.color = {1, 1, 1, 0.92f};
+    p.Text(rewarded ? "Rewarded video" : "Interstitial", {80, 1040, 920, 90}, t);
+    t.size = 38;
+    t.color = {1, 1, 1, 0.6f};
+    std::string unit = "Ad unit: " + shown->adUnitId + (shown->placement.empty() ? "" : "  ·  " + shown->placement);
+    p.Text(unit, {120, 940, 840, 80}, t);
+    t.size = 40;
+    p.Text(rewarded ? "Watch to the end to earn the reward; closing early earns nothing."
+                    : "Close the ad to return to the game.",
+           {140, 790, 800, 130}, t);
+    // Close control.
+    p.Circle(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, {0, 0, 0, 0.45f});
+    p.Ring(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, 5, {1, 1, 1, 0.8f});
+    p.Symbol(0x2715, kAdClose.cx(), kAdClose.cy(), 64, {1, 1, 1, 1});
+    // Watched-to-the-end control.
+    render::Rect f = kAdFinish;
+    p.Shadow({f.x, f.y - 12, f.w, f.h}, 50, 20, {0, 0, 0, 0.4f});
+    p.RoundRect(f, 50, {0.2f, 0.5f, 0.12f, 1});
+    p.RoundRect({f.x, f.y + 14, f.w, f.h - 14}, 50, {0.5f, 0.88f, 0.32f, 1}, {0.26f, 0.68f, 0.2f, 1});
+    render::TextOptions b;
+    b.size = 58;
+    b.bold = true;
+    b.shadow = true;
+    p.Text(rewarded ? "Watch to the end" : "Ad finished", {f.x, f.y + 14, f.w, f.h - 14}, b);
+}
+
+// [SECTION] Inspector ---------------------------------------------------------------------------
+
+void DesktopApp::OnKey(int key, bool shift) {
+    if (key == SDLK_F1) {
+        inspector_ = !inspector_;
+        return;
+    }
+    if (!inspector_) return;
+    if (key == SDLK_TAB) {
+        auto named = NamedObjects();
+        if (named.empty()) return;
+        size_t i = 0;
+        for (; i < named.size(); ++i)
+            if (named[i].first == selected_) break;
+        if (i == named.size()) i = shift ? named.size() - 1 : 0;
+        else i = shift ? (i + named.size() - 1) % named.size() : (i + 1) % named.size();
+        selected_ = named[i].first;
+    } else if (key == SDLK_ESCAPE) {
+        inspector_ = false;
+    }
+}
+
+void DesktopApp::SelectAt(Vec2 p) {
+    GameObject* hit = nullptr;
+    std::vector<GameObject*> ui = UIInput::DrawOrder();
+    for (auto it = ui.rbegin(); it != ui.rend() && !hit; ++it)
+        if ((*it)->GetComponent<UIRect>()->ScreenBox().Contains(p) &&
+            ((*it)->GetComponent<Image>() || (*it)->GetComponent<Text>() || (*it)->GetComponent<Button>()))
+            hit = *it;
+    if (!hit) {
+        if (Camera* cam = Camera::main()) {
+            Ray ray = cam->ScreenPointToRay(p);
+            physics::RayHit rh;
+            Engine& e = host_->engine();
+            if (e.physics().Raycast(ray.origin, ray.direction, cam->farClipPlane, rh))
+                if (BoxCollider* c = e.ColliderOfBody(rh.body)) hit = c->gameObject();
+        }
+    }
+    if (!hit) return;
+    for (auto& [name, g] : NamedObjects())
+        if (g == hit) selected_ = name;
+}
+
+void DesktopApp::DrawInspector() {
+    render::UiPainter& p = renderer_.overlay();
+    render::Rect panel{20, 20, 1040, 900};
+    p.RoundRect(panel, 30, {0.05f, 0.06f, 0.1f, 0.88f});
+    p.RoundRectOutline(panel, 30, 3, {0.4f, 0.7f, 1, 0.6f});
+    render::TextOptions h;
+    h.size = 40;
+    h.bold = true;
+    h.align = render::HAlign::Left;
+    h.color = {0.55f, 0.8f, 1, 1};
+    h.wrap = false;
+    h.rich = false;
+    Json dump = BuildStateDump(*host_);
+    std::string title = "Inspector  ·  " + dump["scene"].value("name", std::string("?")) +
+                        "  ·  frame " + std::to_string(dump["time"].value("frame", 0));
+    p.Text(title, {50, 850, 980, 56}, h);
+    render::TextOptions b = h;
+    b.size = 30;
+    b.bold = false;
+    b.color = {0.9f, 0.92f, 0.96f, 1};
+    std::vector<std::string> lines;
+    if (selected_.empty() || !dump["objects"].contains(selected_)) {
+        lines = {"Click an object (or press Tab) to see its state.", "", "F1 or Escape closes the inspector."};
+    } else {
+        lines.push_back("/objects/" + selected_);
+        std::istringstream in(dump["objects"][selected_].dump(2));
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    float y = 800;
+    for (const std::string& l : lines) {
+        if (y < 50) {
+            p.Text("…", {50, y, 980, 36}, b);
+            break;
+        }
+        p.Text(l, {50, y, 980, 36}, b);
+        y -= 36;
+    }
+}
+
+}  // namespace offramp

@@ -1,0 +1,713 @@
+// [SECTION] Shaders
+// [SECTION] Set-up
+// [SECTION] Frame
+// [SECTION] Scene collection and animator poses
+// [SECTION] 3D passes: meshes, shadow blobs, particles
+// [SECTION] Interface: world-space sprites and screen elements
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/render/gl_util.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/meshes.h"
+#include "platform/render/particles.h"
+#include "platform/render/sprite_draw.h"
+#include "platform/render/sprites.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/game_object.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_input.h"
+
+namespace offramp::render {
+
+using namespace gl;
+
+// [SECTION] Shaders -----------------------------------------------------------------------------
+
+namespace {
+const char* kMeshVertex = R"(
+attribute vec3 a_pos;
+attribute vec3 a_normal;
+attribute vec4 a_color;
+attribute vec4 a_flags;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+uniform vec4 u_paint;
+uniform float u_swing;
+varying vec3 v_color;
+varying vec3 v_normal;
+varying float v_glow;
+varying float v_alpha;
+void main() {
+    vec3 p = a_pos;
+    // Walking: limbs tagged in the mesh swing about the hip (legs) or the shoulder (arms).
+    float s = a_flags.z * 2.0 - 1.0;
+    if (abs(s) > 0.5) {
+        float pivot = p.y > 0.165 ? 0.3 : 0.17;
+        p.z += sin(s * u_swing) * (pivot - p.y);
+    }
+    vec4 world = u_model * vec4(p, 1.0);
+    v_normal = u_model[0].xyz * a_normal.x + u_model[1].xyz * a_normal.y + u_model[2].xyz * a_normal.z;
+    v_color = mix(a_color.rgb, a_color.rgb * u_paint.rgb, a_flags.x);
+    v_glow = a_flags.y;
+    v_alpha = u_paint.a;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform vec3 u_light;
+varying vec3 v_color;
+varying vec3 v_normal;
+varying float v_glow;
+varying float v_alpha;
+void main() {
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, -u_light), 0.0);
+    float hemi = 0.5 + 0.5 * n.y;
+    vec3 ambient = mix(vec3(0.36, 0.34, 0.40), vec3(0.60, 0.66, 0.76), hemi);
+    vec3 lit = v_color * (ambient + diffuse * vec3(0.66, 0.62, 0.56));
+    gl_FragColor = vec4(mix(lit, v_color * 1.1, v_glow), v_alpha);
+}
+)";
+
+const char* kBlobVertex = R"(
+attribute vec3 a_pos;
+attribute vec3 a_uva;
+uniform mat4 u_viewProj;
+varying vec3 v_uva;
+void main() {
+    v_uva = a_uva;
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kBlobFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec3 v_uva;
+void main() {
+    vec2 q = abs(v_uva.xy);
+    float d = pow(pow(q.x, 3.0) + pow(q.y, 3.0), 1.0 / 3.0);
+    float a = 1.0 - smoothstep(0.35, 1.0, d);
+    gl_FragColor = vec4(0.05, 0.06, 0.1, a * v_uva.z);
+}
+)";
+
+// A particle's quad: corner (x, y) is +-1, or +-2 for a star; z is the half size, negative
+// for a soft puff.
+const char* kParticleVertex = R"(
+attribute vec3 a_centre;
+attribute vec3 a_corner;
+attribute vec4 a_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_shape;
+void main() {
+    float star = step(1.5, abs(a_corner.x));
+    v_uv = a_corner.xy / (1.0 + star);
+    v_color = a_color;
+    float size = abs(a_corner.z);
+    v_shape = a_corner.z < 0.0 ? 0.0 : 1.0 + star;
+    vec3 p = a_centre + (u_right * v_uv.x + u_up * v_uv.y) * size;
+    gl_Position = u_viewProj * vec4(p, 1.0);
+}
+)";
+
+// Shapes: 0 soft puff, 1 hard disc with a bright core (sparks, coins), 2 five-pointed star.
+const char* kParticleFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_shape;
+void main() {
+    float r = length(v_uv);
+    if (r > 1.0) discard;
+    float a;
+    vec3 c = v_color.rgb;
+    if (v_shape < 0.5) {
+        float k = 1.0 - r;
+        a = k * k * (3.0 - 2.0 * k);
+    } else if (v_shape < 1.5) {
+        a = 1.0 - smoothstep(0.8, 1.0, r);
+        c = mix(c, vec3(1.0), (1.0 - r) * 0.4);
+    } else {
+        float th = atan(v_uv.y, v_uv.x) + 1.5707963;
+        float edge = 0.45 + 0.55 * pow(abs(cos(th * 2.5)), 4.0);
+        a = 1.0 - smoothstep(edge - 0.1, edge, r);
+    }
+    gl_FragColor = vec4(c, v_color.a * a);
+}
+)";
+
+uint64_t KeyOf(const GameObject* g) { return (uint64_t(g->id().index) << 32) | g->id().generation; }
+
+float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+float SmoothStep(float a, float b, float x) {
+    float t = Clamp01((x - a) / (b - a));
+    return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+// [SECTION] Set-up ------------------------------------------------------------------------------
+
+FrameTarget FitPortrait(int dw, int dh) {
+    FrameTarget t;
+    t.drawableWidth = std::max(1, dw);
+    t.drawableHeight = std::max(1, dh);
+    const float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+    int w = t.drawableWidth, h = int(std::lround(float(w) / aspect));
+    if (h > t.drawableHeight) {
+        h = t.drawableHeight;
+        w = int(std::lround(float(h) * aspect));
+    }
+    t.viewportWidth = std::max(1, w);
+    t.viewportHeight = std::max(1, h);
+    t.viewportX = (t.drawableWidth - t.viewportWidth) / 2;
+    t.viewportY = (t.drawableHeight - t.viewportHeight) / 2;
+    return t;
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(ProcLoader loader, const Options& options, std::string& error) {
+    const char* missing = nullptr;
+    if (!gl::Load(loader, missing)) {
+        error = std::string("the GL context lacks ") + missing + " (an OpenGL ES 2.0 context is needed)";
+        return false;
+    }
+    SetShaderDialectES(options.es);
+    if (!font_.Load(options.fontDir, error)) return false;
+
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, font_.atlasWidth(), font_.atlasHeight(), 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, font_.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    if (!painter_.Init(error)) return false;
+    painter_.SetFont(&font_, atlas_);
+
+    const char* meshAttrs[] = {"a_pos", "a_normal", "a_color", "a_flags"};
+    meshProgram_ = BuildProgram(kMeshVertex, kMeshFragment, meshAttrs, 4, "mesh", error);
+    if (!meshProgram_) return false;
+    uViewProj_ = glGetUniformLocation(meshProgram_, "u_viewProj");
+    uModel_ = glGetUniformLocation(meshProgram_, "u_model");
+    uPaint_ = glGetUniformLocation(meshProgram_, "u_paint");
+    uLight_ = glGetUniformLocation(meshProgram_, "u_light");
+    uSwing_ = glGetUniformLocation(meshProgram_, "u_swing");
+
+    const char* blobAttrs[] = {"a_pos", "a_uva"};
+    blobProgram_ = BuildProgram(kBlobVertex, kBlobFragment, blobAttrs, 2, "shadow", error);
+    if (!blobProgram_) return false;
+    uBlobViewProj_ = glGetUniformLocation(blobProgram_, "u_viewProj");
+
+    const char* partAttrs[] = {"a_centre", "a_corner", "a_color"};
+    particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, partAttrs, 3, "particle", error);
+    if (!particleProgram_) return false;
+    uPartViewProj_ = glGetUniformLocation(particleProgram_, "u_viewProj");
+    uPartRight_ = glGetUniformLocation(particleProgram_, "u_right");
+    uPartUp_ = glGetUniformLocation(particleProgram_, "u_up");
+
+    auto upload = [](const MeshData& d, GpuMesh& m) {
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
+        m.count = GLsizei(d.vertices.size());
+    };
+    for (const MeshInfo& info : MeshCatalogue()) {
+        MeshData d;
+        GenerateMesh(info.name, d);
+        GpuMesh& m = meshes_[info.name];
+        upload(d, m);
+        m.footprintX = info.footprintX;
+        m.footprintZ = info.footprintZ;
+    }
+    {
+        MeshData d;
+        MeshBuilder b(d);
+        b.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {{0.6f, 0.6f, 0.62f, 1}, false, false, 0});
+        upload(d, placeholder_);
+    }
+    glGenBuffers(1, &dynamicVbo_);
+    ready_ = true;
+    return true;
+}
+
+void Renderer::Shutdown() {
+    if (!ready_) return;
+    for (auto& [name, m] : meshes_) glDeleteBuffers(1, &m.vbo);
+    meshes_.clear();
+    glDeleteBuffers(1, &placeholder_.vbo);
+    glDeleteBuffers(1, &dynamicVbo_);
+    glDeleteTextures(1, &atlas_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(blobProgram_);
+    glDeleteProgram(particleProgram_);
+    painter_.Shutdown();
+    ready_ = false;
+}
+
+void Renderer::LogOnce(const std::string& key, const std::string& text) {
+    if (logged_.insert(key).second) Log::Warning(text);
+}
+
+const Renderer::GpuMesh* Renderer::MeshFor(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return &it->second;
+    LogOnce("mesh:" + name, "Renderer: no mesh named '" + name +
+                                "'; drawing a placeholder box (see platform/render/meshes.h for the names)");
+    return &placeholder_;
+}
+
+// [SECTION] Frame -------------------------------------------------------------------------------
+
+void Renderer::Begin(const FrameTarget& target) {
+    target_ = target;
+    stats_ = {};
+    now_ = Engine::Exists() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target.drawableWidth, target.drawableHeight);
+    glClearColor(0.04f, 0.05f, 0.08f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
+    painter_.Begin(float(target.viewportHeight) / float(Screen::kReferenceHeight));
+}
+
+void Renderer::End() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    painter_.Flush();
+    stats_.uiDrawCalls = painter_.drawCalls();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Background(Color c) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Color top{c.r + (1 - c.r) * 0.3f, c.g + (1 - c.g) * 0.3f, c.b + (1 - c.b) * 0.3f, 1};
+    Color bottom{c.r * 0.92f, c.g * 0.92f, c.b * 0.92f, 1};
+    painter_.RoundRect({0, 0, float(Screen::kReferenceWidth), float(Screen::kReferenceHeight)}, 0, top, bottom);
+    painter_.Flush();
+}
+
+void Renderer::DrawScene() {
+    if (!ready_ || !Engine::Exists()) return;
+    Engine& engine = Engine::Current();
+    Camera* cam = Camera::main();
+    Background(cam ? cam->backgroundColor : Color{0.2f, 0.3f, 0.45f, 1});
+
+    items_.clear();
+    transparent_.clear();
+    blobs_.clear();
+    emitters_.clear();
+    worldSprites_.clear();
+    std::unordered_map<uint64_t, double> previousFly;
+    previousFly.swap(flyStart_);
+    flyStart_.reserve(previousFly.size());
+    // Poses that need a start time carry it across frames only while their flag stays set.
+    for (auto& [k, v] : previousFly) flyStart_[k] = -v - 1;  // marked unseen (negative)
+    for (Scene* s : engine.liveScenes())
+        for (GameObject* root : s->roots()) Collect(root, Mat4::Identity(), 0, 0);
+    std::erase_if(flyStart_, [](const auto& kv) { return kv.second < 0; });
+
+    if (cam) {
+        const Transform* ct = cam->transform();
+        float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+        Mat4 proj = cam->orthographic
+                        ? OrthographicMatrix(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
+                        : PerspectiveMatrix(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
+        Mat4 viewProj = proj * ViewMatrix(ct->position(), ct->rotation());
+        Vec3 right = ct->rotation() * Vec3{1, 0, 0}, up = ct->rotation() * Vec3{0, 1, 0};
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The engine's world is left-handed: outward faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        DrawMeshes(viewProj);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBlobs(viewProj);
+        DrawParticles(viewProj, right, up);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        DrawWorldSprites(viewProj, right);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    DrawInterface();
+}
+
+// [SECTION] Scene collection and animator poses -------------------------------------------------
+
+Mat4 Renderer::AnimatorPose(GameObject* g, float& lift, float& swing) {
+    auto* an = g->GetComponent<Animator>();
+    if (!an || !an->enabled()) return Mat4::Identity();
+    Mat4 pose = Mat4::Identity();
+    uint64_t key = KeyOf(g);
+    if (an->GetBool("Fly")) {
+        auto it = flyStart_.find(key);
+        double start = it == flyStart_.end() ? now_ : (it->second < 0 ? -it->second - 1 : it->second);
+        flyStart_[key] = start;
+        float t = float(now_ - start);
+        float k = SmoothStep(0, 1.8f, t);
+        float up = 2.4f * k + 0.03f * std::sin(t * 7);
+        lift += up;
+        pose = pose * Mat4::TRS({0, up, 0.3f * k}, Quat::Euler(-12 * SmoothStep(0, 0.6f, t), 0, 4 * std::sin(t * 5)), {1, 1, 1});
+    }
+    const auto& trig = an->triggers();
+    if (!trig.empty()) {
+        const std::string& last = trig.back();
+        float dt = float(now_ - an->lastTriggerTime());
+        const float kShake = 0.5f;
+        if (dt >= 0 && dt < kShake && (last == "fl" || last == "fr" || last == "back" || last == "frnt")) {
+            float w = std::sin(dt * 40) * (1 - dt / kShake);
+            Vec3 e{0, 0, 0}, off{0, 0, 0};
+            if (last == "fl") e = {0, -5 * w, 7 * w};
+            if (last == "fr") e = {0, 5 * w, -7 * w};
+            if (last == "back") { e = {-6 * w, 0, 0}; off = {0, 0, -0.03f * w}; }
+            if (last == "frnt") { e = {6 * w, 0, 0}; off = {0, 0, 0.03f * w}; }
+            pose = pose * Mat4::TRS(off, Quat::Euler(e), {1, 1, 1});
+        }
+        if (std::find(trig.begin(), trig.end(), "Hit") != trig.end()) {
+            float k = last == "Hit" ? SmoothStep(0, 0.3f, dt) : 1.0f;
+            pose = pose * Mat4::TRS({0, 0.02f * k, 0}, Quat::Euler(-85 * k, 0, 10 * k), {1, 1, 1});
+            return pose;  // a knocked-down pedestrian walks no more
+        }
+    }
+    if (an->GetBool("Walk")) {
+        float phase = float(now_) * 9.0f + float(key % 97);
+        swing = 0.6f * std::sin(phase);
+        pose = pose * Mat4::Translate({0, 0.012f * std::fabs(std::cos(phase)), 0});
+    }
+    return pose;
+}
+
+void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swing) {
+    if (!g->activeSelf()) return;
+    Transform* t = g->transform();
+    Mat4 world = parent * Mat4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    if (g->GetComponent<Animator>()) world = world * AnimatorPose(g, lift, swing);
+
+    if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->enabled() && !mr->mesh.empty()) {
+        const GpuMesh* m = MeshFor(mr->mesh);
+        Mat4 model = world * Mat4::Scale(mr->meshScale);
+        DrawItem item{m, model, mr->material.color, swing};
+        (mr->material.color.a < 0.99f ? transparent_ : items_).push_back(item);
+        if (mr->castsShadow && m->footprintX > 0) {
+            Vec3 o = model.TransformPoint({0, 0, 0});
+            Vec3 ax = model.TransformDirection({1, 0, 0}), az = model.TransformDirection({0, 0, 1});
+            ax.y = 0;
+            az.y = 0;
+            float sx = ax.Magnitude(), sz = az.Magnitude();
+            if (sx > 1e-6f && sz > 1e-6f) {
+                const float grow = 1.3f;
+                Mat4 b;
+                Vec3 bx = ax * (m->footprintX * grow), bz = az * (m->footprintZ * grow);
+                b.m[0] = bx.x; b.m[1] = 0; b.m[2] = bx.z;
+                b.m[4] = 0; b.m[5] = 1; b.m[6] = 0;
+                b.m[8] = bz.x; b.m[9] = 0; b.m[10] = bz.z;
+                b.m[12] = o.x; b.m[13] = o.y - lift + 0.006f; b.m[14] = o.z;
+                blobs_.push_back({b, 0.42f * std::clamp(1 - lift / 2.5f, 0.15f, 1.0f)});
+            }
+        }
+    }
+    if (auto* ps = g->GetComponent<ParticleSystem>(); ps && ps->enabled()) {
+        Effect e = EffectFromName(ps->effect);
+        if (e == Effect::Unknown) {
+            LogOnce("fx:" + ps->effect, "Renderer: no particle effect named '" + ps->effect +
+                                            "' (known: crash, coins, stars, dust, fire, smoke, water, explosion)");
+        } else {
+            float age = float(now_ - ps->startTime());
+            bool visible = ps->looping ? ps->isPlaying() : (ps->isPlaying() || age < ParticleLifetime(e));
+            if (visible && age >= 0) {
+                Vec3 sx = world.TransformDirection({1, 0, 0});
+                emitters_.push_back({world.Translation(), world.TransformDirection({0, 0, 1}), sx.Magnitude(),
+                                     int(e), age, ps->looping, uint32_t(KeyOf(g) * 2654435761u)});
+            }
+        }
+    }
+    if (!g->GetComponent<UIRect>() && (g->GetComponent<Image>() || g->GetComponent<Text>())) {
+        float s = world.TransformDirection({1, 0, 0}).Magnitude();
+        worldSprites_.push_back({g, world.Translation(), 100.0f * s});
+    }
+    // Interface subtrees draw in the interface pass; their children are not 3D objects.
+    if (g->GetComponent<UIRect>()) return;
+    for (GameObject* c : g->children()) Collect(c, world, lift, swing);
+}
+
+// [SECTION] 3D passes: meshes, shadow blobs, particles ------------------------------------------
+
+void Renderer::DrawMeshes(const Mat4& viewProj) {
+    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
+    Vec3 light = Vec3{0.35f, -0.85f, 0.45f}.Normalized();
+    glUniform3f(uLight_, light.x, light.y, light.z);
+    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+    auto run = [&](std::vector<DrawItem>& list) {
+        const GpuMesh* bound = nullptr;
+        for (const DrawItem& it : list) {
+            if (it.mesh != bound) {
+                bound = it.mesh;
+                glBindBuffer(GL_ARRAY_BUFFER, bound->vbo);
+                const GLsizei st = sizeof(MeshVertex);
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, px));
+                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, nx));
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, r));
+                glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, paint));
+            }
+            glUniformMatrix4fv(uModel_, 1, GL_FALSE, it.model.m);
+            glUniform4f(uPaint_, it.paint.r, it.paint.g, it.paint.b, it.paint.a);
+            glUniform1f(uSwing_, it.swing);
+            glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+            ++stats_.meshDraws;
+        }
+    };
+    run(items_);
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        run(transparent_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
+}
+
+void Renderer::DrawBlobs(const Mat4& viewProj) {
+    if (blobs_.empty()) return;
+    struct V { float x, y, z, u, v, a; };
+    std::vector<V> verts;
+    verts.reserve(blobs_.size() * 6);
+    for (const Blob& b : blobs_) {
+        auto at = [&](float u, float v) {
+            Vec3 p = b.model.TransformPoint({u, 0, v});
+            return V{p.x, p.y, p.z, u, v, b.alpha};
+        };
+        V a = at(-1, -1), c = at(1, -1), d = at(1, 1), e = at(-1, 1);
+        verts.insert(verts.end(), {a, c, d, a, d, e});
+    }
+    stats_.shadowBlobs = int(blobs_.size());
+    glUseProgram(blobProgram_);
+    glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, viewProj.m);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)0);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)(3 * sizeof(float)));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+}
+
+void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
+    if (emitters_.empty()) return;
+    struct V {
+        float x, y, z;
+        float cx, cy, size;  // corner and signed size: negative = soft puff
+        uint8_t r, g, b, a;
+    };
+    std::vector<V> verts;
+    for (const Emitter& em : emitters_) {
+        Effect e = Effect(em.effect);
+        int n = ParticleCount(e);
+        for (int i = 0; i < n; ++i) {
+            Particle p;
+            if (!SampleParticle(e, i, em.age, em.looping, em.seed, em.forward, p)) continue;
+            Vec3 c = em.position + p.offset * em.scale;
+            float size = std::max(0.001f, p.size * em.scale) * (p.shape == ParticleShape::Puff ? -1.0f : 1.0f);
+            auto u8 = [](float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); };
+            uint8_t r = u8(p.color.r), g = u8(p.color.g), b = u8(p.color.b), a = u8(p.color.a);
+            float k = p.shape == ParticleShape::Star ? 2.0f : 1.0f;
+            V q[4] = {{c.x, c.y, c.z, -k, -k, size, r, g, b, a}, {c.x, c.y, c.z, k, -k, size, r, g, b, a},
+                      {c.x, c.y, c.z, k, k, size, r, g, b, a}, {c.x, c.y, c.z, -k, k, size, r, g, b, a}};
+            verts.insert(verts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+            ++stats_.particles;
+        }
+    }
+    if (verts.empty()) return;
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(uPartViewProj_, 1, GL_FALSE, viewProj.m);
+    glUniform3f(uPartRight_, right.x, right.y, right.z);
+    glUniform3f(uPartUp_, up.x, up.y, up.z);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(), GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)offsetof(V, x));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)offsetof(V, cx));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), (void*)offsetof(V, r));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
+}
+
+// [SECTION] Interface: world-space sprites and screen elements ----------------------------------
+
+void Renderer::DrawWorldSprites(const Mat4& viewProj, Vec3 right) {
+    const float W = float(Screen::kReferenceWidth), H = float(Screen::kReferenceHeight);
+    for (const WorldSprite& ws : worldSprites_) {
+        float w0, w1;
+        Vec3 c = viewProj.Project(ws.position, w0);
+        Vec3 e = viewProj.Project(ws.position + right * (ws.size * 0.5f), w1);
+        if (w0 <= 0 || w1 <= 0) continue;
+        float cx = (c.x + 1) * 0.5f * W, cy = (c.y + 1) * 0.5f * H;
+        float half = std::fabs((e.x - c.x) * 0.5f * W);
+        Rect r{cx - half, cy - half, 2 * half, 2 * half};
+        if (auto* img = ws.object->GetComponent<Image>(); img && img->enabled()) {
+            if (img->sprite.empty() || !DrawSprite(painter_, img->sprite, r, img->color))
+                painter_.RoundRect(r, img->cornerRadius, img->color);
+        }
+        if (auto* t = ws.object->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+            TextOptions o;
+            o.size = t->fontSize * half * 2 / 100.0f;
+            o.color = t->color;
+            o.bold = t->bold;
+            o.shadow = true;
+            painter_.Text(t->text, r, o);
+        }
+    }
+}
+
+void Renderer::DrawInterface() {
+    std::vector<GameObject*> order = UIInput::DrawOrder();
+    stats_.uiElements = int(order.size());
+    for (GameObject* g : order) DrawElement(g);
+}
+
+void Renderer::DrawElement(GameObject* g) {
+    UIRect* ur = g->GetComponent<UIRect>();
+    UIRect::Box b = ur->ScreenBox();
+    Rect r{b.x, b.y, b.w, b.h};
+    // The nearest button up the hierarchy gives its pressed and disabled looks to everything
+    // on it (its image, its label, its icon).
+    bool disabled = false;
+    for (GameObject* p = g; p; p = p->parent()) {
+        if (auto* btn = p->GetComponent<Button>(); btn && btn->enabled()) {
+            if (btn->pressed) {
+                UIRect::Box bb = p->GetComponent<UIRect>() ? p->GetComponent<UIRect>()->ScreenBox() : b;
+                float cx = bb.x + bb.w * 0.5f, cy = bb.y + bb.h * 0.5f, k = 0.93f;
+                r = {cx + (r.x - cx) * k, cy + (r.y - cy) * k, r.w * k, r.h * k};
+            }
+            disabled = !btn->interactable;
+            break;
+        }
+    }
+    auto grey = [&](Color c) {
+        if (!disabled) return c;
+        float l = Luminance(c) * 0.8f + 0.1f;
+        return Color{l, l, l, c.a * 0.8f};
+    };
+
+    if (auto* img = g->GetComponent<Image>(); img && img->enabled()) {
+        Color c = grey(img->color);
+        float fill = Clamp01(img->fillAmount);
+        bool drawIt = img->kind == ImageKind::Simple || fill > 0;
+        if (drawIt && img->kind == ImageKind::FilledRadial && fill < 1) {
+            Rect s = (img->sprite == "circle" || img->sprite == "ring" || img->sprite.empty()) ? r : r.Square();
+            painter_.RadialFill(s, img->sprite.empty() ? img->cornerRadius : s.w * 0.5f, fill, c);
+        } else if (drawIt) {
+            if (img->kind == ImageKind::FilledHorizontal) painter_.Clip({r.x, r.y, r.w * fill, r.h});
+            if (img->kind == ImageKind::FilledVertical) painter_.Clip({r.x, r.y, r.w, r.h * fill});
+            bool known = !img->sprite.empty() && DrawSprite(painter_, img->sprite, r, c);
+            if (!known) {
+                if (!img->sprite.empty())
+                    LogOnce("sprite:" + img->sprite, "Renderer: no sprite named '" + img->sprite +
+                                                         "'; drawing a plain rectangle (see platform/render/sprites.h)");
+                if (g->GetComponent<Button>())
+                    DrawPlainButton(painter_, r, img->cornerRadius, c);
+                else
+                    painter_.RoundRect(r, img->cornerRadius, c);
+            }
+            painter_.Unclip();
+        }
+    }
+    if (auto* f = g->GetComponent<InputField>(); f && f->enabled()) {
+        if (!g->GetComponent<Image>()) {
+            painter_.RoundRect(r, std::min(r.h * 0.25f, 28.0f), {1, 1, 1, 1}, {0.94f, 0.95f, 0.97f, 1});
+            painter_.RoundRectOutline(r, std::min(r.h * 0.25f, 28.0f), f->focused ? 6.0f : 4.0f,
+                                      f->focused ? Color{0.25f, 0.55f, 0.95f, 1} : Color{0.7f, 0.72f, 0.78f, 1});
+        }
+        float size = std::min(r.h * 0.5f, 56.0f), pad = size * 0.5f;
+        Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
+        TextOptions o;
+        o.size = size;
+        o.align = HAlign::Left;
+        o.wrap = false;
+        o.rich = false;
+        bool placeholder = f->text.empty();
+        o.color = placeholder ? Color{0.55f, 0.57f, 0.62f, 1} : Color{0.12f, 0.14f, 0.2f, 1};
+        const std::string& shown = placeholder ? f->placeholder : f->text;
+        if (!(placeholder && f->focused)) painter_.Text(shown, inner, o);
+        if (f->focused && std::fmod(now_, 1.0) < 0.55) {
+            float x = inner.x + (placeholder ? 0 : std::min(painter_.MeasureText(f->text, size, false), inner.w));
+            painter_.RoundRect({x + 3, r.cy() - size * 0.55f, 4, size * 1.1f}, 2, {0.2f, 0.45f, 0.95f, 1});
+        }
+    }
+    if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+        TextOptions o;
+        o.size = t->fontSize * (r.w / std::max(1.0f, b.w));
+        o.color = grey(t->color);
+        o.bold = t->bold;
+        o.align = t->alignment == TextAlign::Left ? HAlign::Left : t->alignment == TextAlign::Right ? HAlign::Right : HAlign::Center;
+        // Light text gets a soft shadow so it reads over the bright board and on buttons.
+        o.shadow = Luminance(t->color) > 0.6f;
+        painter_.Text(t->text, r, o);
+    }
+}
+
+// Pixels ----------------------------------------------------------------------------------------
+
+std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
+    width = target_.drawableWidth;
+    height = target_.drawableHeight;
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = &rgba[size_t(height - 1 - y) * size_t(width) * 4];
+        uint8_t* dst = &rgb[size_t(y) * size_t(width) * 3];
+        for (int x = 0; x < width; ++x) {
+            dst[x * 3 + 0] = src[x * 4 + 0];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return rgb;
+}
+
+}  // namespace offramp::render

@@ -1,0 +1,145 @@
+// The renderer: draws the engine's live scenes (3D objects, shadows, particles, world-space
+// sprites) and their interface into a GL ES 2.0 context, then whatever the app overlays.
+//
+// It reads the scene generically through components: MeshRenderer (a mesh of the catalogue in
+// meshes.h, in its material colour), ParticleSystem (particles.h), Animator (crash shakes, the
+// flying car's lift, walking and knocked-down pedestrians), Camera::main() for the view, and
+// the UI components (UIRect, Image, Text, Button, InputField) laid out on the 1080 x 1920
+// reference screen. Nothing in the game knows it exists; the headless runner never creates one.
+//
+// A frame: Begin(target) -> DrawScene() -> overlay() drawing by the app -> End().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/font.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/render_math.h"
+#include "platform/render/ui_painter.h"
+
+namespace offramp {
+class GameObject;
+}
+
+namespace offramp::render {
+
+// Where a frame goes: the drawable in device pixels and the 9:16 viewport inside it that shows
+// the reference screen (the rest is letterbox).
+struct FrameTarget {
+    int drawableWidth = 540, drawableHeight = 960;
+    int viewportX = 0, viewportY = 0, viewportWidth = 540, viewportHeight = 960;
+};
+
+// The viewport of the largest 9:16 rectangle centred in a drawable.
+FrameTarget FitPortrait(int drawableWidth, int drawableHeight);
+
+struct RenderStats {
+    int meshDraws = 0;      // mesh draw calls this frame
+    int shadowBlobs = 0;
+    int particles = 0;
+    int uiDrawCalls = 0;
+    int uiElements = 0;
+};
+
+class Renderer {
+public:
+    struct Options {
+        bool es = true;          // the context is OpenGL ES / WebGL (else desktop GL)
+        std::string fontDir;     // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Loads GL entry points, compiles the shaders, builds every mesh and bakes the font.
+    // False with the reason in `error`; the context must be current.
+    bool Init(gl::ProcLoader loader, const Options& options, std::string& error);
+    // Frees GL objects (the context must still be current).
+    void Shutdown();
+
+    void Begin(const FrameTarget& target);
+    // The live scenes of the current engine: 3D, then world-space sprites, then the interface.
+    void DrawScene();
+    // The painter for the app's overlays (test ads, the inspector), in reference pixels;
+    // flushed by End().
+    UiPainter& overlay() { return painter_; }
+    void End();
+
+    // RGB pixels of the drawable, top row first (for PNG screenshots). Call after End().
+    std::vector<uint8_t> ReadPixels(int& width, int& height);
+
+    const RenderStats& stats() const { return stats_; }
+    const Font& font() const { return font_; }
+
+private:
+    struct GpuMesh {
+        GLuint vbo = 0;
+        GLsizei count = 0;
+        float footprintX = 0, footprintZ = 0;
+    };
+    struct DrawItem {
+        const GpuMesh* mesh;
+        Mat4 model;
+        Color paint;
+        float swing;
+    };
+    struct Blob {
+        Mat4 model;  // unit quad to the ground footprint
+        float alpha;
+    };
+    struct Emitter {
+        Vec3 position, forward;
+        float scale;
+        int effect;
+        float age;
+        bool looping;
+        uint32_t seed;
+    };
+    struct WorldSprite {
+        GameObject* object;
+        Vec3 position;
+        float size;  // world units of the 100-pixel square
+    };
+
+    void Collect(GameObject* g, const Mat4& parent, float lift, float swing);
+    Mat4 AnimatorPose(GameObject* g, float& lift, float& swing);
+    const GpuMesh* MeshFor(const std::string& name);
+    void DrawMeshes(const Mat4& viewProj);
+    void DrawBlobs(const Mat4& viewProj);
+    void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp);
+    void DrawWorldSprites(const Mat4& viewProj, Vec3 camRight);
+    void DrawInterface();
+    void DrawElement(GameObject* g);
+    void Background(Color c);
+    void LogOnce(const std::string& key, const std::string& text);
+
+    bool ready_ = false;
+    FrameTarget target_;
+    Font font_;
+    GLuint atlas_ = 0;
+    UiPainter painter_;
+    GLuint meshProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
+    GLint uViewProj_ = -1, uModel_ = -1, uPaint_ = -1, uLight_ = -1, uSwing_ = -1;
+    GLint uBlobViewProj_ = -1, uPartViewProj_ = -1, uPartRight_ = -1, uPartUp_ = -1;
+    GLuint dynamicVbo_ = 0;
+    std::unordered_map<std::string, GpuMesh> meshes_;
+    GpuMesh placeholder_;
+    std::vector<DrawItem> items_;
+    std::vector<DrawItem> transparent_;
+    std::vector<Blob> blobs_;
+    std::vector<Emitter> emitters_;
+    std::vector<WorldSprite> worldSprites_;
+    std::unordered_map<uint64_t, double> flyStart_;
+    std::unordered_set<std::string> logged_;
+    double now_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace offramp::render

@@ -1,0 +1,149 @@
+#include "platform/ui/ui_input.h"
+
+#include <algorithm>
+
+#include "platform/input/input.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/game_object.h"
+#include "platform/ui/ui.h"
+
+namespace offramp {
+
+namespace {
+Ref<InputField> gFocused;
+Ref<Button> gPressed;
+double gPressedAt = 0;
+
+double Now() { return Engine::Current().clock().realtimeSinceStartup; }
+
+void Collect(GameObject* g, int inherited, std::vector<std::pair<GameObject*, int>>& out) {
+    if (!g->activeSelf()) return;
+    int order = inherited;
+    if (auto* r = g->GetComponent<UIRect>()) {
+        if (r->enabled()) {
+            if (r->sortingOrder != 0) order = r->sortingOrder;
+            out.push_back({g, order});
+        }
+    }
+    for (GameObject* c : g->children()) Collect(c, order, out);
+}
+
+void EndEdit(InputField* f) {
+    f->focused = false;
+    if (f->onEndEdit) f->onEndEdit(f->text);
+}
+}  // namespace
+
+std::vector<GameObject*> UIInput::DrawOrder() {
+    std::vector<std::pair<GameObject*, int>> all;
+    for (Scene* s : Engine::Current().liveScenes())
+        for (GameObject* root : s->roots()) Collect(root, 0, all);
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<GameObject*> out;
+    out.reserve(all.size());
+    for (const auto& [g, o] : all) out.push_back(g);
+    return out;
+}
+
+bool UIInput::HandlePress(Vec2 point) {
+    std::vector<GameObject*> order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* g = *it;
+        UIRect* r = g->GetComponent<UIRect>();
+        if (!r->ScreenBox().Contains(point)) continue;
+        if (auto* f = g->GetComponent<InputField>(); f && f->isActiveAndEnabled() && f->interactable) {
+            if (gFocused && gFocused.get() != f) EndEdit(gFocused.get());
+            f->focused = true;
+            gFocused = Ref<InputField>(f);
+            return true;
+        }
+        if (auto* b = g->GetComponent<Button>(); b && b->isActiveAndEnabled()) {
+            if (gFocused) {
+                EndEdit(gFocused.get());
+                gFocused = {};
+            }
+            if (!b->interactable) return true;  // a disabled button still lies over the board
+            b->pressed = true;
+            gPressed = Ref<Button>(b);
+            gPressedAt = Now();
+            b->Click();
+            return true;
+        }
+        if (auto* img = g->GetComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a >= 0.1f) {
+            if (gFocused) {
+                EndEdit(gFocused.get());
+                gFocused = {};
+            }
+            return true;
+        }
+    }
+    if (gFocused) {
+        EndEdit(gFocused.get());
+        gFocused = {};
+    }
+    return false;
+}
+
+void UIInput::Update() {
+    if (!gPressed) return;
+    // Keep the pressed look at least a few frames, so a quick click is seen.
+    if (!Input::GetMouseButton(0) && Now() - gPressedAt > 0.1) {
+        gPressed->pressed = false;
+        gPressed = {};
+    }
+}
+
+InputField* UIInput::Focused() {
+    InputField* f = gFocused.get();
+    if (f && (!f->isActiveAndEnabled() || !f->focused)) {
+        gFocused = {};
+        return nullptr;
+    }
+    return f;
+}
+
+void UIInput::TypeText(const std::string& utf8) {
+    InputField* f = Focused();
+    if (!f || !f->interactable) return;
+    std::string next = f->text + utf8;
+    if (f->characterLimit > 0) {
+        // Count characters, not bytes: a limit of 10 holds ten letters of any script.
+        size_t chars = 0, cut = next.size();
+        for (size_t i = 0; i < next.size(); ++i) {
+            if ((uint8_t(next[i]) & 0xC0) != 0x80) {
+                if (chars == size_t(f->characterLimit)) {
+                    cut = i;
+                    break;
+                }
+                ++chars;
+            }
+        }
+        next.resize(cut);
+    }
+    if (next == f->text) return;
+    f->text = next;
+    if (f->onValueChanged) f->onValueChanged(f->text);
+}
+
+void UIInput::Backspace() {
+    InputField* f = Focused();
+    if (!f || f->text.empty()) return;
+    size_t i = f->text.size() - 1;
+    while (i > 0 && (uint8_t(f->text[i]) & 0xC0) == 0x80) --i;
+    f->text.resize(i);
+    if (f->onValueChanged) f->onValueChanged(f->text);
+}
+
+void UIInput::Submit() {
+    InputField* f = Focused();
+    if (!f) return;
+    gFocused = {};
+    EndEdit(f);
+}
+
+void UIInput::ClearFocus() {
+    if (InputField* f = gFocused.get()) f->focused = false;
+    gFocused = {};
+}
+
+}  // namespace offramp

@@ -1,0 +1,270 @@
+// A real GL frame: a small street scene drawn through the window backend, a click mapped from
+// window pixels to a tap on a car, and the interface taking presses meant for it. Needs a
+// display (Xvfb in CI); skips itself when none can be opened.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include "platform/anim/animator.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/render/meshes.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprites.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/game_object.h"
+#include "platform/ui/ui.h"
+
+using namespace offramp;
+
+namespace {
+
+// Drives forward once tapped, as a car sent on its route does.
+class TapMover : public Component {
+    OFFRAMP_CLASS(TapMover)
+public:
+    bool moving = false;
+    int taps = 0;
+    void OnMouseDown() override {
+        moving = true;
+        ++taps;
+    }
+    void Update() override {
+        if (moving) transform()->Translate({0, 0, 3.0f * Time::deltaTime()});
+    }
+};
+
+GameObject* Mesh(Scene& s, const char* name, const char* mesh, Vec3 pos, Color c, float yaw = 0, GameObject* parent = nullptr) {
+    GameObject* g = s.CreateObject(name, parent);
+    g->transform()->SetLocalPosition(pos);
+    g->transform()->SetLocalEulerAngles({0, yaw, 0});
+    auto* mr = g->AddComponent<MeshRenderer>();
+    mr->mesh = mesh;
+    mr->material.color = c;
+    return g;
+}
+
+GameObject* Ui(Scene& s, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* g = s.CreateObject(name, parent);
+    g->AddComponent<UIRect>()->Place(anchor, pos, size);
+    return g;
+}
+
+// The street the tests look at: a crossing with cars of every kind, people, a light, and a
+// HUD with a button.
+void BuildStreet(Scene& s) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 9.5f, -5.2f});
+    cam->transform()->SetEulerAngles({60, 0, 0});
+    auto* c = cam->AddComponent<Camera>();
+    c->fieldOfView = 42;
+    c->backgroundColor = {0.52f, 0.78f, 0.92f, 1};
+    GameObject* ground = Mesh(s, "Ground", render::mesh::kGround, {0, -0.01f, 0}, {0.55f, 0.78f, 0.42f, 1});
+    ground->transform()->SetLocalScale({30, 1, 30});
+    for (int i = -6; i <= 6; ++i) {
+        Mesh(s, "RoadZ", i == 2 ? render::mesh::kRoadCrossing : render::mesh::kRoad, {0, 0, float(i)}, {1, 1, 1, 1});
+        if (i != 0) Mesh(s, "RoadX", render::mesh::kRoad, {float(i), 0, 0}, {1, 1, 1, 1}, 90);
+    }
+    Mesh(s, "Junction", render::mesh::kRoadPlain, {0, 0, 0}, {1, 1, 1, 1});
+    for (float sx : {-1.5f, 1.5f})
+        for (float sz : {-1.5f, 1.5f}) {
+            GameObject* walk = Mesh(s, "Sidewalk", render::mesh::kSidewalk, {sx, 0, sz}, {1, 1, 1, 1});
+            walk->transform()->SetLocalScale({2, 1, 2});
+        }
+    const Color paints[] = {{0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.98f, 0.8f, 0.2f, 1}, {0.4f, 0.8f, 0.4f, 1}};
+    Mesh(s, "Block", render::mesh::kBuilding, {-3.2f, 0, 3.0f}, {0.95f, 0.75f, 0.6f, 1});
+    Mesh(s, "Tower", render::mesh::kBuildingTall, {3.2f, 0, 3.4f}, {0.7f, 0.78f, 0.9f, 1});
+    Mesh(s, "Tree", render::mesh::kTree, {-2.2f, 0.03f, -2.4f}, {1, 1, 1, 1});
+    // The car the first test taps, with its roof arrow.
+    GameObject* car = Mesh(s, "Car", render::mesh::kCar, {0.22f, 0, -2.6f}, paints[0]);
+    car->AddComponent<BoxCollider>()->size = {0.45f, 0.36f, 0.9f};
+    car->GetComponent<BoxCollider>()->center = {0, 0.18f, 0};
+    car->AddComponent<TapMover>();
+    Mesh(s, "Arrow", render::mesh::kArrowStraight, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, car);
+    struct V { const char* mesh; Vec3 pos; float yaw; int paint; const char* arrow; };
+    const V vehicles[] = {{render::mesh::kTaxi, {-2.5f, 0, 0.22f}, 90, 2, render::mesh::kArrowLeft},
+                          {render::mesh::kAmbulance, {2.6f, 0, -0.22f}, -90, 1, render::mesh::kArrowRight},
+                          {render::mesh::kFireTruck, {-0.22f, 0, 3.6f}, 180, 0, nullptr},
+                          {render::mesh::kBulldozer, {-4.0f, 0, -0.22f}, 90, 2, nullptr},
+                          {render::mesh::kTruck, {4.4f, 0, 0.22f}, -90, 3, nullptr},
+                          {render::mesh::kCar, {0.22f, 0, -4.0f}, 0, 3, render::mesh::kArrowUTurnLeft}};
+    for (const V& v : vehicles) {
+        GameObject* g = Mesh(s, "Vehicle", v.mesh, v.pos, paints[v.paint], v.yaw);
+        if (v.arrow) Mesh(s, "Arrow", v.arrow, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, g);
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject* p = Mesh(s, "Pedestrian", render::mesh::kPedestrian, {-0.6f + 0.5f * float(i), 0, 2.0f}, paints[i], 90);
+        p->AddComponent<Animator>()->SetBool("Walk", true);
+    }
+    GameObject* light = Mesh(s, "TrafficLight", render::mesh::kTrafficLight, {0.75f, 0.03f, -1.2f}, {1, 1, 1, 1}, 180);
+    Mesh(s, "RedLamp", render::mesh::kLamp, {0, 0.82f, 0.045f}, {1, 0.2f, 0.15f, 1}, 0, light);
+    Mesh(s, "Hurdle", render::mesh::kHurdle, {-2.0f, 0, -0.22f}, {1, 1, 1, 1}, 90);
+    Mesh(s, "Patient", render::mesh::kPatient, {2.2f, 0.03f, -1.6f}, {0.3f, 0.6f, 0.95f, 1}, 90);
+    GameObject* site = Mesh(s, "BurningSite", render::mesh::kBurningSite, {-3.2f, 0, -3.0f}, {1, 1, 1, 1});
+    GameObject* fire = s.CreateObject("Fire", site);
+    auto* ps = fire->AddComponent<ParticleSystem>();
+    ps->effect = "fire";
+    ps->looping = true;
+    GameObject* smoke = s.CreateObject("Smoke", site);
+    auto* sm = smoke->AddComponent<ParticleSystem>();
+    sm->effect = "smoke";
+    sm->looping = true;
+
+    GameObject* canvas = s.CreateObject("Canvas");
+    auto* cr = canvas->AddComponent<UIRect>();
+    cr->anchorMin = {0, 0};
+    cr->anchorMax = {1, 1};
+    cr->sizeDelta = {0, 0};
+    GameObject* bar = Ui(s, "TopBar", canvas, {0.5f, 1}, {0, -110}, {1000, 150});
+    bar->AddComponent<Image>()->sprite = render::sprite::kPanelDark;
+    GameObject* coin = Ui(s, "CoinIcon", bar, {0, 0.5f}, {90, 0}, {100, 100});
+    coin->AddComponent<Image>()->sprite = render::sprite::kCoin;
+    GameObject* label = Ui(s, "Moves", bar, {0.5f, 0.5f}, {0, 0}, {500, 120});
+    auto* t = label->AddComponent<Text>();
+    t->text = "Moves: <b>12</b>";
+    t->fontSize = 64;
+    GameObject* heart = Ui(s, "Heart", bar, {1, 0.5f}, {-90, 0}, {100, 100});
+    heart->AddComponent<Image>()->sprite = render::sprite::kHeart;
+    GameObject* btn = Ui(s, "HintButton", canvas, {0.5f, 0}, {0, 200}, {420, 160});
+    btn->AddComponent<Image>()->sprite = render::sprite::kButtonGreen;
+    btn->AddComponent<Button>();
+    GameObject* bl = Ui(s, "HintLabel", btn, {0.5f, 0.5f}, {0, 8}, {380, 120});
+    auto* blt = bl->AddComponent<Text>();
+    blt->text = "Hint";
+    blt->fontSize = 64;
+    blt->bold = true;
+}
+
+struct Rgb {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+};
+
+// Sum of absolute channel differences in a window-pixel rectangle (top-left origin).
+long Difference(const Rgb& a, const Rgb& b, int x0, int y0, int x1, int y1) {
+    long d = 0;
+    for (int y = std::max(0, y0); y < std::min(a.h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.w, x1); ++x)
+            for (int c = 0; c < 3; ++c) d += std::abs(int(a.px[size_t((y * a.w + x) * 3 + c)]) - int(b.px[size_t((y * a.w + x) * 3 + c)]));
+    return d;
+}
+
+class RenderGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!window.Open({540, 960, "offramp test", false}, error)) GTEST_SKIP() << "no display: " << error;
+        render::Renderer::Options o;
+        o.es = window.isES();
+        o.fontDir = OFFRAMP_FONT_DIR;
+        ASSERT_TRUE(renderer.Init(&sdl::Window::GetProc, o, error)) << error;
+        Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+        SceneRegistry::Clear();
+        SceneRegistry::Register(0, "Street", BuildStreet);
+        ASSERT_TRUE(engine.LoadSceneNow(0));
+    }
+    void TearDown() override {
+        renderer.Shutdown();
+        window.Close();
+        SceneRegistry::Clear();
+    }
+    Rgb Shot() {
+        renderer.Begin(window.target());
+        renderer.DrawScene();
+        renderer.End();
+        Rgb r;
+        r.px = renderer.ReadPixels(r.w, r.h);
+        window.Swap();
+        return r;
+    }
+    void Save(const Rgb& r, const std::string& name) {
+        std::filesystem::create_directories(OFFRAMP_TEST_TMP);
+        stbi_write_png((std::string(OFFRAMP_TEST_TMP) + "/" + name).c_str(), r.w, r.h, 3, r.px.data(), r.w * 3);
+    }
+    // A left click at a reference-screen point, sent through SDL as the mouse would.
+    void Click(Vec2 ref) {
+        render::FrameTarget t = window.target();
+        int ww = 540, wh = 960;
+        float wx = (float(t.viewportX) + ref.x / 1080.0f * float(t.viewportWidth)) * float(ww) / float(t.drawableWidth);
+        float wy = (float(t.drawableHeight - t.viewportY - t.viewportHeight) + (1 - ref.y / 1920.0f) * float(t.viewportHeight)) *
+                   float(wh) / float(t.drawableHeight);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(std::lround(wx));
+            e.button.y = int(std::lround(wy));
+            e.button.which = 0;
+            SDL_PushEvent(&e);
+        }
+        window.PumpEvents();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(1.0 / 60.0);
+    }
+
+    Engine engine;
+    sdl::Window window;
+    render::Renderer renderer;
+};
+
+}  // namespace
+
+TEST_F(RenderGL, ClickedCarDrivesAndItsPixelsMove) {
+    Frames(2);
+    Rgb before = Shot();
+    Save(before, "street_before.png");
+    // Not blank: the frame holds many distinct colours.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < before.px.size(); i += 3 * 7)
+        colours.insert(uint32_t(before.px[i]) << 16 | uint32_t(before.px[i + 1]) << 8 | before.px[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+
+    GameObject* car = FindObject("Car");
+    ASSERT_NE(car, nullptr);
+    Vec3 sp = Camera::main()->WorldToScreenPoint(car->transform()->position() + Vec3{0, 0.18f, 0});
+    Click({sp.x, sp.y});
+    Frames(40);
+    Rgb after = Shot();
+    Save(after, "street_after.png");
+    EXPECT_EQ(car->GetComponent<TapMover>()->taps, 1);
+    EXPECT_GT(car->transform()->position().z, -1.0f);
+    // Where the car stood the picture changed; a corner far from it did not.
+    int cx = int(sp.x / 1080.0f * float(before.w)), cy = int((1 - sp.y / 1920.0f) * float(before.h));
+    EXPECT_GT(Difference(before, after, cx - 20, cy - 20, cx + 20, cy + 20), 40L * 40 * 30);
+    EXPECT_LT(Difference(before, after, 0, before.h - 40, 40, before.h), 40L * 40 * 3);
+}
+
+TEST_F(RenderGL, PressOnAButtonClicksItInsteadOfTappingTheCarBehind) {
+    Frames(1);
+    GameObject* car = FindObject("Car");
+    GameObject* btn = FindObject("HintButton");
+    int clicks = 0;
+    btn->GetComponent<Button>()->AddListener([&] { ++clicks; });
+    // Put the button over the car.
+    Vec3 sp = Camera::main()->WorldToScreenPoint(car->transform()->position());
+    auto* r = btn->GetComponent<UIRect>();
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->anchoredPosition = {sp.x, sp.y};
+    Click({sp.x, sp.y});
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(car->GetComponent<TapMover>()->taps, 0);
+    EXPECT_TRUE(btn->GetComponent<Button>()->pressed);
+    Rgb pressed = Shot();
+    Save(pressed, "street_pressed.png");
+    // A disabled button still covers the car but clicks nothing.
+    btn->GetComponent<Button>()->interactable = false;
+    Click({sp.x, sp.y});
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(car->GetComponent<TapMover>()->taps, 0);
+}
