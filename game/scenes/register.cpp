@@ -1,5 +1,6 @@
 #include "game/scenes/register.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
 
 namespace offramp::game {
@@ -7,6 +8,7 @@ namespace offramp::game {
 // Each scene module adds its registration call here.
 void RegisterGameScenes() {
     RegisterSplashScene();
+    RegisterMenuScene();
     RegisterGameplayScene();
 }
 

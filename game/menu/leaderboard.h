@@ -1,0 +1,91 @@
+// The menu's leaderboard screen: a table of five sample entries and the player's own name and
+// number. Nothing here talks to a server, and the table does not include the player.
+//
+// LevelRace builds one row per entry by copying the row template (the panel's child
+// "highEntryTemplate") into the container ("highEntryContainer"), `templateHeight` apart, when
+// the panel object is created. InputControllerForLeaderBoard draws a random name and number
+// every time the screen starts, and lets the player submit a name of 1 to 10 characters
+// (UTF-16 units, as the field counts them); anything else turns the field's text into "Error".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/game_object.h"
+
+namespace offramp {
+class Button;
+class InputField;
+class Text;
+}  // namespace offramp
+
+namespace offramp::game {
+
+class LevelRace : public Component {
+    OFFRAMP_CLASS(LevelRace)
+public:
+    // One entry of the table.
+    struct HighscoreEntry {
+        OFFRAMP_CLASS(HighscoreEntry)
+        int score = 0;
+        std::string name;
+        static void Reflect(ClassBuilder<HighscoreEntry>& c) {
+            c.Field("score", &HighscoreEntry::score);
+            c.Field("name", &HighscoreEntry::name);
+        }
+    };
+
+    // Parent of the rows.
+    Ref<GameObject> entryContainer;
+    // The row template.
+    Ref<GameObject> entryTemplate;
+    // Vertical distance between rows, in layout units.
+    float templateHeight = 100;
+    // The rows created, in order.
+    std::vector<Ref<GameObject>> highEntryTransformList;
+    // The entries shown.
+    std::vector<HighscoreEntry> highscoreEntryList;
+
+    static void Reflect(ClassBuilder<LevelRace>& c);
+
+    // Builds the table.
+    void Awake() override;
+
+    // "1st", "2nd", "3rd", then the rank followed by "TH".
+    static std::string RankText(int rank);
+
+private:
+    void CreateHighscoreEntryTransform(const HighscoreEntry& entry);
+};
+
+class InputControllerForLeaderBoard : public Component {
+    OFFRAMP_CLASS(InputControllerForLeaderBoard)
+public:
+    // Submits the typed name.
+    Ref<Button> submitBtn;
+    // Where the player types a name.
+    Ref<InputField> input;
+    // The player's name and number.
+    Ref<Text> playerName;
+    Ref<Text> playerNum;
+    // Names to pick from at random.
+    std::vector<std::string> randName{"ABC", "BCD", "DEF"};
+
+    // Longest name the player may submit, in UTF-16 units.
+    static constexpr int kMaxNameLength = 10;
+    // Player numbers are drawn from 0 to this, inclusive.
+    static constexpr int kMaxPlayerNumber = 999;
+
+    static void Reflect(ClassBuilder<InputControllerForLeaderBoard>& c);
+
+    // Draws and stores a random name and number, shows them, and wires the submit button.
+    void Start() override;
+    // Stores the typed name when it has 1 to 10 characters; otherwise shows "Error" in the field.
+    void SubmitName();
+
+    // Length of UTF-8 text in UTF-16 units (a character beyond the basic plane counts two); a
+    // byte that is not valid UTF-8 counts one.
+    static int Utf16Length(const std::string& text);
+};
+
+}  // namespace offramp::game

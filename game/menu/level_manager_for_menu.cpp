@@ -1,0 +1,61 @@
+#include "game/menu/level_manager_for_menu.h"
+
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace offramp::game {
+
+namespace {
+
+// Shows or hides child `index` of the marker; a marker with fewer children is left as it is.
+void SetLook(GameObject* marker, int index, bool shown) {
+    if (Transform* child = marker->transform()->GetChild(index)) child->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void LevelManagerForMenu::Reflect(ClassBuilder<LevelManagerForMenu>& c) {
+    c.Field("Levels", &LevelManagerForMenu::Levels);
+    c.Field("currentlevel", &LevelManagerForMenu::currentlevel);
+    c.Action("HighlatedLevel", &LevelManagerForMenu::HighlatedLevel);
+}
+
+void LevelManagerForMenu::Start() {
+    PrefStore& prefs = PrefStore::Current();
+    int stage = prefs.GetInt("Anti_Destroyer", 0);
+    Log::Info("1-----Anti Destroyer Number  " + std::to_string(stage));
+    if (stage == 0) {
+        currentlevel = prefs.GetInt("_ActiveLevel", 0);
+        if (currentlevel >= 49) {
+            prefs.SetInt("Anti_Destroyer", 1);
+            Log::Info("2------Anti Destroyer Number  " +
+                      std::to_string(prefs.GetInt("Anti_Destroyer", 0)));
+        }
+    } else if (stage == 1) {
+        currentlevel = prefs.GetInt("Random_Level", 0);
+    }
+
+    // A single marker has nothing to lay out against; the scene's looks stand.
+    if (Levels.size() < 2) return;
+    for (size_t i = 0; i < Levels.size(); ++i) {
+        GameObject* marker = Levels[i].get();
+        if (!marker) continue;
+        bool passed = int(i) < currentlevel;
+        SetLook(marker, kHighlightLook, false);
+        SetLook(marker, kPassedLook, passed);
+        SetLook(marker, kOpenLook, !passed);
+    }
+}
+
+void LevelManagerForMenu::HighlatedLevel() {
+    if (currentlevel < 0 || currentlevel >= int(Levels.size())) return;
+    GameObject* marker = Levels[size_t(currentlevel)].get();
+    if (!marker) return;
+    SetLook(marker, kHighlightLook, true);
+    SetLook(marker, kPassedLook, false);
+    SetLook(marker, kOpenLook, false);
+}
+
+}  // namespace offramp::game

@@ -1,0 +1,42 @@
+// LevelManagerForMenu: the level markers of the map, one per map position.
+//
+// Each marker has three looks, one child each: child 0 for the current and later positions,
+// child 1 for positions already passed, child 2 for the highlighted current position. The
+// current position is "_ActiveLevel" in the fixed stage and "Random_Level" in the replay stage
+// ("Anti_Destroyer"); reading an "_ActiveLevel" of 49 or more switches to the replay stage for
+// the next opening. The looks are laid out before the first frame; the map camera asks for the
+// highlight once it has centred (a delayed call of HighlatedLevel).
+//
+// The marker set must start before the camera (come first in the hierarchy): the camera may
+// switch the stage on the same opening, and the markers must still read the stage the opening
+// began in.
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime/game_object.h"
+
+namespace offramp::game {
+
+class LevelManagerForMenu : public Component {
+    OFFRAMP_CLASS(LevelManagerForMenu)
+public:
+    // One marker per map position, in map order; an entry may be empty.
+    std::vector<Ref<GameObject>> Levels;
+    // The index of the current position.
+    int currentlevel = 0;
+
+    // Child indices of the three looks.
+    static constexpr int kOpenLook = 0;
+    static constexpr int kPassedLook = 1;
+    static constexpr int kHighlightLook = 2;
+
+    static void Reflect(ClassBuilder<LevelManagerForMenu>& c);
+
+    // Chooses the current position and lays out every marker's look.
+    void Start() override;
+    // Switches the current marker to its highlighted look.
+    void HighlatedLevel();
+};
+
+}  // namespace offramp::game

@@ -1,0 +1,500 @@
+#include "game/scenes/menu_scene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/audio/audiomanager.h"
+#include "game/boot/app_objects.h"
+#include "game/boot/app_settings.h"
+#include "game/level/level_table.h"
+#include "game/menu/camera_move.h"
+#include "game/menu/car_smooth_path_follow_2d.h"
+#include "game/menu/daily_reward_calendar.h"
+#include "game/menu/daily_rewards_for_menu.h"
+#include "game/menu/leaderboard.h"
+#include "game/menu/level_manager_for_menu.h"
+#include "game/menu/menu_panel.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/render/meshes.h"
+#include "platform/render/sprites.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+// [SECTION] Map geometry ----------------------------------------------------------------------
+
+float MenuMapLayout::LookAhead() {
+    return kCameraHeight / std::tan(kCameraPitch * kDeg2Rad);
+}
+
+float MenuMapLayout::OpeningZ() { return kFirstMarkerZ - LookAhead(); }
+
+float MenuMapLayout::MarkerZ(int index) { return kFirstMarkerZ + float(index) * kMarkerSpacing; }
+
+float MenuMapLayout::AnchorZ(int anchorIndex) {
+    // Anchor 0 is the opening spot and centres marker 0, as anchor 1 does.
+    return MarkerZ(anchorIndex < 1 ? 0 : anchorIndex - 1) - LookAhead();
+}
+
+namespace {
+
+namespace mesh = render::mesh;
+namespace sprite = render::sprite;
+
+const Color kWhite{1, 1, 1, 1};
+const Color kInk{0.16f, 0.18f, 0.24f, 1};
+
+// The marker path winds left and right along the map.
+float MarkerX(int index) { return 1.4f * std::sin(float(index) * 0.9f); }
+
+GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent, const char* meshName,
+                       Vec3 localPosition, Vec3 scale, Color color) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->transform()->SetLocalPosition(localPosition);
+    g->transform()->SetLocalScale(scale);
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->mesh = meshName;
+    r->material.name = name;
+    r->material.color = color;
+    return g;
+}
+
+// [SECTION] Interface helpers -------------------------------------------------------------------
+
+// A UI element under `parent`, centred at `pos` (pixels from the parent's anchor point).
+GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                    Vec2 size) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->AddComponent<UIRect>()->Place(anchor, pos, size);
+    return g;
+}
+
+// A rectangle that fills its parent.
+GameObject* FullScreen(Scene& scene, const std::string& name, GameObject* parent) {
+    GameObject* g = scene.CreateObject(name, parent);
+    auto* r = g->AddComponent<UIRect>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    return g;
+}
+
+Image* Picture(GameObject* g, const char* spriteName, Color color = kWhite, float corner = 0) {
+    auto* img = g->AddComponent<Image>();
+    img->sprite = spriteName;
+    img->color = color;
+    img->cornerRadius = corner;
+    return img;
+}
+
+Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+            const std::string& text, float fontSize, Color color = kWhite) {
+    GameObject* g = Element(scene, name, parent, anchor, pos, size);
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                   Vec2 size, const char* spriteName, const std::string& caption, float fontSize = 56) {
+    GameObject* g = Element(scene, name, parent, anchor, pos, size);
+    Picture(g, spriteName);
+    auto* b = g->AddComponent<Button>();
+    if (!caption.empty()) {
+        Text* t = Label(scene, name + "Label", g, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
+        t->bold = true;
+    }
+    return b;
+}
+
+// A pop-up: a dimmed full-screen panel with a card in the middle. Returns the panel; the card
+// is `card`.
+GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent, Vec2 cardSize,
+                  const std::string& title, GameObject*& card) {
+    GameObject* panel = FullScreen(scene, name, parent);
+    Picture(panel, sprite::kDim);
+    panel->AddComponent<MenuPanel>();
+    card = Element(scene, name + "Card", panel, {0.5f, 0.5f}, {0, 0}, cardSize);
+    Picture(card, sprite::kPanel);
+    GameObject* ribbon = Element(scene, name + "Ribbon", card, {0.5f, 1}, {0, -10}, {cardSize.x - 80, 130});
+    Picture(ribbon, sprite::kRibbon);
+    Text* t = Label(scene, name + "Title", ribbon, {0.5f, 0.5f}, {0, 0}, {cardSize.x - 120, 120}, title, 64);
+    t->bold = true;
+    panel->SetActive(false);
+    return panel;
+}
+
+void Bind(Button* button, Component* target, const std::string& action, std::string argument = {}) {
+    button->BindAction(target, action, std::move(argument));
+}
+
+// [SECTION] Scene parts --------------------------------------------------------------------------
+
+struct MapParts {
+    LevelManagerForMenu* markers = nullptr;
+    std::vector<GameObject*> anchors;
+};
+
+// Ground, road, markers (one per level, three looks and a number each) and camera anchors
+// (`levelCount` + 1). The marker set comes first in the hierarchy so it starts before the camera.
+MapParts BuildMap(Scene& scene, int levelCount) {
+    MapParts parts;
+    GameObject* map = scene.CreateObject("LevelMap");
+    float length = MenuMapLayout::MarkerZ(std::max(levelCount, 1)) + 12;
+    MeshObject(scene, "MapGround", map, mesh::kGround, {0, -0.01f, length / 2 - 8}, {14, 1, length + 16},
+               {0.45f, 0.7f, 0.38f, 1})
+        ->GetComponent<MeshRenderer>()
+        ->castsShadow = false;
+
+    GameObject* setObject = scene.CreateObject(LevelManagerForMenu::kClassName, map);
+    parts.markers = setObject->AddComponent<LevelManagerForMenu>();
+    for (int i = 0; i < levelCount; ++i) {
+        Vec3 at{MarkerX(i), 0, MenuMapLayout::MarkerZ(i)};
+        if (i + 1 < levelCount) {
+            Vec3 next{MarkerX(i + 1), 0, MenuMapLayout::MarkerZ(i + 1)};
+            Vec3 d = next - at;
+            GameObject* road = MeshObject(scene, "MapRoad " + std::to_string(i), map, mesh::kRoad,
+                                          (at + next) * 0.5f, {0.4f, 1, d.Magnitude()}, kWhite);
+            road->transform()->SetLocalEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
+            road->GetComponent<MeshRenderer>()->castsShadow = false;
+        }
+        const std::string name = "Marker " + std::to_string(i);
+        GameObject* marker = scene.CreateObject(name, setObject);
+        marker->transform()->SetLocalPosition(at);
+        // Child order is the look order the marker set relies on: open, passed, highlighted.
+        MeshObject(scene, name + " Open", marker, mesh::kMapMarker, {0, 0.02f, 0}, {0.5f, 1, 0.5f},
+                   {0.25f, 0.55f, 0.95f, 1});
+        GameObject* passed = MeshObject(scene, name + " Done", marker, mesh::kMapMarker, {0, 0.02f, 0},
+                                        {0.5f, 1, 0.5f}, {0.3f, 0.8f, 0.35f, 1});
+        passed->SetActive(false);
+        GameObject* current = MeshObject(scene, name + " Current", marker, mesh::kMapMarker, {0, 0.03f, 0},
+                                         {0.7f, 1, 0.7f}, {1.0f, 0.8f, 0.2f, 1});
+        current->SetActive(false);
+        GameObject* number = scene.CreateObject(name + " Number", marker);
+        number->transform()->SetLocalPosition({0, 0.35f, 0});
+        number->transform()->SetLocalScale({0.006f, 0.006f, 0.006f});
+        auto* label = number->AddComponent<Text>();
+        label->text = std::to_string(i + 1);
+        label->fontSize = 64;
+        label->bold = true;
+        parts.markers->Levels.push_back(marker);
+
+        // Scenery on both sides of the road, alternating trees and houses.
+        float side = (i % 2 == 0) ? 1.0f : -1.0f;
+        MeshObject(scene, "Scenery " + std::to_string(i), map, (i % 3 == 0) ? mesh::kBuilding : mesh::kTree,
+                   {side * 3.6f, 0, at.z}, {0.9f, 0.9f, 0.9f}, {0.85f, 0.75f, 0.6f, 1});
+    }
+
+    GameObject* anchorRoot = scene.CreateObject("LevelPositions", map);
+    for (int i = 0; i <= levelCount; ++i) {
+        GameObject* anchor = scene.CreateObject("Anchor " + std::to_string(i), anchorRoot);
+        anchor->transform()->SetLocalPosition({0, 0, MenuMapLayout::AnchorZ(i)});
+        parts.anchors.push_back(anchor);
+    }
+    return parts;
+}
+
+CameraMove* BuildCamera(Scene& scene, const MapParts& map, int levelCount) {
+    GameObject* g = scene.CreateObject(CameraMove::kClassName);
+    g->tag = "MainCamera";
+    g->transform()->SetPosition({0, MenuMapLayout::kCameraHeight, MenuMapLayout::OpeningZ()});
+    g->transform()->SetEulerAngles({MenuMapLayout::kCameraPitch, 0, 0});
+    auto* camera = g->AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+    auto* cm = g->AddComponent<CameraMove>();
+    for (GameObject* anchor : map.anchors) cm->levelPositions.push_back(anchor);
+    cm->LM = map.markers;
+    // The far limit centres the last level.
+    cm->maxZ = MenuMapLayout::AnchorZ(levelCount);
+    const LinkSettings& links = GameSettings().links;
+    cm->privacyPolicyLink = links.privacyPolicy;
+    cm->termsAndCondition = links.terms;
+    return cm;
+}
+
+// The road-progress strip: an upright road picture near the start of the map that fills to its
+// mark, and a small car that then drives along its waypoints (in the x-y plane at z = 0).
+void BuildRoadProgress(Scene& scene) {
+    GameObject* strip = scene.CreateObject("RoadProgress");
+    GameObject* roadObject = scene.CreateObject("RoadFill", strip);
+    roadObject->transform()->SetPosition({0, 1.45f, 0});
+    roadObject->transform()->SetLocalScale({0.045f, 0.01f, 0.01f});
+    Image* road = Picture(roadObject, sprite::kMapRoad);
+    road->kind = ImageKind::FilledHorizontal;
+    road->fillAmount = 0;
+
+    const std::vector<Vec2> points{{-2.2f, 1.2f}, {-1.5f, 1.6f}, {-0.5f, 1.3f},
+                                   {0.5f, 1.7f},  {1.5f, 1.4f},  {2.2f, 1.6f}};
+    std::vector<Ref<GameObject>> waypoints;
+    for (size_t i = 0; i < points.size(); ++i) {
+        GameObject* w = scene.CreateObject("Waypoint " + std::to_string(i), strip);
+        w->transform()->SetPosition({points[i].x, points[i].y, 0});
+        waypoints.push_back(w);
+    }
+
+    GameObject* carObject = scene.CreateObject("ProgressCar", strip);
+    carObject->transform()->SetPosition({0.94f * points[1].x, points[1].y, 0});
+    carObject->transform()->SetLocalScale({0.004f, 0.004f, 0.004f});
+    Picture(carObject, sprite::kCar);
+    // The car component goes on last, once its table is filled: its enable hook reads it.
+    auto* car = carObject->AddComponent<CarSmoothPathFollow2D>();
+    car->RoadFill = road;
+    car->waypoints = waypoints;
+    car->fillValues = {0.0f, 0.55f};
+    car->CarStopValues = {0, 3};
+}
+
+struct Hud {
+    Text* coins = nullptr;
+    Text* lives = nullptr;
+    Text* timer = nullptr;
+    Button* play = nullptr;
+    Button* leaderboard = nullptr;
+    Button* gift = nullptr;
+    Button* privacy = nullptr;
+    Button* terms = nullptr;
+};
+
+Hud BuildHud(Scene& scene, GameObject* canvas) {
+    Hud hud;
+    GameObject* coinsPill = Element(scene, "CoinsPill", canvas, {0, 1}, {230, -90}, {360, 110});
+    Picture(coinsPill, sprite::kPanelDark, kWhite, 55);
+    Picture(Element(scene, "CoinsIcon", coinsPill, {0, 0.5f}, {55, 0}, {90, 90}), sprite::kCoin);
+    hud.coins = Label(scene, "totalCoins", coinsPill, {0.5f, 0.5f}, {30, 0}, {240, 90}, "0", 56);
+    hud.coins->bold = true;
+
+    GameObject* livesPill = Element(scene, "LivesPill", canvas, {1, 1}, {-250, -90}, {400, 110});
+    Picture(livesPill, sprite::kPanelDark, kWhite, 55);
+    GameObject* heart = Element(scene, "LivesIcon", livesPill, {0, 0.5f}, {60, 0}, {100, 100});
+    Picture(heart, sprite::kHeart);
+    hud.lives = Label(scene, "livesText", heart, {0.5f, 0.5f}, {0, 0}, {90, 90}, "5", 48);
+    hud.lives->bold = true;
+    hud.timer = Label(scene, "timerText", livesPill, {0.5f, 0.5f}, {50, 0}, {260, 90}, "Full!", 50);
+
+    hud.leaderboard = MakeButton(scene, "leaderboardButton", canvas, {0, 1}, {110, -260}, {150, 150},
+                                 sprite::kButtonRound, "");
+    Picture(Element(scene, "leaderboardIcon", hud.leaderboard->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
+            sprite::kTrophy);
+    hud.gift = MakeButton(scene, "dailyRewardButton", canvas, {0, 1}, {110, -430}, {150, 150},
+                          sprite::kButtonRound, "");
+    Picture(Element(scene, "dailyRewardIcon", hud.gift->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
+            sprite::kGift);
+
+    hud.play = MakeButton(scene, "playButton", canvas, {0.5f, 0}, {0, 260}, {560, 180}, sprite::kButtonGreen,
+                          "Play", 80);
+    hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {190, 70}, {340, 80},
+                             sprite::kButtonGrey, "Privacy Policy", 36);
+    hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-190, 70}, {340, 80}, sprite::kButtonGrey,
+                           "Terms", 36);
+    return hud;
+}
+
+struct Panels {
+    GameObject* boss = nullptr;
+    GameObject* noLives = nullptr;
+    Text* noLivesTimer = nullptr;
+    GameObject* toaster = nullptr;
+    GameObject* loading = nullptr;
+    Image* loadingBar = nullptr;
+};
+
+Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
+    Panels p;
+    GameObject* card = nullptr;
+
+    p.boss = Popup(scene, "bossLevelScreen", canvas, {900, 760}, "Boss Level!", card);
+    Label(scene, "bossLevelText", card, {0.5f, 0.5f}, {0, 60}, {780, 240},
+          "A tough one! Clear this jam to unlock the next part of the map.", 48, kInk);
+    Button* bossPlay = MakeButton(scene, "bossPlayButton", card, {0.5f, 0}, {0, 150}, {460, 150},
+                                  sprite::kButtonGreen, "Play", 64);
+    Bind(bossPlay, cm, "BossLevelSelected");
+    Button* bossClose = MakeButton(scene, "bossCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
+                                   sprite::kButtonRed, "X", 56);
+    Bind(bossClose, p.boss->GetComponent<MenuPanel>(), "Hide");
+    Bind(bossClose, cm, "CanDrag");
+
+    p.noLives = Popup(scene, "getMoreLives", canvas, {900, 900}, "Out of Lives", card);
+    Picture(Element(scene, "getMoreLivesHeart", card, {0.5f, 1}, {0, -250}, {180, 180}), sprite::kHeart);
+    p.noLivesTimer = Label(scene, "getMoreLivestimerText", card, {0.5f, 1}, {0, -400}, {500, 90}, "Full!", 56, kInk);
+    Button* buy = MakeButton(scene, "buyLifeButton", card, {0.5f, 0}, {0, 300}, {620, 140}, sprite::kButtonYellow,
+                             "1 Life for 200", 52);
+    Bind(buy, cm, "GetLifeWithCoins");
+    Button* ad = MakeButton(scene, "adLifeButton", card, {0.5f, 0}, {0, 130}, {620, 140}, sprite::kButtonBlue,
+                            "Watch an Ad for 1 Life", 46);
+    Bind(ad, cm, "GetLifeWithAd");
+    Button* noLivesClose = MakeButton(scene, "getMoreLivesCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
+                                      sprite::kButtonRed, "X", 56);
+    Bind(noLivesClose, p.noLives->GetComponent<MenuPanel>(), "Hide");
+
+    // The lives keeper slides the notice in from 1400 px below (local position) and back out.
+    p.toaster = Element(scene, "toaster", canvas, {0.5f, 0.5f}, {0, 0}, {760, 140});
+    p.toaster->transform()->SetLocalPosition({0, -1400, 0});
+    Picture(p.toaster, sprite::kPanelDark, kWhite, 30);
+    Label(scene, "toasterText", p.toaster, {0.5f, 0.5f}, {0, 0}, {720, 120}, "Not enough coins!", 52);
+
+    p.loading = FullScreen(scene, "ldScreen", canvas);
+    Picture(p.loading, "", {0.11f, 0.13f, 0.18f, 1});
+    Label(scene, "ldScreenText", p.loading, {0.5f, 0.5f}, {0, 120}, {760, 90}, "Loading...", 60);
+    GameObject* trough = Element(scene, "ldScreenBar", p.loading, {0.5f, 0.5f}, {0, 0}, {760, 48});
+    Picture(trough, sprite::kBar, kWhite, 24);
+    GameObject* fill = Element(scene, "img", trough, {0.5f, 0.5f}, {0, 0}, {760, 48});
+    p.loadingBar = Picture(fill, sprite::kBarFill, kWhite, 24);
+    p.loadingBar->kind = ImageKind::FilledHorizontal;
+    p.loadingBar->fillAmount = 0;
+    p.loading->SetActive(false);
+    return p;
+}
+
+// The leaderboard screen: the table rows come from the template when the panel is first shown.
+GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
+    GameObject* card = nullptr;
+    GameObject* screen = Popup(scene, "leaderboardScreen", canvas, {960, 1400}, "Leaderboard", card);
+    Element(scene, "highEntryContainer", card, {0.5f, 1}, {0, -480}, {880, 520});
+    GameObject* row = Element(scene, "highEntryTemplate", card, {0.5f, 1}, {0, -200}, {880, 90});
+    // Rows hang from the top of the container, one template height apart.
+    auto* rowRect = row->GetComponent<UIRect>();
+    rowRect->anchorMin = rowRect->anchorMax = {0.5f, 1};
+    rowRect->pivot = {0.5f, 1};
+    rowRect->anchoredPosition = {0, 0};
+    Picture(row, sprite::kPanelDark, kWhite, 20);
+    Label(scene, "posText", row, {0, 0.5f}, {90, 0}, {160, 80}, "1st", 44);
+    Label(scene, "nameText", row, {0.5f, 0.5f}, {-40, 0}, {360, 80}, "AAA", 44);
+    Label(scene, "scoreText", row, {1, 0.5f}, {-130, 0}, {240, 80}, "0", 44);
+    screen->AddComponent<LevelRace>();
+
+    Text* name = Label(scene, "playerName", card, {0.5f, 0}, {-150, 460}, {400, 80}, "", 52, kInk);
+    name->bold = true;
+    Label(scene, "playerNum", card, {0.5f, 0}, {250, 460}, {200, 80}, "", 52, kInk);
+    GameObject* inputObject = Element(scene, "input", card, {0.5f, 0}, {-110, 300}, {560, 110});
+    Picture(inputObject, "", kWhite, 20);
+    auto* field = inputObject->AddComponent<InputField>();
+    field->placeholder = "Your name";
+    Button* submit = MakeButton(scene, "submitBtn", card, {0.5f, 0}, {300, 300}, {240, 110}, sprite::kButtonGreen,
+                                "OK", 52);
+    Button* close = MakeButton(scene, "leaderboardCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
+                               sprite::kButtonRed, "X", 56);
+    Bind(close, screen->GetComponent<MenuPanel>(), "Hide");
+    Bind(close, cm, "CanDrag");
+
+    auto* names = screen->AddComponent<InputControllerForLeaderBoard>();
+    names->submitBtn = submit;
+    names->input = field;
+    names->playerName = name;
+    names->playerNum = card->transform()->Find("playerNum")->gameObject()->GetComponent<Text>();
+    return screen;
+}
+
+// The daily-reward panel (`dailyRewards`), its prize panel, and the calendar with its prize
+// table. The panel starts hidden; the camera and the calendar decide at opening.
+DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraMove* cm, Audiomanager* audio,
+                                       GameObject*& panelOut) {
+    GameObject* card = nullptr;
+    GameObject* panel = Popup(scene, "dailyRewards", canvas, {960, 1200}, "Daily Reward", card);
+    panel->AddComponent<DailyRewardsForMenu>();
+    panelOut = panel;
+
+    GameObject* calendarObject = scene.CreateObject(DailyRewardCalendar::kClassName);
+    auto* calendar = calendarObject->AddComponent<DailyRewardCalendar>();
+    calendarObject->AddComponent<EnablingDailyRewards>();
+    const int amounts[] = {50, 75, 100, 150, 200, 250, 500};
+    for (int i = 0; i < 7; ++i) {
+        calendar->prizes.push_back({amounts[i], "Coins", sprite::kCoin});
+        float x = -300.0f + float(i % 4) * 200.0f + (i >= 4 ? 100.0f : 0.0f);
+        float y = i < 4 ? -330.0f : -600.0f;
+        GameObject* day = Element(scene, "dayLabel" + std::to_string(i + 1), card, {0.5f, 1}, {x, y}, {180, 230});
+        Picture(day, sprite::kPanelDark, kWhite, 20);
+        auto* text = day->AddComponent<Text>();
+        text->fontSize = 40;
+        calendar->dayLabels.push_back(text);
+    }
+    Button* claim = MakeButton(scene, "claimButton", card, {0.5f, 0}, {0, 150}, {520, 150}, sprite::kButtonGreen,
+                               "Claim", 64);
+    Bind(claim, calendar, "ClaimPrize");
+    if (audio) Bind(claim, audio, "DailyRewardSound");
+    Button* close = MakeButton(scene, "dailyCloseButton", card, {1, 1}, {-30, -30}, {110, 110}, sprite::kButtonRed,
+                               "X", 56);
+    Bind(close, panel->GetComponent<DailyRewardsForMenu>(), "dragWithDailyRewards");
+    Bind(close, calendar, "ClosePanel");
+    Bind(close, cm, "CanDrag");
+
+    GameObject* prizeCard = nullptr;
+    GameObject* prize = Popup(scene, "prizePanel", panel, {760, 640}, "Reward", prizeCard);
+    GameObject* picture = Element(scene, "prizeImage", prizeCard, {0.5f, 0.5f}, {0, 60}, {200, 200});
+    calendar->prizeImage = Picture(picture, sprite::kCoin);
+    calendar->prizeText = Label(scene, "prizeText", prizeCard, {0.5f, 0.5f}, {0, -100}, {680, 90}, "", 56, kInk);
+    Button* ok = MakeButton(scene, "prizeOkButton", prizeCard, {0.5f, 0}, {0, 100}, {360, 120}, sprite::kButtonGreen,
+                            "OK", 56);
+    Bind(ok, calendar, "ClosePrizePanel");
+
+    calendar->panel = panel;
+    calendar->claimButton = claim;
+    calendar->prizePanel = prize;
+    HookDailyRewards(*calendar);
+    return calendar;
+}
+
+int LevelTableSize() {
+    size_t count = level::GameLevelTable().levels.size();
+    if (count == 0)
+        Log::Error("Menu: the level table in " + ContentPaths::LevelsDir() +
+                   " holds no playable level, so the map shows no markers");
+    return int(count);
+}
+
+}  // namespace
+
+// [SECTION] The scene ------------------------------------------------------------------------------
+
+void BuildMenuScene(Scene& scene) { BuildMenuScene(scene, LevelTableSize()); }
+
+void BuildMenuScene(Scene& scene, int levelCount) {
+    EnsureAppWideObjects();
+    if (levelCount < 0) levelCount = 0;
+
+    Audiomanager* audio = BuildAudiomanager(scene)->GetComponent<Audiomanager>();
+    MapParts map = BuildMap(scene, levelCount);
+    CameraMove* cm = BuildCamera(scene, map, levelCount);
+    BuildRoadProgress(scene);
+
+    GameObject* canvas = FullScreen(scene, "MenuCanvas", nullptr);
+    Hud hud = BuildHud(scene, canvas);
+    GameObject* leaderboard = BuildLeaderboard(scene, canvas, cm);
+    GameObject* dailyPanel = nullptr;
+    DailyRewardCalendar* calendar = BuildDailyRewards(scene, canvas, cm, audio, dailyPanel);
+    Panels panels = BuildPanels(scene, canvas, cm);
+
+    Bind(hud.play, cm, "moveBack");
+    Bind(hud.leaderboard, leaderboard->GetComponent<MenuPanel>(), "Show");
+    Bind(hud.leaderboard, cm, "CantDrag");
+    Bind(hud.gift, calendar, "OpenPanel");
+    Bind(hud.gift, cm, "CantDrag");
+    Bind(hud.privacy, cm, "PrivacyPolicy");
+    Bind(hud.terms, cm, "TermsNConditions");
+
+    cm->ldScreen = panels.loading;
+    cm->dailyRewards = dailyPanel;
+    cm->img = panels.loadingBar;
+    cm->livesText = hud.lives;
+    cm->timerText = hud.timer;
+    cm->getMoreLivestimerText = panels.noLivesTimer;
+    cm->toaster = panels.toaster;
+    cm->bossLevelScreen = panels.boss;
+    cm->getMoreLives = panels.noLives;
+    cm->totalCoins = hud.coins;
+    cm->playButton = hud.play;
+}
+
+void RegisterMenuScene() {
+    SceneRegistry::Register(kMenuBuildIndex, "MainMenuScene",
+                            [](Scene& scene) { BuildMenuScene(scene); });
+}
+
+}  // namespace offramp::game
