@@ -3,7 +3,7 @@
 # display skip themselves when none can be opened.
 file(GLOB desktop_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/*.cpp)
 add_executable(offramp_desktop_tests ${desktop_test_srcs})
-target_link_libraries(offramp_desktop_tests PRIVATE offramp_backend_sdl offramp_backend_headless
+target_link_libraries(offramp_desktop_tests PRIVATE offramp_desktop_lib
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(offramp_desktop_tests PRIVATE
   OFFRAMP_FONT_DIR="${OFFRAMP_FONT_BUILD_DIR}"
