@@ -14,6 +14,7 @@
 #include "app/host/app_host.h"
 #include "app/sim/runner.h"
 #include "app/sim/scenario.h"
+#include "platform/backends/headless/headless_backend.h"
 
 using namespace offramp;
 
@@ -29,7 +30,7 @@ int Usage(const std::string& why) {
 int main(int argc, char** argv) {
     AppOptions options;
     options.manualClockStart = ManualWallClock::DefaultStart();
-    double dt = 1.0 / 60.0;
+    double dt = kHeadlessFrameDelta;
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         tempDir = tmpl;
         options.dataDir = tempDir;
     }
+    InstallHeadlessBackend();
     int result;
     {
         AppHost host(std::move(options));
