@@ -89,24 +89,24 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& spec, Game
     col->size = CarColliderSize(spec.kind, spec.length);
     col->center = {0, col->size.y * 0.5f, 0};
 
-    GameObject* dust = scene.CreateObject("particles", car);
+    GameObject* dust = scene.CreateObject(spec.id + ".particles", car);
     auto* dustFx = dust->AddComponent<ParticleSystem>();
     dustFx->effect = "dust";
     dustFx->looping = true;
     dust->transform()->SetLocalPosition({0, 0.05f, -col->size.z * 0.5f});
     dust->SetActive(false);
-    GameObject* coins = scene.CreateObject("CoinParticles", car);
+    GameObject* coins = scene.CreateObject(spec.id + ".CoinParticles", car);
     auto* coinFx = coins->AddComponent<ParticleSystem>();
     coinFx->effect = "coins";
     coins->SetActive(false);
 
-    GameObject* body = scene.CreateObject("SimpleCar", car);
+    GameObject* body = scene.CreateObject(spec.id + ".SimpleCar", car);
     body->AddComponent<Animator>();
     const float lengthScale = col->size.z / 0.9f;
     auto* bodyMesh = Mesh(body, BodyMesh(spec.kind), RouteColor(spec.route));
     if (spec.kind == CarKind::Car || spec.kind == CarKind::Taxi)
         bodyMesh->meshScale = {1, 1, lengthScale};
-    GameObject* arrow = scene.CreateObject("Arrow", body);
+    GameObject* arrow = scene.CreateObject(spec.id + ".Arrow", body);
     arrow->transform()->SetLocalPosition({0, kCarHeight + 0.01f, 0});
     Mesh(arrow, RouteArrow(spec.route), {1, 1, 1, 1})->castsShadow = false;
 
@@ -118,7 +118,7 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& spec, Game
     wm->particles = dust;
     wm->Arrow = arrow;
     if (wm->ambulance) {
-        GameObject* label = scene.CreateObject("ambulanceCount", car);
+        GameObject* label = scene.CreateObject(spec.id + ".ambulanceCount", car);
         label->transform()->SetLocalPosition({0, kCarHeight + 0.4f, 0});
         auto* text = label->AddComponent<Text>();
         text->fontSize = 36;

@@ -5,8 +5,9 @@
 // referee shows the chosen one. Under it: the board (ground and road tiles), each car's route
 // as waypoint objects ("<id>-wp0" is the parking place), the cars named by their ids, and one
 // end point per place where routes leave the board. Each car carries its controller with its
-// blocker list, a solid box collider tagged "Car", and children 0 "particles", 1
-// "CoinParticles" and 2 "SimpleCar" (the body with its animator and meshes).
+// blocker list, a solid box collider tagged "Car", and children 0 "<id>.particles", 1
+// "<id>.CoinParticles" and 2 "<id>.SimpleCar" (the body with its animator and meshes), named
+// after the car so scripts can reach each car's parts.
 #pragma once
 
 #include <string>
