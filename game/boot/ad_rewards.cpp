@@ -4,6 +4,8 @@
 
 #include "game/boot/splash_components.h"
 #include "game/economy/lives_system.h"
+#include "game/hazards/level_manager.h"
+#include "game/play/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
@@ -11,44 +13,66 @@
 namespace offramp::game::ad_rewards {
 
 namespace {
+
 void Missing(const char* reward, const char* what) {
     Log::Warning(std::string("AdsManager: the ") + reward + " reward needs " + what +
                  ", which is not in the running scenes; that step was skipped");
 }
+
+void AddLifeWithAd(const char* reward) {
+    if (LivesSystem* lives = LivesSystem::instance.get())
+        lives->AddLifeWithAd();
+    else
+        Missing(reward, "LivesSystem");
+}
+
+void RefreshPowerUpLabels(const char* reward) {
+    if (GameManager* gm = GameManager::Instance.get())
+        gm->UpdateTextForPowerUps();
+    else
+        Missing(reward, "GameManager");
+}
+
 }  // namespace
 
 void GrantSkip() {
     Log::Error("OO ME SKIP HOGYA");
-    Missing("skip", "GameManager");  // WIRE: GameManager::Instance->SkipFunctionality()
+    // WIRE: GameManager::Instance->SkipFunctionality() once the level's skip exists.
+    Missing("skip", "GameManager.SkipFunctionality");
 }
 
-void GrantLifeOnMap() {
-    if (LivesSystem* lives = LivesSystem::instance.get())
-        lives->AddLifeWithAd();
-    else
-        Missing("life", "LivesSystem");
-}
+void GrantLifeOnMap() { AddLifeWithAd("life"); }
 
 void GrantLifeAndReplay() {
-    if (LivesSystem* lives = LivesSystem::instance.get())
-        lives->AddLifeWithAd();
-    else
-        Missing("life", "LivesSystem");
+    AddLifeWithAd("life");
     SceneManager::LoadScene(kGameplaySceneIndex);
 }
 
 void GrantHint() {
     PrefStore::Current().SetInt("Hint", 1);
-    Missing("hint", "GameManager");  // WIRE: GameManager::Instance->UpdateTextForPowerUps()
+    RefreshPowerUpLabels("hint");
 }
 
 void GrantFlyingCar() {
     PrefStore::Current().SetInt("Flying", 1);
-    Missing("flying-car", "GameManager");  // WIRE: GameManager::Instance->UpdateTextForPowerUps()
+    RefreshPowerUpLabels("flying-car");
 }
 
 void GrantDoubleCoins() {
-    Missing("double-coins", "GameManager and LevelManager");  // WIRE
+    // The coins earned are the level's; without its referee there is nothing to double, and
+    // advancing would skip a level the player has not passed here.
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) {
+        Missing("double-coins", "GameManager");
+        return;
+    }
+    PrefStore& prefs = PrefStore::Current();
+    prefs.SetInt("_Coins", prefs.GetInt("_Coins", 0) + 2 * gm->countGameCoins);
+    Log::Error("OO ME DOUBLE HOGYA");
+    if (LevelManager* lm = LevelManager::Instance.get())
+        lm->NextLevel();
+    else
+        Missing("double-coins", "LevelManager");
 }
 
 }  // namespace offramp::game::ad_rewards
