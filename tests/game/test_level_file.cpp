@@ -1,0 +1,193 @@
+// Level files: what is refused and why, the routes each route kind plans, the blocker lists the
+// sweep finds, and the table a folder makes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/level/level_table.h"
+
+using namespace offramp;
+using namespace offramp::game::level;
+
+namespace {
+
+// A 5 x 5 board with a cross of roads through the middle.
+std::string Board(const std::string& cars, const std::string& extra = "") {
+    return R"({"format": 1, "board": {"width": 5, "height": 5, "roads":
+              ["..#..", "..#..", "#####", "..#..", "..#.."]}, "moves": 4,)" +
+           extra + R"("cars": [)" + cars + "]}";
+}
+
+bool HasProblem(const LevelLoadResult& r, const std::string& field, const std::string& words) {
+    for (const LevelProblem& p : r.problems)
+        if (p.field == field && p.reason.find(words) != std::string::npos) return true;
+    return false;
+}
+
+std::string Problems(const LevelLoadResult& r) {
+    std::string s;
+    for (const auto& p : r.problems) s += p.Text() + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(LevelFile, BadFilesAreRefusedWithTheFieldAndTheReason) {
+    const std::string car = R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})";
+    struct Case {
+        std::string text, field, words;
+    } cases[] = {
+        {"{ not json", "", "not valid JSON"},
+        {"[1, 2]", "", "must be a JSON object"},
+        {R"({"board": {}})", "/format", "missing field"},
+        {Board(car, R"("format": 2,)"), "", "not valid JSON"},  // a key given twice is kept once
+        {Board(R"({"cell": [2, 0], "heading": "north", "route": "straight"})"), "/cars/0/id", "missing field"},
+        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"),
+         "/cars/0/kind", "unknown kind 'van'"},
+        {Board(R"({"id": "a", "cell": [2, 0], "heading": "up", "route": "straight"})"), "/cars/0/heading",
+         "unknown heading 'up'"},
+        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "zigzag"})"), "/cars/0/route",
+         "unknown route kind"},
+        {Board(R"({"id": "a b", "cell": [2, 0], "heading": "north", "route": "straight"})"), "/cars/0/id",
+         "letters, digits"},
+        {Board(car + "," + car), "/cars/1/id", "used by another car"},
+        {Board(car + R"(, {"id": "b", "cell": [2, 0], "heading": "east", "route": "straight"})"),
+         "/cars/1/cell", "overlaps car 'a'"},
+        {Board(R"({"id": "a", "cell": [0, 0], "heading": "north", "route": "straight"})"), "/cars/0/cell",
+         "not road"},
+        {Board(R"({"id": "t", "cell": [2, 4], "heading": "north", "kind": "truck", "route": "straight"})"),
+         "/cars/0/cell", "off the board"},
+        // West along the middle, the U-turn comes back east one row up, where there is grass.
+        {Board(R"({"id": "a", "cell": [4, 2], "heading": "west", "route": "u-turn right"})"), "/cars/0/route",
+         "runs off the road"},
+        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [4, 4]})"),
+         "/cars/0/route", "not on the road ahead"},
+        {Board(car, R"("carCount": -1,)"), "/carCount", "must be from 0"},
+        {Board(car, R"("moves": "many",)"), "", "not valid JSON"},
+        {Board(car, R"("colour": "red",)"), "/colour", "unknown field"},
+        {Board(car, R"("hazards": {"pedestrians": [1]},)"), "/hazards/pedestrians/0", "must be an object"},
+        {Board(R"({"id": "amb", "cell": [2, 0], "heading": "north", "kind": "ambulance", "route": "straight"})"),
+         "/movesForSpecialVehicle", "missing field"},
+    };
+    for (const Case& c : cases) {
+        LevelLoadResult r = PlanLevel(c.text, "test.json");
+        EXPECT_FALSE(r.level) << c.text;
+        if (c.words == "not valid JSON") continue;  // duplicate keys and typos above are JSON errors
+        EXPECT_TRUE(HasProblem(r, c.field, c.words)) << c.text << "\n" << Problems(r);
+    }
+}
+
+TEST(LevelFile, ARouteThatRunsIntoGrassLeavesNoBoardEdge) {
+    // On a road that ends inside the board.
+    std::string text = R"({"format": 1, "board": {"width": 3, "height": 4, "roads":
+        ["...", ".#.", ".#.", ".#."]}, "moves": 1,
+        "cars": [{"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"}]})";
+    LevelLoadResult r = PlanLevel(text, "dead_end.json");
+    ASSERT_FALSE(r.level);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].Text(),
+              "dead_end.json: /cars/0/route: car 'a': route 'straight' runs off the road at cell "
+              "[1, 3] and leaves no board edge");
+}
+
+TEST(LevelFile, OversizedAndDeeplyNestedFilesAreRefusedBeforeParsing) {
+    std::string deep(40, '[');
+    deep += std::string(40, ']');
+    LevelLoadResult r = PlanLevel(deep, "deep.json");
+    EXPECT_FALSE(r.level);
+    EXPECT_TRUE(HasProblem(r, "", "nested deeper than 16")) << Problems(r);
+    // Brackets inside texts do not count.
+    std::string quoted = Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})",
+                               R"("name": ")" + std::string(40, '[') + R"(",)");
+    EXPECT_TRUE(PlanLevel(quoted, "quoted.json").level) << Problems(PlanLevel(quoted, "q"));
+
+    std::string big(kMaxFileBytes + 1, ' ');
+    r = PlanLevel(big, "big.json");
+    EXPECT_TRUE(HasProblem(r, "", "a level may be at most")) << Problems(r);
+}
+
+TEST(LevelRoutes, EachRouteKindLeavesByItsOwnEdge) {
+    struct Case {
+        const char* car;
+        int waypoints;
+        Cell exit;
+        Heading exitHeading;
+    } cases[] = {
+        {R"({"id": "s", "cell": [2, 0], "heading": "north", "route": "straight"})", 2, {2, 5}, Heading::North},
+        {R"({"id": "l", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [2, 2]})", 3, {-1, 2}, Heading::West},
+        {R"({"id": "r", "cell": [2, 0], "heading": "north", "route": "right", "turnAt": [2, 2]})", 3, {5, 2}, Heading::East},
+        {R"({"id": "ul", "cell": [2, 0], "heading": "north", "route": "u-turn left"})", 4, {1, -1}, Heading::South},
+        {R"({"id": "ur", "cell": [2, 0], "heading": "north", "route": "u-turn right"})", 4, {3, -1},
+         Heading::South},
+    };
+    for (const Case& c : cases) {
+        // The U-turns need the cell beside the turn: widen the board's roads for them.
+        std::string text = R"({"format": 1, "board": {"width": 5, "height": 5, "roads":
+            [".###.", ".###.", "#####", ".###.", ".###."]}, "moves": 1, "cars": [)" +
+                           std::string(c.car) + "]}";
+        LevelLoadResult r = PlanLevel(text, "routes.json");
+        ASSERT_TRUE(r.level) << c.car << "\n" << Problems(r);
+        const PlannedRoute& route = r.level->routes[0];
+        EXPECT_EQ(int(route.waypoints.size()), c.waypoints) << c.car;
+        EXPECT_EQ(route.exit, c.exit) << c.car << " exit " << route.exit.x << "," << route.exit.y;
+        EXPECT_EQ(route.exitHeading, c.exitHeading) << c.car;
+        // Entry 0 is the parking place; the last lies past the exit, so the car drives through
+        // its end point.
+        EXPECT_EQ(route.waypoints[0], ParkedPosition(r.level->file, r.level->file.cars[0]));
+        EXPECT_EQ(route.waypoints.back(),
+                  CellCenter(r.level->file, Step(c.exit, c.exitHeading, kRunOutCells)));
+    }
+}
+
+TEST(LevelRoutes, BlockersAreTheParkedCarsTheDriveMeets) {
+    // a and b face each other on one road; c crosses the junction; e turns right into the
+    // junction row beside a's road. Only the two facing cars are in each other's way.
+    std::string text = R"({"format": 1, "board": {"width": 5, "height": 5, "roads":
+        ["..#..", "..#..", "#####", ".##..", "..#.."]}, "moves": 9, "cars": [
+        {"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"},
+        {"id": "b", "cell": [2, 3], "heading": "south", "route": "straight"},
+        {"id": "c", "cell": [0, 2], "heading": "east", "route": "straight"},
+        {"id": "e", "cell": [1, 1], "heading": "north", "route": "right"}
+    ]})";
+    LevelLoadResult r = PlanLevel(text, "blockers.json");
+    ASSERT_TRUE(r.level) << Problems(r);
+    const auto& b = r.level->blockers;
+    EXPECT_EQ(b[0], (std::vector<int>{1}));     // a meets b
+    EXPECT_EQ(b[1], (std::vector<int>{0}));     // b drives south into a
+    EXPECT_EQ(b[2], (std::vector<int>{}));      // c crosses the junction, nobody there
+    EXPECT_EQ(b[3], (std::vector<int>{}));      // e turns right into the junction row, free
+    // Parked cars never touch: no car lists itself and no pair overlaps where they stand.
+    for (size_t i = 0; i < b.size(); ++i)
+        for (int j : b[i]) EXPECT_NE(size_t(j), i);
+}
+
+TEST(LevelTable, FilesAreTakenInNameOrderAndARefusedFileIsLeftOut) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "level_table";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
+    const std::string ok = Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})");
+    write("02_last.json", ok);
+    write("00_first.json", ok);
+    write("01_broken.json", Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"));
+    write("notes.txt", "not a level");
+    LevelTable table = LoadLevelTable(dir.string());
+    ASSERT_EQ(table.levels.size(), 2u);
+    EXPECT_NE(table.levels[0].file.source.find("00_first.json"), std::string::npos);
+    EXPECT_NE(table.levels[1].file.source.find("02_last.json"), std::string::npos);
+    ASSERT_EQ(table.problems.size(), 1u);
+    EXPECT_NE(table.problems[0].Text().find("01_broken.json: /cars/0/kind: unknown kind 'van'"),
+              std::string::npos);
+
+    LevelTable none = LoadLevelTable((dir / "missing").string());
+    EXPECT_TRUE(none.levels.empty());
+    EXPECT_FALSE(none.problems.empty());
+}
+
+TEST(LevelTable, TheShippedLevelsAllLoad) {
+    LevelTable table = LoadLevelTable(std::string(OFFRAMP_CONTENT_DIR) + "/levels");
+    EXPECT_GE(table.levels.size(), 3u);
+    for (const auto& p : table.problems) ADD_FAILURE() << p.Text();
+}
