@@ -94,7 +94,8 @@ void CameraMove::ChooseOpeningLevel() {
     int stage = prefs.GetInt(kAntiDestroyerKey, 0);
     if (stage == 0) {
         temp = prefs.GetInt(kActiveLevelKey, 0);
-        if (temp >= kReplayStageLevel) prefs.SetInt(kAntiDestroyerKey, 1);
+        // Stored at the end of the frame, once the marker set has read the stage too.
+        if (temp >= kReplayStageLevel) switchStage_ = true;
     } else if (stage == 1) {
         // A camera placed at or beyond the far limit opens where it stands.
         if (!(CameraZ() < maxZ)) return;
@@ -122,6 +123,12 @@ void CameraMove::Update() {
     lives->UpdateUI(livesText.get(), timerText.get());
     if (Text* copy = getMoreLivestimerText.get())
         if (Text* timer = timerText.get()) copy->text = timer->text;
+}
+
+void CameraMove::LateUpdate() {
+    if (!switchStage_) return;
+    switchStage_ = false;
+    PrefStore::Current().SetInt(kAntiDestroyerKey, 1);
 }
 
 void CameraMove::moveBack() {

@@ -6,6 +6,10 @@
 // map, a glide follows the lift, and both stay between the opening position and `maxZ`. The
 // play action glides back to the current level and then launches it.
 //
+// The switch to the replay stage that an opening decides on is stored at the end of the opening
+// frame rather than at once: the marker set starts in the same frame and must read the stage the
+// opening began in, whichever of the two starts first.
+//
 // Anchor `temp` + 1 is the camera target of map index `temp`: anchor 0 is the opening spot,
 // which also serves indices 0 and 1.
 //
@@ -77,6 +81,8 @@ public:
     void Start() override;
     // Touch drag, glide, then the lives labels.
     void Update() override;
+    // Stores the switch to the replay stage that the opening decided on.
+    void LateUpdate() override;
 
     // The play action: glide back to the current level, then launch it.
     void moveBack();
@@ -112,6 +118,7 @@ private:
     void StartLaunch(int sceneNum);
 
     bool launching_ = false;
+    bool switchStage_ = false;
 };
 
 }  // namespace offramp::game

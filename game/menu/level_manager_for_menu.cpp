@@ -28,11 +28,8 @@ void LevelManagerForMenu::Start() {
     Log::Info("1-----Anti Destroyer Number  " + std::to_string(stage));
     if (stage == 0) {
         currentlevel = prefs.GetInt("_ActiveLevel", 0);
-        if (currentlevel >= 49) {
-            prefs.SetInt("Anti_Destroyer", 1);
-            Log::Info("2------Anti Destroyer Number  " +
-                      std::to_string(prefs.GetInt("Anti_Destroyer", 0)));
-        }
+        // Stored at the end of the frame, once the map camera has read the stage too.
+        if (currentlevel >= 49) switchStage_ = true;
     } else if (stage == 1) {
         currentlevel = prefs.GetInt("Random_Level", 0);
     }
@@ -47,6 +44,14 @@ void LevelManagerForMenu::Start() {
         SetLook(marker, kPassedLook, passed);
         SetLook(marker, kOpenLook, !passed);
     }
+}
+
+void LevelManagerForMenu::LateUpdate() {
+    if (!switchStage_) return;
+    switchStage_ = false;
+    PrefStore& prefs = PrefStore::Current();
+    prefs.SetInt("Anti_Destroyer", 1);
+    Log::Info("2------Anti Destroyer Number  " + std::to_string(prefs.GetInt("Anti_Destroyer", 0)));
 }
 
 void LevelManagerForMenu::HighlatedLevel() {

@@ -7,9 +7,9 @@
 // the next opening. The looks are laid out before the first frame; the map camera asks for the
 // highlight once it has centred (a delayed call of HighlatedLevel).
 //
-// The marker set must start before the camera (come first in the hierarchy): the camera may
-// switch the stage on the same opening, and the markers must still read the stage the opening
-// began in.
+// The marker set and the map camera both read the stage when the menu opens and either may
+// decide to switch it; each stores the switch at the end of the opening frame, so both read the
+// stage the opening began in, whichever starts first.
 #pragma once
 
 #include <vector>
@@ -35,8 +35,13 @@ public:
 
     // Chooses the current position and lays out every marker's look.
     void Start() override;
+    // Stores the switch to the replay stage that the opening decided on.
+    void LateUpdate() override;
     // Switches the current marker to its highlighted look.
     void HighlatedLevel();
+
+private:
+    bool switchStage_ = false;
 };
 
 }  // namespace offramp::game

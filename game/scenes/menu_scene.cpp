@@ -143,7 +143,7 @@ struct MapParts {
 };
 
 // Ground, road, markers (one per level, three looks and a number each) and camera anchors
-// (`levelCount` + 1). The marker set comes first in the hierarchy so it starts before the camera.
+// (`levelCount` + 1).
 MapParts BuildMap(Scene& scene, int levelCount) {
     MapParts parts;
     GameObject* map = scene.CreateObject("LevelMap");
@@ -160,24 +160,24 @@ MapParts BuildMap(Scene& scene, int levelCount) {
         if (i + 1 < levelCount) {
             Vec3 next{MarkerX(i + 1), 0, MenuMapLayout::MarkerZ(i + 1)};
             Vec3 d = next - at;
-            GameObject* road = MeshObject(scene, "MapRoad " + std::to_string(i), map, mesh::kRoad,
+            GameObject* road = MeshObject(scene, "MapRoad" + std::to_string(i), map, mesh::kRoad,
                                           (at + next) * 0.5f, {0.4f, 1, d.Magnitude()}, kWhite);
             road->transform()->SetLocalEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
             road->GetComponent<MeshRenderer>()->castsShadow = false;
         }
-        const std::string name = "Marker " + std::to_string(i);
+        const std::string name = "Marker" + std::to_string(i);
         GameObject* marker = scene.CreateObject(name, setObject);
         marker->transform()->SetLocalPosition(at);
         // Child order is the look order the marker set relies on: open, passed, highlighted.
-        MeshObject(scene, name + " Open", marker, mesh::kMapMarker, {0, 0.02f, 0}, {0.5f, 1, 0.5f},
+        MeshObject(scene, name + "Open", marker, mesh::kMapMarker, {0, 0.02f, 0}, {0.5f, 1, 0.5f},
                    {0.25f, 0.55f, 0.95f, 1});
-        GameObject* passed = MeshObject(scene, name + " Done", marker, mesh::kMapMarker, {0, 0.02f, 0},
+        GameObject* passed = MeshObject(scene, name + "Done", marker, mesh::kMapMarker, {0, 0.02f, 0},
                                         {0.5f, 1, 0.5f}, {0.3f, 0.8f, 0.35f, 1});
         passed->SetActive(false);
-        GameObject* current = MeshObject(scene, name + " Current", marker, mesh::kMapMarker, {0, 0.03f, 0},
+        GameObject* current = MeshObject(scene, name + "Current", marker, mesh::kMapMarker, {0, 0.03f, 0},
                                          {0.7f, 1, 0.7f}, {1.0f, 0.8f, 0.2f, 1});
         current->SetActive(false);
-        GameObject* number = scene.CreateObject(name + " Number", marker);
+        GameObject* number = scene.CreateObject(name + "Number", marker);
         number->transform()->SetLocalPosition({0, 0.35f, 0});
         number->transform()->SetLocalScale({0.006f, 0.006f, 0.006f});
         auto* label = number->AddComponent<Text>();
@@ -188,13 +188,13 @@ MapParts BuildMap(Scene& scene, int levelCount) {
 
         // Scenery on both sides of the road, alternating trees and houses.
         float side = (i % 2 == 0) ? 1.0f : -1.0f;
-        MeshObject(scene, "Scenery " + std::to_string(i), map, (i % 3 == 0) ? mesh::kBuilding : mesh::kTree,
+        MeshObject(scene, "Scenery" + std::to_string(i), map, (i % 3 == 0) ? mesh::kBuilding : mesh::kTree,
                    {side * 3.6f, 0, at.z}, {0.9f, 0.9f, 0.9f}, {0.85f, 0.75f, 0.6f, 1});
     }
 
     GameObject* anchorRoot = scene.CreateObject("LevelPositions", map);
     for (int i = 0; i <= levelCount; ++i) {
-        GameObject* anchor = scene.CreateObject("Anchor " + std::to_string(i), anchorRoot);
+        GameObject* anchor = scene.CreateObject("Anchor" + std::to_string(i), anchorRoot);
         anchor->transform()->SetLocalPosition({0, 0, MenuMapLayout::AnchorZ(i)});
         parts.anchors.push_back(anchor);
     }
@@ -235,7 +235,7 @@ void BuildRoadProgress(Scene& scene) {
                                    {0.5f, 1.7f},  {1.5f, 1.4f},  {2.2f, 1.6f}};
     std::vector<Ref<GameObject>> waypoints;
     for (size_t i = 0; i < points.size(); ++i) {
-        GameObject* w = scene.CreateObject("Waypoint " + std::to_string(i), strip);
+        GameObject* w = scene.CreateObject("Waypoint" + std::to_string(i), strip);
         w->transform()->SetPosition({points[i].x, points[i].y, 0});
         waypoints.push_back(w);
     }
@@ -357,8 +357,9 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
 GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
     GameObject* card = nullptr;
     GameObject* screen = Popup(scene, "leaderboardScreen", canvas, {960, 1400}, "Leaderboard", card);
-    Element(scene, "highEntryContainer", card, {0.5f, 1}, {0, -480}, {880, 520});
-    GameObject* row = Element(scene, "highEntryTemplate", card, {0.5f, 1}, {0, -200}, {880, 90});
+    // Container and template are the panel's own children, drawn over its card.
+    Element(scene, "highEntryContainer", screen, {0.5f, 0.5f}, {0, 290}, {880, 520});
+    GameObject* row = Element(scene, "highEntryTemplate", screen, {0.5f, 0.5f}, {0, 480}, {880, 90});
     // Rows hang from the top of the container, one template height apart.
     auto* rowRect = row->GetComponent<UIRect>();
     rowRect->anchorMin = rowRect->anchorMax = {0.5f, 1};
@@ -403,7 +404,6 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
 
     GameObject* calendarObject = scene.CreateObject(DailyRewardCalendar::kClassName);
     auto* calendar = calendarObject->AddComponent<DailyRewardCalendar>();
-    calendarObject->AddComponent<EnablingDailyRewards>();
     const int amounts[] = {50, 75, 100, 150, 200, 250, 500};
     for (int i = 0; i < 7; ++i) {
         calendar->prizes.push_back({amounts[i], "Coins", sprite::kCoin});
@@ -460,6 +460,9 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     if (levelCount < 0) levelCount = 0;
 
     Audiomanager* audio = BuildAudiomanager(scene)->GetComponent<Audiomanager>();
+    // Clears the daily-reward flag before the camera reads it, so every opening offers the
+    // calendar and the calendar itself decides whether it shows.
+    scene.CreateObject(EnablingDailyRewards::kClassName)->AddComponent<EnablingDailyRewards>();
     MapParts map = BuildMap(scene, levelCount);
     CameraMove* cm = BuildCamera(scene, map, levelCount);
     BuildRoadProgress(scene);
