@@ -399,7 +399,10 @@ void GameManager::EndLevel() {
 }
 
 void GameManager::LevelPassFunctionality() {
-    if (LivesSystem* lives = LivesSystem::instance.get()) lives->currentLives += 1;
+    // The pass gives back the life its start spent. It goes through the keeper's own operation,
+    // which stores "currentLives" at once: nothing is saved at exit, so a player who passes and
+    // then closes the app must still find the life there at the next launch.
+    if (LivesSystem* lives = LivesSystem::instance.get()) lives->LevelCompleted();
     Log::Info("Level_Completed ");
     int stored = Prefs().GetInt(COINS);
     SetText(Scoore, std::to_string(Prefs().GetInt(COINS, stored + 1)));
