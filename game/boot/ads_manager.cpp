@@ -1,8 +1,9 @@
 #include "game/boot/ads_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/boot/ad_rewards.h"
 #include "game/boot/app_settings.h"
@@ -15,12 +16,15 @@ namespace offramp::game {
 
 namespace {
 
-// The revenue as its shortest round-trip decimal text ("0.01", "1", "1e-05").
+// The revenue as its shortest round-trip decimal text ("0.01", "1", "1e-05"). Built on
+// snprintf because the web toolchain's library has no floating-point to_chars.
 std::string RevenueText(double revenue) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, revenue);
-    if (ec != std::errc()) return std::to_string(revenue);
-    return std::string(buf, end);
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, revenue);
+        if (std::strtod(buf, nullptr) == revenue) break;
+    }
+    return buf;
 }
 
 // Ad unit ids go into the state dump shortened, as they would into a log line.
