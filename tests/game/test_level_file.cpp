@@ -164,7 +164,7 @@ TEST(LevelRoutes, BlockersAreTheParkedCarsTheDriveMeets) {
 
 TEST(LevelTable, FilesAreTakenInNameOrderAndARefusedFileIsLeftOut) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "level_table";
+    fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "level_file" / "table";
     fs::remove_all(dir);
     fs::create_directories(dir);
     auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };

@@ -46,7 +46,9 @@ protected:
     // Writes a table of `count` levels, each from `make(index)`.
     template <class F>
     std::string Table(const char* name, int count, F make) {
-        fs::path dir = fs::path(OFFRAMP_TEST_TMP) / name;
+        // Tests run as parallel processes: each test writes its tables into its own folder.
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "level_play" / test / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (int i = 0; i < count; ++i) {
@@ -128,6 +130,17 @@ TEST_F(LevelPlay, LevelNumberAndPowerUpButtonsFollowTheStoredProgress) {
                              std::to_string(c.passed) + "\nrun 1.3\n" + c.expectations;
         std::string out;
         EXPECT_EQ(Run(dir, script, out), kRunOk) << "level " << c.passed << ": " << out;
+    }
+    // The intro zoom keeps taps blocked on indices 9 and 13 whatever the number shown; on
+    // other indices it releases them after its second.
+    for (int index : {3, 9, 13}) {
+        std::string out;
+        std::string script = "load 2\npref-set _TutorialCompleted int 1\npref-set _CurrentUserLevel int 2\n"
+                             "pref-set _ActiveLevel int " + std::to_string(index) +
+                             "\nrun 0.9\nexpect /instances/GameManager/noCarMove == true\nrun 0.2\n"
+                             "expect /instances/GameManager/noCarMove == " +
+                             (index == 3 ? "false" : "true") + "\n";
+        EXPECT_EQ(Run(dir, script, out), kRunOk) << "index " << index << ": " << out;
     }
     // After the switch to the replay stage the number comes from "Random_Level".
     std::string out;
