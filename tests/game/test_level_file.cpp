@@ -19,6 +19,13 @@ std::string Board(const std::string& cars, const std::string& extra = "") {
            extra + R"("cars": [)" + cars + "]}";
 }
 
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
 bool HasProblem(const LevelLoadResult& r, const std::string& field, const std::string& words) {
     for (const LevelProblem& p : r.problems)
         if (p.field == field && p.reason.find(words) != std::string::npos) return true;
@@ -41,7 +48,7 @@ TEST(LevelFile, BadFilesAreRefusedWithTheFieldAndTheReason) {
         {"{ not json", "", "not valid JSON"},
         {"[1, 2]", "", "must be a JSON object"},
         {R"({"board": {}})", "/format", "missing field"},
-        {Board(car, R"("format": 2,)"), "", "not valid JSON"},  // a key given twice is kept once
+        {Replace(Board(car), R"("format": 1)", R"("format": 2)"), "/format", "newer than this game"},
         {Board(R"({"cell": [2, 0], "heading": "north", "route": "straight"})"), "/cars/0/id", "missing field"},
         {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"),
          "/cars/0/kind", "unknown kind 'van'"},
@@ -64,7 +71,11 @@ TEST(LevelFile, BadFilesAreRefusedWithTheFieldAndTheReason) {
         {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [4, 4]})"),
          "/cars/0/route", "not on the road ahead"},
         {Board(car, R"("carCount": -1,)"), "/carCount", "must be from 0"},
-        {Board(car, R"("moves": "many",)"), "", "not valid JSON"},
+        {Replace(Board(car), R"("moves": 4)", R"("moves": "many")"), "/moves", "whole number"},
+        {Replace(Board(car), R"("moves": 4,)", ""), "/moves", "missing field"},
+        {Replace(Board(car), R"("..#..", "..#..", "#####")", R"("..#..", "..x..", "#####")"),
+         "/board/roads/1", "other than '#'"},
+        {Replace(Board(car), R"(, "..#.."])", "]"), "/board/roads", "list of 5 rows"},
         {Board(car, R"("colour": "red",)"), "/colour", "unknown field"},
         {Board(car, R"("hazards": {"pedestrians": [1]},)"), "/hazards/pedestrians/0", "must be an object"},
         {Board(R"({"id": "amb", "cell": [2, 0], "heading": "north", "kind": "ambulance", "route": "straight"})"),
@@ -73,7 +84,6 @@ TEST(LevelFile, BadFilesAreRefusedWithTheFieldAndTheReason) {
     for (const Case& c : cases) {
         LevelLoadResult r = PlanLevel(c.text, "test.json");
         EXPECT_FALSE(r.level) << c.text;
-        if (c.words == "not valid JSON") continue;  // duplicate keys and typos above are JSON errors
         EXPECT_TRUE(HasProblem(r, c.field, c.words)) << c.text << "\n" << Problems(r);
     }
 }
