@@ -64,6 +64,8 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
     GameObject* board = scene.CreateObject("Board", root);
     GameObject* ground = scene.CreateObject("Ground", board);
     ground->transform()->SetLocalScale({float(f.width) + 4, 1, float(f.height) + 4});
+    // Just below the road tiles, which lie on y = 0 .. 0.02, so the two never fight for depth.
+    ground->transform()->SetLocalPosition({0, -0.03f, 0});
     Mesh(ground, "ground", {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
     auto tile = [&](Cell c, const char* mesh) {
         char name[32];

@@ -26,7 +26,7 @@ namespace {
 constexpr float kCameraPitch = 60.0f;
 constexpr float kCameraDistance = 30.0f;
 // Room around the board for the run-out roads beyond its edges.
-constexpr float kFrameMargin = 2.5f;
+constexpr float kFrameMargin = 1.5f;
 
 // The crash effect copied at each contact point; kept in the engine's templates across loads.
 GameObject* CrashEffectTemplate() {
@@ -57,8 +57,8 @@ Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
     const float pitch = kCameraPitch * kDeg2Rad;
     const float halfTall = (float(height) * 0.5f + kFrameMargin) * std::sin(pitch);
     const float halfWide = (float(width) * 0.5f + kFrameMargin) / aspect;
-    // The HUD covers the top and bottom of the screen: leave it a fifth of the height.
-    cam->orthographicSize = std::max(halfTall, halfWide) * 1.25f;
+    // The HUD covers the top and bottom of the screen: leave it some room.
+    cam->orthographicSize = std::max(halfTall, halfWide) * 1.15f;
     cam->farClipPlane = 200;
     g->AddComponent<CameraPan>();
     return cam;

@@ -123,8 +123,11 @@ void BuildHud(Scene& scene, GameManager& gm) {
                            "0", 40);
     gm.hintButton->SetActive(false);
 
-    gm.powerupText = Label(scene, "powerupText", hud, {1, 0}, {-180, 330}, {200, 60}, "3", 40);
-    gm.flyAmountText = Label(scene, "flyAmountText", hud, {0, 0}, {180, 330}, {200, 60}, "3", 40);
+    // The per-level allowances ride on their buttons and show with them.
+    gm.powerupText = Label(scene, "powerupText", gm.hintButton.get(), {0.5f, 1}, {0, 40}, {200, 60},
+                           "3", 40);
+    gm.flyAmountText = Label(scene, "flyAmountText", gm.flyingButton.get(), {0.5f, 1}, {0, 40},
+                             {200, 60}, "3", 40);
 
     // The skip is offered by the power-up controls; it starts hidden.
     MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip");
@@ -222,11 +225,11 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
 
 void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handPoints) {
     GameObject* overlay = Canvas(scene, "tutorialUI", nullptr, 5, false);
-    Label(scene, "tutorialText", overlay, {0.5f, 1}, {0, -520}, {960, 120},
+    Label(scene, "tutorialText", overlay, {0.5f, 0}, {0, 330}, {960, 120},
           "Tap the car whose way is clear", 54);
     for (size_t i = 0; i < handPoints.size(); ++i) {
         GameObject* hand = Element(scene, "hand" + std::to_string(i), overlay, {0, 0},
-                                   handPoints[i] + Vec2{40, -60}, {120, 120});
+                                   handPoints[i] + Vec2{70, -80}, {110, 110});
         Picture(hand, "circle", {1, 1, 1, 0.85f});
         hand->SetActive(i == 0);
         gm.handAnimationUI.push_back(hand);
