@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/host/flush_journal.h"
 #include "game/scenes/register.h"
 #include "platform/core/paths.h"
 
@@ -75,6 +76,8 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
         prefsPath_ = options_.dataDir + "/prefs.store";
         storage = std::make_unique<FilePrefStorage>(prefsPath_);
     }
+    if (!options_.flushJournal.empty())
+        storage = std::make_unique<JournalingPrefStorage>(std::move(storage), options_.flushJournal);
     prefs_ = std::make_unique<PrefStore>(std::move(storage));
     PrefStore::SetCurrent(prefs_.get());
 

@@ -32,6 +32,8 @@ struct AppOptions {
     bool logToConsole = true;
     // Where the store lives instead of a file (tests, the web build); null = file in dataDir.
     std::unique_ptr<PrefStorage> storage;
+    // When set, every store write is recorded in this flush journal (crash trials).
+    std::string flushJournal;
 };
 
 class AppHost {

@@ -2,7 +2,7 @@
 // scenario script and prints what the script asks for. See docs/scenarios.md.
 //
 //   offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS] [--levels DIR]
-//               [--clock "YYYY-MM-DD HH:MM:SS"] SCRIPT|-
+//               [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE] SCRIPT|-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,7 +22,8 @@ namespace {
 int Usage(const std::string& why) {
     std::cerr << "offramp-sim: " << why << "\n"
               << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
-              << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"] SCRIPT|-\n";
+              << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+              << "                   [--flush-journal FILE] SCRIPT|-\n";
     return kBadScript;
 }
 }  // namespace
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--data-dir" || a == "--culture" || a == "--seed" || a == "--dt" ||
-            a == "--levels" || a == "--clock") {
+            a == "--levels" || a == "--clock" || a == "--flush-journal") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             std::string s = v;
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
                 options.culture = s;
             } else if (a == "--levels") {
                 options.levelsDir = s;
+            } else if (a == "--flush-journal") {
+                options.flushJournal = s;
             } else if (a == "--seed") {
                 char* end = nullptr;
                 options.seed = std::strtoull(s.c_str(), &end, 10);
