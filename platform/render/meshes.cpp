@@ -62,7 +62,9 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, const Paint
 }
 
 void MeshBuilder::Box(Vec3 mn, Vec3 mx, const Paint& p) {
-    Frustum(mn.x, mx.x, mn.z, mx.z, mn.y, mn.x, mx.x, mn.z, mx.z, mx.y, p);
+    // No underside: the camera always looks down on the board, and a board holds hundreds of
+    // boxes whose bottoms would only cost vertex work.
+    Frustum(mn.x, mx.x, mn.z, mx.z, mn.y, mn.x, mx.x, mn.z, mx.z, mx.y, p, false);
 }
 
 void MeshBuilder::Frustum(float x0, float x1, float z0, float z1, float y0, float tx0, float tx1,
@@ -298,10 +300,13 @@ void StreetLamp(MeshBuilder& b) {
 namespace {
 void Wheel(MeshBuilder& b, Vec3 c, float radius = 0.08f, float width = 0.06f) {
     Vec3 half{width * 0.5f, 0, 0};
-    b.Cylinder(c - half, c + half, radius, 10, kTyre);
-    float side = c.x >= 0 ? 1.0f : -1.0f;
-    Vec3 o{side * (width * 0.5f + 0.002f), 0, 0};
-    b.Cylinder(c + o * 0.2f, c + o, radius * 0.55f, 8, kHub);
+    b.Cylinder(c - half, c + half, radius, 8, kTyre);
+    // The hub is a plate on the outer side only; the inner side is never in view.
+    float side = c.x >= 0 ? 1.0f : -1.0f, x = c.x + side * (width * 0.5f + 0.003f), h = radius * 0.5f;
+    if (side > 0)
+        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h}, {x, c.y + h, c.z - h}, {1, 0, 0}, kHub);
+    else
+        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h}, {x, c.y + h, c.z - h}, {-1, 0, 0}, kHub);
 }
 
 void Wheels(MeshBuilder& b, float x, float zf, float zr, float radius = 0.08f) {
@@ -348,8 +353,8 @@ void Taxi(MeshBuilder& b) {
     Car(b);
     // Roof sign and the chequered band that make a taxi a taxi.
     b.Frustum(-0.08f, 0.08f, -0.09f, -0.01f, 0.335f, -0.07f, 0.07f, -0.08f, -0.02f, 0.39f, Glow(1.0f, 0.92f, 0.45f));
-    for (int i = 0; i < 8; ++i) {
-        float z0 = -0.4f + 0.1f * float(i), z1 = z0 + 0.05f;
+    for (int i = 0; i < 4; ++i) {
+        float z0 = -0.36f + 0.2f * float(i), z1 = z0 + 0.05f;
         for (float sx : {-1.0f, 1.0f}) {
             b.Box({sx * 0.227f - 0.003f, 0.135f, z0}, {sx * 0.227f + 0.003f, 0.16f, z1}, kTrim);
             b.Box({sx * 0.227f - 0.003f, 0.135f, z1}, {sx * 0.227f + 0.003f, 0.16f, z1 + 0.05f}, kWhite);
@@ -483,8 +488,9 @@ void ArrowAlong(MeshBuilder& b, const std::vector<Vec2>& path, float halfWidth, 
                                e - n * (headHalf + grow)};
         b.Slab(head, y, t, p);
     };
-    ribbon(halfWidth + 0.012f, 0.0f, 0.01f, Fixed(0.1f, 0.12f, 0.16f));
-    ribbon(halfWidth, 0.01f, 0.008f, Painted());
+    // Flat layers: side walls a hundredth of a unit high are never seen from above.
+    ribbon(halfWidth + 0.012f, 0.004f, 0.0f, Fixed(0.1f, 0.12f, 0.16f));
+    ribbon(halfWidth, 0.012f, 0.0f, Painted());
 }
 
 std::vector<Vec2> Arc(Vec2 centre, float r, float a0, float a1, int steps) {
@@ -501,7 +507,7 @@ void ArrowStraight(MeshBuilder& b) { ArrowAlong(b, {{0, -0.15f}, {0, 0.06f}}, 0.
 // Turn toward `side` (-1 left, +1 right): up, a quarter circle, then sideways.
 void ArrowTurn(MeshBuilder& b, float side) {
     std::vector<Vec2> p{{-side * 0.06f, -0.15f}, {-side * 0.06f, -0.02f}};
-    auto arc = Arc({side * 0.04f, -0.02f}, 0.1f, side < 0 ? 0.0f : kPi, kPi * 0.5f, 6);
+    auto arc = Arc({side * 0.04f, -0.02f}, 0.1f, side < 0 ? 0.0f : kPi, kPi * 0.5f, 4);
     p.insert(p.end(), arc.begin() + 1, arc.end());
     p.push_back({side * 0.06f, 0.08f});
     ArrowAlong(b, p, 0.03f, 0.07f, 0.08f);
@@ -510,7 +516,7 @@ void ArrowTurn(MeshBuilder& b, float side) {
 // U-turn toward `side`: up, a half circle, then back down.
 void ArrowUTurn(MeshBuilder& b, float side) {
     std::vector<Vec2> p{{-side * 0.075f, -0.14f}, {-side * 0.075f, 0.04f}};
-    auto arc = Arc({0, 0.04f}, 0.075f, side < 0 ? 0.0f : kPi, side < 0 ? kPi : 0.0f, 8);
+    auto arc = Arc({0, 0.04f}, 0.075f, side < 0 ? 0.0f : kPi, side < 0 ? kPi : 0.0f, 6);
     p.insert(p.end(), arc.begin() + 1, arc.end());
     p.push_back({side * 0.075f, -0.02f});
     ArrowAlong(b, p, 0.028f, 0.065f, 0.075f);

@@ -235,6 +235,7 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
         m.count = GLsizei(d.vertices.size());
+        m.cpu = d.vertices;
     };
     for (const MeshInfo& info : MeshCatalogue()) {
         MeshData d;
@@ -251,6 +252,7 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         upload(d, placeholder_);
     }
     glGenBuffers(1, &dynamicVbo_);
+    glGenBuffers(1, &stillVbo_);
     ready_ = true;
     return true;
 }
@@ -261,6 +263,7 @@ void Renderer::Shutdown() {
     meshes_.clear();
     glDeleteBuffers(1, &placeholder_.vbo);
     glDeleteBuffers(1, &dynamicVbo_);
+    glDeleteBuffers(1, &stillVbo_);
     glDeleteTextures(1, &atlas_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(blobProgram_);
@@ -424,7 +427,7 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
     if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->enabled() && !mr->mesh.empty()) {
         const GpuMesh* m = MeshFor(mr->mesh);
         Mat4 model = world * Mat4::Scale(mr->meshScale);
-        DrawItem item{m, model, mr->material.color, swing};
+        DrawItem item{m, model, mr->material.color, swing, KeyOf(g)};
         (mr->material.color.a < 0.99f ? transparent_ : items_).push_back(item);
         if (mr->castsShadow && m->footprintX > 0) {
             Vec3 o = model.TransformPoint({0, 0, 0});
@@ -471,37 +474,110 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
 // [SECTION] 3D passes: meshes, shadow blobs, particles ------------------------------------------
 
 void Renderer::DrawMeshes(const Mat4& viewProj) {
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
     Vec3 light = Vec3{0.35f, -0.85f, 0.45f}.Normalized();
     glUniform3f(uLight_, light.x, light.y, light.z);
     for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
-    auto run = [&](std::vector<DrawItem>& list) {
-        const GpuMesh* bound = nullptr;
-        for (const DrawItem& it : list) {
-            if (it.mesh != bound) {
-                bound = it.mesh;
-                glBindBuffer(GL_ARRAY_BUFFER, bound->vbo);
-                const GLsizei st = sizeof(MeshVertex);
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, px));
-                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, nx));
-                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, r));
-                glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, paint));
+    const GLsizei st = sizeof(MeshVertex);
+    auto pointers = [&] {
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, px));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, nx));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, r));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, paint));
+    };
+
+    // Most of a board stands still most of the time: objects that kept their pose for a
+    // while go into one prebuilt world-space buffer (paint and pose baked in), drawn with a
+    // single call; only what moves is drawn object by object. Per-object draw calls are what
+    // a board of hundreds of cars would otherwise spend its frame on.
+    ++frameNumber_;
+    constexpr int kStillFrames = 20;
+    std::vector<uint64_t> still;
+    std::vector<const DrawItem*> moving;
+    still.reserve(items_.size());
+    for (const DrawItem& it : items_) {
+        Stillness& st = stillness_[it.key];
+        bool same = st.seenFrame + 1 == frameNumber_ && std::equal(st.model.m, st.model.m + 16, it.model.m) &&
+                    st.paint == it.paint;
+        st.frames = same ? st.frames + 1 : 0;
+        st.model = it.model;
+        st.paint = it.paint;
+        st.seenFrame = frameNumber_;
+        if (st.frames >= kStillFrames && it.swing == 0) still.push_back(it.key);
+        else moving.push_back(&it);
+    }
+    std::erase_if(stillness_, [&](const auto& kv) { return kv.second.seenFrame != frameNumber_; });
+    if (still != batchedKeys_) {
+        batch_.clear();
+        size_t k = 0;
+        for (const DrawItem& it : items_) {
+            if (k >= still.size() || still[k] != it.key) continue;
+            ++k;
+            const Mat4& m = it.model;
+            for (MeshVertex v : it.mesh->cpu) {
+                float px = v.px, py = v.py, pz = v.pz, nx = v.nx, ny = v.ny, nz = v.nz;
+                v.px = m.m[0] * px + m.m[4] * py + m.m[8] * pz + m.m[12];
+                v.py = m.m[1] * px + m.m[5] * py + m.m[9] * pz + m.m[13];
+                v.pz = m.m[2] * px + m.m[6] * py + m.m[10] * pz + m.m[14];
+                v.nx = m.m[0] * nx + m.m[4] * ny + m.m[8] * nz;
+                v.ny = m.m[1] * nx + m.m[5] * ny + m.m[9] * nz;
+                v.nz = m.m[2] * nx + m.m[6] * ny + m.m[10] * nz;
+                if (v.paint) {
+                    v.r = uint8_t(float(v.r) * Clamp01(it.paint.r) + 0.5f);
+                    v.g = uint8_t(float(v.g) * Clamp01(it.paint.g) + 0.5f);
+                    v.b = uint8_t(float(v.b) * Clamp01(it.paint.b) + 0.5f);
+                    v.paint = 0;
+                }
+                batch_.push_back(v);
             }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, stillVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(MeshVertex)), batch_.data(), GL_STATIC_DRAW);
+        stillCount_ = GLsizei(batch_.size());
+        batchedKeys_ = std::move(still);
+        ++stats_.batchRebuilds;
+    }
+    if (stillCount_ > 0) {
+        Mat4 identity;
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, identity.m);
+        glUniform4f(uPaint_, 1, 1, 1, 1);
+        glUniform1f(uSwing_, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, stillVbo_);
+        pointers();
+        glDrawArrays(GL_TRIANGLES, 0, stillCount_);
+        ++stats_.meshDraws;
+    }
+    std::stable_sort(moving.begin(), moving.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+    const GpuMesh* bound = nullptr;
+    for (const DrawItem* it : moving) {
+        if (it->mesh != bound) {
+            bound = it->mesh;
+            glBindBuffer(GL_ARRAY_BUFFER, bound->vbo);
+            pointers();
+        }
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, it->model.m);
+        glUniform4f(uPaint_, it->paint.r, it->paint.g, it->paint.b, 1);
+        glUniform1f(uSwing_, it->swing);
+        glDrawArrays(GL_TRIANGLES, 0, it->mesh->count);
+        ++stats_.meshDraws;
+    }
+    stats_.meshObjects = int(items_.size() + transparent_.size());
+
+    // See-through materials after the opaque world, one draw each, without depth writes.
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& it : transparent_) {
+            glBindBuffer(GL_ARRAY_BUFFER, it.mesh->vbo);
+            pointers();
             glUniformMatrix4fv(uModel_, 1, GL_FALSE, it.model.m);
             glUniform4f(uPaint_, it.paint.r, it.paint.g, it.paint.b, it.paint.a);
             glUniform1f(uSwing_, it.swing);
             glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
             ++stats_.meshDraws;
         }
-    };
-    run(items_);
-    if (!transparent_.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        run(transparent_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/render/font.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/render_math.h"
 #include "platform/render/ui_painter.h"
@@ -40,6 +41,8 @@ FrameTarget FitPortrait(int drawableWidth, int drawableHeight);
 
 struct RenderStats {
     int meshDraws = 0;      // mesh draw calls this frame
+    int meshObjects = 0;    // mesh renderers drawn
+    int batchRebuilds = 0;  // the still-object buffer was rebuilt this frame
     int shadowBlobs = 0;
     int particles = 0;
     int uiDrawCalls = 0;
@@ -83,12 +86,21 @@ private:
         GLuint vbo = 0;
         GLsizei count = 0;
         float footprintX = 0, footprintZ = 0;
+        std::vector<MeshVertex> cpu;  // kept for batching
     };
     struct DrawItem {
         const GpuMesh* mesh;
         Mat4 model;
         Color paint;
         float swing;
+        uint64_t key;  // the renderer's object, for the still-object batch
+    };
+    // How long an object has kept its pose, for the still-object batch.
+    struct Stillness {
+        Mat4 model;
+        Color paint;
+        int frames = 0;
+        uint64_t seenFrame = 0;
     };
     struct Blob {
         Mat4 model;  // unit quad to the ground footprint
@@ -132,6 +144,14 @@ private:
     std::unordered_map<std::string, GpuMesh> meshes_;
     GpuMesh placeholder_;
     std::vector<DrawItem> items_;
+    std::vector<MeshVertex> batch_;
+    // Objects that stood still for a while are drawn from one prebuilt buffer; the buffer is
+    // rebuilt only when that set changes (a car sets off, stops, or goes).
+    std::unordered_map<uint64_t, Stillness> stillness_;
+    std::vector<uint64_t> batchedKeys_;
+    GLuint stillVbo_ = 0;
+    GLsizei stillCount_ = 0;
+    uint64_t frameNumber_ = 0;
     std::vector<DrawItem> transparent_;
     std::vector<Blob> blobs_;
     std::vector<Emitter> emitters_;
