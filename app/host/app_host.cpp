@@ -46,6 +46,8 @@ std::string DefaultDataDir() {
 }
 
 AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
+    // Enough for any script's log-expect; a soak of thousands of levels stays flat.
+    memoryLog_.capacity = 20000;
     Log::AddSink(&memoryLog_);
     if (options_.logToConsole) Log::AddSink(&consoleLog_);
 

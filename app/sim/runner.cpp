@@ -365,12 +365,15 @@ RunResult ScenarioRunner::RunUntil(const ScenarioCommand& cmd) {
 }
 
 RunResult ScenarioRunner::LogExpect(const ScenarioCommand& cmd, bool wantPresent) {
-    const auto& lines = host_.log().lines;
+    const MemoryLogSink& sink = host_.log();
+    const auto& lines = sink.lines;
     const std::string& text = cmd.args[0];
-    for (size_t i = logCursor_; i < lines.size(); ++i) {
+    // The cursor counts every line ever written; the sink may have let the oldest go.
+    size_t from = logCursor_ > sink.dropped ? logCursor_ - sink.dropped : 0;
+    for (size_t i = from; i < lines.size(); ++i) {
         if (lines[i].text.find(text) == std::string::npos) continue;
         if (wantPresent) {
-            logCursor_ = i + 1;
+            logCursor_ = sink.dropped + i + 1;
             return kRunOk;
         }
         out_ << "log-absent failed at line " << cmd.line << ": a log line contains '" << text

@@ -30,6 +30,16 @@ void FileLogSink::Write(const LogLine& line) {
     std::fflush(file_);
 }
 
+void MemoryLogSink::Write(const LogLine& line) {
+    lines.push_back(line);
+    // Trim in halves so the cost stays constant per line.
+    if (capacity > 0 && lines.size() >= 2 * capacity) {
+        size_t drop = lines.size() - capacity;
+        lines.erase(lines.begin(), lines.begin() + long(drop));
+        dropped += drop;
+    }
+}
+
 namespace {
 std::vector<LogSink*>& Sinks() {
     static std::vector<LogSink*> sinks;

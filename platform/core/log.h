@@ -49,11 +49,15 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// Keeps every line in memory, for tests and the runner's state dump and log-expect.
+// Keeps lines in memory, for tests and the runner's state dump and log-expect. With a
+// capacity, only about the most recent `capacity` lines are kept (a long soak writes millions);
+// `dropped` counts the lines let go, so line numbers stay absolute.
 class MemoryLogSink : public LogSink {
 public:
-    void Write(const LogLine& line) override { lines.push_back(line); }
+    void Write(const LogLine& line) override;
     std::vector<LogLine> lines;
+    size_t capacity = 0;  // 0 keeps everything
+    size_t dropped = 0;   // lines written before lines[0]
 };
 
 namespace Log {
