@@ -3,6 +3,18 @@
 // the menu's interface on the 1080 x 1920 portrait reference: coin and lives labels, the play
 // button, the boss-level and out-of-lives panels, the not-enough-coins notice, the loading
 // screen, the leaderboard, the daily-reward calendar and the legal links.
+//
+// Objects are named for scripts and dumps: the camera "CameraMove", the marker set
+// "LevelManagerForMenu" with markers "Marker<i>" (looks "Marker<i>Open", "...Done",
+// "...Current"), anchors "Anchor<i>", and the interface by the fields that hold it ("playButton",
+// "totalCoins", "livesText", "timerText", "bossLevelScreen", "getMoreLives", "ldScreen", "img",
+// "dailyRewards", "claimButton", "prizeText", "leaderboardScreen", "input", "submitBtn", ...),
+// with buttons of our own named for what they do ("bossPlayButton", "dailyCloseButton",
+// "leaderboardButton", "privacyPolicyButton", "termsButton").
+//
+// Start order matters once: EnablingDailyRewards clears the daily flag before the camera reads
+// it, and the calendar starts after the camera, so the calendar has the last word on whether
+// its panel shows.
 #pragma once
 
 namespace offramp {
