@@ -199,8 +199,8 @@ Paint Glow(float r, float g, float b) { return {{r, g, b, 1}, false, true, 0}; }
 
 const Paint kAsphalt = Fixed(0.30f, 0.32f, 0.36f);
 const Paint kMarking = Fixed(0.96f, 0.96f, 0.92f);
-const Paint kKerbStone = Fixed(0.80f, 0.80f, 0.78f);
-const Paint kPaving = Fixed(0.86f, 0.83f, 0.76f);
+const Paint kKerbStone = Fixed(0.66f, 0.66f, 0.68f);
+const Paint kPaving = Fixed(0.74f, 0.71f, 0.66f);
 const Paint kGlass = Fixed(0.22f, 0.32f, 0.42f);
 const Paint kTyre = Fixed(0.12f, 0.12f, 0.13f);
 const Paint kHub = Fixed(0.78f, 0.79f, 0.82f);
@@ -352,7 +352,8 @@ void Car(MeshBuilder& b) {
 void Taxi(MeshBuilder& b) {
     Car(b);
     // Roof sign and the chequered band that make a taxi a taxi.
-    b.Frustum(-0.08f, 0.08f, -0.09f, -0.01f, 0.335f, -0.07f, 0.07f, -0.08f, -0.02f, 0.39f, Glow(1.0f, 0.92f, 0.45f));
+    // The sign sits at the back of the roof, clear of the roof arrow.
+    b.Frustum(-0.07f, 0.07f, -0.215f, -0.165f, 0.32f, -0.06f, 0.06f, -0.21f, -0.17f, 0.37f, Glow(1.0f, 0.92f, 0.45f));
     for (int i = 0; i < 4; ++i) {
         float z0 = -0.36f + 0.2f * float(i), z1 = z0 + 0.05f;
         for (float sx : {-1.0f, 1.0f}) {

@@ -74,8 +74,8 @@ void main() {
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_light), 0.0);
     float hemi = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.36, 0.34, 0.40), vec3(0.60, 0.66, 0.76), hemi);
-    vec3 lit = v_color * (ambient + diffuse * vec3(0.66, 0.62, 0.56));
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.35), vec3(0.52, 0.57, 0.68), hemi);
+    vec3 lit = v_color * (ambient + diffuse * vec3(0.74, 0.70, 0.62));
     gl_FragColor = vec4(mix(lit, v_color * 1.1, v_glow), v_alpha);
 }
 )";
@@ -99,7 +99,7 @@ varying vec3 v_uva;
 void main() {
     vec2 q = abs(v_uva.xy);
     float d = pow(pow(q.x, 3.0) + pow(q.y, 3.0), 1.0 / 3.0);
-    float a = 1.0 - smoothstep(0.35, 1.0, d);
+    float a = 1.0 - smoothstep(0.2, 1.0, d);
     gl_FragColor = vec4(0.05, 0.06, 0.1, a * v_uva.z);
 }
 )";
@@ -436,14 +436,14 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
             az.y = 0;
             float sx = ax.Magnitude(), sz = az.Magnitude();
             if (sx > 1e-6f && sz > 1e-6f) {
-                const float grow = 1.3f;
+                const float grow = 1.45f;
                 Mat4 b;
                 Vec3 bx = ax * (m->footprintX * grow), bz = az * (m->footprintZ * grow);
                 b.m[0] = bx.x; b.m[1] = 0; b.m[2] = bx.z;
                 b.m[4] = 0; b.m[5] = 1; b.m[6] = 0;
                 b.m[8] = bz.x; b.m[9] = 0; b.m[10] = bz.z;
                 b.m[12] = o.x; b.m[13] = o.y - lift + 0.006f; b.m[14] = o.z;
-                blobs_.push_back({b, 0.42f * std::clamp(1 - lift / 2.5f, 0.15f, 1.0f)});
+                blobs_.push_back({b, 0.62f * std::clamp(1 - lift / 3.0f, 0.25f, 1.0f)});
             }
         }
     }
@@ -476,7 +476,7 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
 void Renderer::DrawMeshes(const Mat4& viewProj) {
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
-    Vec3 light = Vec3{0.35f, -0.85f, 0.45f}.Normalized();
+    Vec3 light = Vec3{0.45f, -0.8f, 0.4f}.Normalized();
     glUniform3f(uLight_, light.x, light.y, light.z);
     for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
     const GLsizei st = sizeof(MeshVertex);

@@ -1,12 +1,19 @@
-# Desktop window tests: the renderer's CPU side (meshes, text layout), a real GL frame under a
-# display (Xvfb in CI) and the `offramp` program played through a level. Tests that need a
-# display skip themselves when none can be opened.
-file(GLOB desktop_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/*.cpp)
-add_executable(offramp_desktop_tests ${desktop_test_srcs})
-target_link_libraries(offramp_desktop_tests PRIVATE offramp_desktop_lib
+# Desktop window tests: the renderer on its own (meshes, text layout, a real GL frame of a small
+# street) and the `offramp` game played through a level. Tests that need a display (Xvfb in
+# CI) skip themselves when none can be opened.
+set(desktop_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
+add_executable(offramp_render_tests ${desktop_test_dir}/test_render_cpu.cpp ${desktop_test_dir}/test_render_gl.cpp)
+target_link_libraries(offramp_render_tests PRIVATE offramp_backend_sdl offramp_backend_headless
   GTest::gtest GTest::gtest_main)
-target_compile_definitions(offramp_desktop_tests PRIVATE
+target_compile_definitions(offramp_render_tests PRIVATE
   OFFRAMP_FONT_DIR="${OFFRAMP_FONT_BUILD_DIR}"
+  OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp")
+gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60)
+
+add_executable(offramp_desktop_tests ${desktop_test_dir}/test_desktop_app.cpp)
+target_link_libraries(offramp_desktop_tests PRIVATE offramp_desktop_lib GTest::gtest GTest::gtest_main)
+target_compile_definitions(offramp_desktop_tests PRIVATE
   OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp"
   OFFRAMP_DESKTOP_BIN="$<TARGET_FILE:offramp>")
+add_dependencies(offramp_desktop_tests offramp)
 gtest_discover_tests(offramp_desktop_tests DISCOVERY_TIMEOUT 60)

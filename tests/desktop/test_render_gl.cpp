@@ -268,3 +268,50 @@ TEST_F(RenderGL, PressOnAButtonClicksItInsteadOfTappingTheCarBehind) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(car->GetComponent<TapMover>()->taps, 0);
 }
+
+TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
+    // Close on the crossing: the taxi is painted yellow, so yellow must show where it stands.
+    GameObject* camObj = Camera::main()->gameObject();
+    camObj->transform()->SetPosition({-2.5f, 3.2f, -1.6f});
+    camObj->transform()->SetEulerAngles({55, 0, 0});
+    Frames(2);
+    Rgb shot = Shot();
+    Save(shot, "street_close.png");
+    GameObject* taxi = nullptr;
+    for (GameObject* g : engine.activeScene()->AllObjects())
+        if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->mesh == render::mesh::kTaxi) taxi = g;
+    ASSERT_NE(taxi, nullptr);
+    Vec3 sp = Camera::main()->WorldToScreenPoint(taxi->transform()->position() + Vec3{0, 0.2f, 0});
+    int cx = int(sp.x / 1080.0f * float(shot.w)), cy = int((1 - sp.y / 1920.0f) * float(shot.h));
+    int yellow = 0;
+    for (int y = cy - 15; y < cy + 15; ++y)
+        for (int x = cx - 15; x < cx + 15; ++x) {
+            const uint8_t* p = &shot.px[size_t((y * shot.w + x) * 3)];
+            if (p[0] > 150 && p[1] > 110 && p[2] < 90) ++yellow;
+        }
+    EXPECT_GT(yellow, 100) << "no yellow paint where the taxi stands";
+
+    // A flying car rises off the board; its shadow stays on the road, darker than the road
+    // beside it.
+    GameObject* car = FindObject("Car");
+    camObj->transform()->SetPosition({0.22f, 4.5f, -5.2f});
+    camObj->transform()->SetEulerAngles({60, 0, 0});
+    car->AddComponent<Animator>()->SetBool("Fly", true);
+    Frames(1);
+    Rgb start = Shot();
+    Frames(50);
+    Rgb flying = Shot();
+    Save(flying, "street_flying.png");
+    Vec3 base = car->transform()->position();
+    auto pixel = [&](const Rgb& r, Vec3 world) {
+        Vec3 p = Camera::main()->WorldToScreenPoint(world);
+        int x = int(p.x / 1080.0f * float(r.w)), y = int((1 - p.y / 1920.0f) * float(r.h));
+        const uint8_t* q = &r.px[size_t((y * r.w + x) * 3)];
+        return int(q[0]) + int(q[1]) + int(q[2]);
+    };
+    EXPECT_LT(pixel(flying, base), pixel(flying, base + Vec3{0, 0, -0.9f}) - 15) << "no shadow under the flying car";
+    // Where the car would stand on the screen 1.2 units up.
+    Vec3 high = Camera::main()->WorldToScreenPoint(base + Vec3{0, 1.2f, 0.2f});
+    int hx = int(high.x / 1080.0f * float(start.w)), hy = int((1 - high.y / 1920.0f) * float(start.h));
+    EXPECT_GT(Difference(start, flying, hx - 15, hy - 15, hx + 15, hy + 15), 30L * 30 * 20) << "the car did not rise";
+}
