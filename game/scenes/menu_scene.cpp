@@ -15,6 +15,7 @@
 #include "game/menu/leaderboard.h"
 #include "game/menu/level_manager_for_menu.h"
 #include "game/menu/menu_panel.h"
+#include "game/menu/ui_follow_transform.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -220,30 +221,32 @@ CameraMove* BuildCamera(Scene& scene, const MapParts& map, int levelCount) {
     return cm;
 }
 
-// The road-progress strip: an upright road picture near the start of the map that fills to its
-// mark, and a small car that then drives along its waypoints (in the x-y plane at z = 0).
-void BuildRoadProgress(Scene& scene) {
-    GameObject* strip = scene.CreateObject("RoadProgress");
-    GameObject* roadObject = scene.CreateObject("RoadFill", strip);
-    roadObject->transform()->SetPosition({0, 1.45f, 0});
-    roadObject->transform()->SetLocalScale({0.045f, 0.01f, 0.01f});
-    Image* road = Picture(roadObject, sprite::kMapRoad);
+// The road-progress strip above the play button: the road picture fills to its mark, then a
+// small car drives along the waypoints. The car's script moves its transform in strip units
+// (100 px each, from the strip's bottom-left corner); UIFollowTransform shows it there.
+void BuildRoadProgress(Scene& scene, GameObject* canvas) {
+    constexpr Vec2 kStripSize{860, 150};
+    GameObject* strip = Element(scene, "RoadProgress", canvas, {0.5f, 0}, {0, 480}, kStripSize);
+    GameObject* roadObject = FullScreen(scene, "RoadFill", strip);
+    Image* road = Picture(roadObject, sprite::kMapRoad, kWhite, 30);
     road->kind = ImageKind::FilledHorizontal;
     road->fillAmount = 0;
 
-    const std::vector<Vec2> points{{-2.2f, 1.2f}, {-1.5f, 1.6f}, {-0.5f, 1.3f},
-                                   {0.5f, 1.7f},  {1.5f, 1.4f},  {2.2f, 1.6f}};
+    const std::vector<Vec2> points{{0.2f, 0.75f}, {1.2f, 0.6f}, {3.0f, 0.9f},
+                                   {5.0f, 0.6f},  {7.0f, 0.9f}, {8.6f, 0.75f}};
     std::vector<Ref<GameObject>> waypoints;
     for (size_t i = 0; i < points.size(); ++i) {
         GameObject* w = scene.CreateObject("Waypoint" + std::to_string(i), strip);
-        w->transform()->SetPosition({points[i].x, points[i].y, 0});
+        w->transform()->SetLocalPosition({points[i].x, points[i].y, 0});
         waypoints.push_back(w);
     }
 
     GameObject* carObject = scene.CreateObject("ProgressCar", strip);
-    carObject->transform()->SetPosition({0.94f * points[1].x, points[1].y, 0});
-    carObject->transform()->SetLocalScale({0.004f, 0.004f, 0.004f});
+    auto* rect = carObject->AddComponent<UIRect>();
+    rect->Place({0, 0}, {}, {90, 90});
+    carObject->transform()->SetLocalPosition({0.94f * points[1].x, points[1].y, 0});
     Picture(carObject, sprite::kCar);
+    carObject->AddComponent<UIFollowTransform>();
     // The car component goes on last, once its table is filled: its enable hook reads it.
     auto* car = carObject->AddComponent<CarSmoothPathFollow2D>();
     car->RoadFill = road;
@@ -465,10 +468,9 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     scene.CreateObject(EnablingDailyRewards::kClassName)->AddComponent<EnablingDailyRewards>();
     MapParts map = BuildMap(scene, levelCount);
     CameraMove* cm = BuildCamera(scene, map, levelCount);
-    BuildRoadProgress(scene);
-
     GameObject* canvas = FullScreen(scene, "MenuCanvas", nullptr);
     Hud hud = BuildHud(scene, canvas);
+    BuildRoadProgress(scene, canvas);
     GameObject* leaderboard = BuildLeaderboard(scene, canvas, cm);
     GameObject* dailyPanel = nullptr;
     DailyRewardCalendar* calendar = BuildDailyRewards(scene, canvas, cm, audio, dailyPanel);
