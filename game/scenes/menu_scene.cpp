@@ -340,6 +340,7 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     // The lives keeper slides the notice in from 1400 px below (local position) and back out.
     p.toaster = Element(scene, "toaster", canvas, {0.5f, 0.5f}, {0, 0}, {760, 140});
     p.toaster->transform()->SetLocalPosition({0, -1400, 0});
+    p.toaster->AddComponent<UIFollowTransform>()->pixelsPerUnit = 1;
     Picture(p.toaster, sprite::kPanelDark, kWhite, 30);
     Label(scene, "toasterText", p.toaster, {0.5f, 0.5f}, {0, 0}, {720, 120}, "Not enough coins!", 52);
 
