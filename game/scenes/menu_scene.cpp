@@ -315,7 +315,7 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
 
     p.boss = Popup(scene, "bossLevelScreen", canvas, {900, 760}, "Boss Level!", card);
     Label(scene, "bossLevelText", card, {0.5f, 0.5f}, {0, 60}, {780, 240},
-          "A tough one! Clear this jam to unlock the next part of the map.", 48, kInk);
+          "A tough one! Ready to clear this jam?", 48, kInk);
     Button* bossPlay = MakeButton(scene, "bossPlayButton", card, {0.5f, 0}, {0, 150}, {460, 150},
                                   sprite::kButtonGreen, "Play", 64);
     Bind(bossPlay, cm, "BossLevelSelected");
