@@ -16,6 +16,19 @@ namespace {
 void Show(const Ref<GameObject>& g, bool shown) {
     if (g) g->SetActive(shown);
 }
+
+void PlayLoseSound() {
+    if (Audiomanager* a = Audiomanager::Instance.get())
+        if (a->Loosesound) a->Loosesound->Play();
+}
+
+void ReportFail(const char* kind) {
+    GameManager* gm = GameManager::Instance.get();
+    AnalyticsManager* analytics = AnalyticsManager::Instance.get();
+    if (gm && analytics) analytics->ReportLevelFail(gm->currentLevel, kind);
+    else Log::Warning(std::string("LevelManager: no ") + (gm ? "analytics manager" : "GameManager") +
+                      " is running; the " + kind + " failure is not reported");
+}
 }  // namespace
 
 void LevelManager::Reflect(ClassBuilder<LevelManager>& c) {
@@ -44,13 +57,19 @@ void LevelManager::Reflect(ClassBuilder<LevelManager>& c) {
     c.Field("isLevelFailed", &LevelManager::isLevelFailed);
     c.Action("NextLevel", &LevelManager::NextLevel);
     c.Action("LevelfailForMoves", &LevelManager::LevelfailForMoves);
+    c.Action("CloseFailUI", &LevelManager::CloseFailUI);
+    c.Action("DelayFailPadestrian", &LevelManager::DelayFailPadestrian);
+    c.Action("LevelfailForPadestrain", &LevelManager::LevelfailForPadestrain);
+    c.Action("LevelfailForSignal", &LevelManager::LevelfailForSignal);
+    c.Action("LevelPopUp", &LevelManager::LevelPopUp);
+    c.Action("carMove", &LevelManager::carMove);
 }
 
 void LevelManager::Awake() { ClaimInstance(Instance, this); }
 
 void LevelManager::Start() {
     isLevelFailed = false;
-    if (PrefStore::Current().GetInt("_ActiveLevel", 0) == 17) Show(movesOnLevel, true);
+    if (PrefStore::Current().GetInt(LEVEL_KEY, 0) == 17) Show(movesOnLevel, true);
 }
 
 void LevelManager::NextLevel() {
@@ -76,14 +95,13 @@ void LevelManager::LevelfailForMoves() {
     if (isLevelFailed) return;
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
-        analytics->ReportLevelFail(gm->currentLevel, "OutOfMoves");
+    ReportFail("OutOfMoves");
     Log::Info(std::string("Level Failed :: ") + (gm->noCarMove ? "True" : "False"));
     if (gm->settingButton)
         if (auto* b = gm->settingButton->GetComponent<Button>()) b->SetEnabled(false);
     gm->noCarMove = true;
     isLevelFailed = true;
-    Show(gm->extraMovesButton, PrefStore::Current().GetInt("_Coins") >= 25);
+    Show(gm->extraMovesButton, PrefStore::Current().GetInt(COINS) >= 25);
     if (LevelInfo* e = gm->CurrentEntry(); e && !e->SpecialCars.empty() && e->SpecialCars[0]) {
         auto* special = e->SpecialCars[0]->GetComponent<WaypointManager>();
         if (special && special->specialCarMoved) return;
@@ -94,11 +112,71 @@ void LevelManager::LevelfailForMoves() {
 Task LevelManager::LooseWithMoves() {
     co_await WaitForSeconds(2.0f);
     Show(levelLooseCanvas, true);
-    if (Audiomanager* a = Audiomanager::Instance.get())
-        if (a->Loosesound) a->Loosesound->Play();
+    PlayLoseSound();
     Show(levelLooseCanvas, false);
     Show(MovesLooseCanvas, true);
     Log::Info("Level Failed using LooseWithMoves");
+}
+
+void LevelManager::CloseFailUI() {
+    if (GameManager* gm = GameManager::Instance.get()) gm->noCarMove = false;
+    isLevelFailed = false;
+    Show(MovesLooseCanvas, false);
+}
+
+// The hit's own frame still belongs to play; the failure starts a tenth of a second of real
+// time later, so even a game paused at that moment shows the overlay.
+Task LevelManager::DelayPadFailCaller() {
+    co_await WaitForSecondsRealtime(0.1f);
+    LevelfailForPadestrain();
+}
+
+void LevelManager::DelayFailPadestrian() { StartCoroutine(DelayPadFailCaller()); }
+
+void LevelManager::LevelfailForPadestrain() {
+    Log::Info("Level Failed using LevelfailForPadestrain");
+    if (Audiomanager* a = Audiomanager::Instance.get())
+        if (a->padestrainHit) a->padestrainHit->Play();
+    Show(levelLooseCanvas, true);
+    ReportFail("PedistrainHit");
+    StartCoroutine(LevelFailCanvasForPed());
+}
+
+Task LevelManager::LevelFailCanvasForPed() {
+    co_await WaitForSeconds(0.5f);
+    PlayLoseSound();
+    Show(levelLooseCanvas, false);
+    Show(PedestrainCanvas, true);
+    Log::Info("Level Failed using LevelFailCanvasForPed");
+}
+
+void LevelManager::LevelfailForSignal() {
+    Show(levelLooseCanvas, true);
+    StartCoroutine(LevelFailCanvasForSignal());
+}
+
+Task LevelManager::LevelFailCanvasForSignal() {
+    co_await WaitForSeconds(2.0f);
+    PlayLoseSound();
+    Show(levelLooseCanvas, false);
+    Show(SignalCanvas, true);
+    Log::Info("Level Failed using LevelFailCanvasForSignal");
+}
+
+void LevelManager::LevelPopUp() {
+    GameManager* gm = GameManager::Instance.get();
+    LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
+    if (!e) return;
+    switch (e->specialCarLevel) {
+        case 1: Show(ambulancePopUp, true); break;
+        case 2: Show(taxiPopUp, true); break;
+        case 3: Show(fireTruckPopUp, true); break;
+        default: break;
+    }
+}
+
+void LevelManager::carMove() {
+    if (GameManager* gm = GameManager::Instance.get()) gm->noCarMove = true;
 }
 
 }  // namespace offramp::game

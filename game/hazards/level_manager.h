@@ -1,11 +1,20 @@
 // LevelManager: the gameplay scene's keeper of the result screens and pop-ups.
 //
-// This is the part of the outcome keeper that level play needs: the screens and pop-ups other
-// classes show and hide, the moves label, the out-of-moves failure with its screen, and the
-// advance from the level-complete screen. The pedestrian and red-light failures, the
-// introduction pop-up action and the extra-moves close belong to the hazards work and join this
-// class there.
+// It shows the three failure screens (out of moves, a pedestrian run down, a red light crossed),
+// closes the out-of-moves screen again when extra moves are bought, and advances from the
+// level-complete screen: loading screen, the "LevelNumber" counter, and a reload of the
+// gameplay scene, which then plays the level the pass has stored as the active one. It also
+// holds the scene's references to the introduction pop-ups other classes show.
+//
+// Only the out-of-moves failure has a latch (`isLevelFailed`): level completion may ask for it
+// from several places in one frame, and the player must see one screen and the analytics one
+// report. The pedestrian and red-light paths run again on every call, as each is reached by
+// one contact only.
+//
+// Field and operation names are the game design's own, letter for letter.
 #pragma once
+
+#include <string>
 
 #include "platform/runtime/game_object.h"
 
@@ -19,6 +28,10 @@ class LevelManager : public Component {
     OFFRAMP_CLASS(LevelManager)
 public:
     static inline Ref<LevelManager> Instance;
+
+    // Stored keys this class reads.
+    static inline const std::string LEVEL_KEY = "_ActiveLevel";
+    static inline const std::string COINS = "_Coins";
 
     Ref<GameObject> levelCompleteCanvas;
     Ref<GameObject> PedestrainCanvas;
@@ -54,10 +67,34 @@ public:
     void NextLevel();
     // Loading screen, advance counter, reload of the gameplay scene 1.2 s later.
     Task LoadNextLevel();
-    // The out-of-moves failure (once until the screen is closed again).
+
+    // The out-of-moves failure (once until CloseFailUI); no screen while the emergency vehicle
+    // is already on its way.
     void LevelfailForMoves();
-    // Shows the out-of-moves screen 2 s later.
+    // Shows the out-of-moves screen 2 s (scaled) later.
     Task LooseWithMoves();
+    // Closes the out-of-moves screen, re-opens taps and clears the latch (after extra moves).
+    void CloseFailUI();
+
+    // 0.1 s of real time, then the pedestrian failure (started on this object by the hit).
+    Task DelayPadFailCaller();
+    // Starts DelayPadFailCaller (a scene control).
+    void DelayFailPadestrian();
+    // The pedestrian failure: hit sound, generic overlay, report, screen 0.5 s later.
+    void LevelfailForPadestrain();
+    // Shows the pedestrian screen 0.5 s (scaled) later.
+    Task LevelFailCanvasForPed();
+
+    // The red-light failure: generic overlay now, screen 2 s later (reached from scene content).
+    void LevelfailForSignal();
+    // Shows the red-light screen 2 s (scaled) later.
+    Task LevelFailCanvasForSignal();
+
+    // Shows the introduction pop-up of the level's special vehicle (1 ambulance, 2 taxi,
+    // 3 fire truck; nothing otherwise).
+    void LevelPopUp();
+    // Blocks car taps (a scene control).
+    void carMove();
 };
 
 }  // namespace offramp::game

@@ -4,6 +4,7 @@
 
 #include "game/cars/waypoint_manager.h"
 #include "game/level/board_exit_watcher.h"
+#include "game/level/hazard_builder.h"
 #include "game/play/gameplay_parts.h"
 #include "game/play/level_data.h"
 #include "platform/anim/animator.h"
@@ -197,10 +198,7 @@ LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableInd
         end->AddComponent<EndPointScript>();
     }
 
-    if (!f.hazards.empty())
-        Log::Warning(LayoutName(tableIndex) + " (" + f.source +
-                     "): its hazards are kept in the level file but not placed on the board by "
-                     "this build");
+    if (!f.hazards.empty()) BuildHazards(scene, level, info, root);
     return info;
 }
 
