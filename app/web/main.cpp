@@ -1,0 +1,51 @@
+// The web page's module: starts the game on the page's canvas and hands its frame to the
+// browser's loop. A start-up failure goes to the page (Module.offrampFailed), which shows it
+// instead of a blank canvas.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/web/web_app.h"
+#include "platform/backends/web/browser_services.h"
+
+namespace {
+
+std::unique_ptr<offramp::WebApp> gApp;
+
+EM_JS(void, offramp_failed, (const char* message), {
+    var text = UTF8ToString(message);
+    if (Module['offrampFailed']) Module['offrampFailed'](text);
+    else console.error(text);
+});
+
+void RunFrame(void*) { gApp->Frame(); }
+
+}  // namespace
+
+// Test hooks, wrapped for the page by hooks.js: the state dump, and where an object is on the
+// canvas. The returned text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* offramp_state() {
+    static std::string json;
+    json = gApp ? gApp->StateJson() : std::string("null");
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int offramp_locate(const char* name, float* out) {
+    return gApp && gApp->Locate(name, out[0], out[1]) ? 1 : 0;
+}
+
+int main() {
+    offramp::WebOptions options;
+    options.fastBoot = offramp::web::QueryParameter("fast-boot");
+    gApp = std::make_unique<offramp::WebApp>(options);
+    std::string error;
+    if (!gApp->Start(error)) {
+        offramp_failed(error.c_str());
+        return 1;
+    }
+    // 0: at the display's refresh rate through requestAnimationFrame, which the browser also
+    // stops for a hidden tab. main() returns and the runtime stays, so the app lives on in gApp.
+    emscripten_set_main_loop_arg(&RunFrame, nullptr, 0, false);
+    return 0;
+}

@@ -1,0 +1,214 @@
+// [SECTION] Start-up and the frame
+// [SECTION] Test hooks
+// [SECTION] Test-ad overlay
+#include "app/web/web_app.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "app/host/state_dump.h"
+#include "platform/audio/audio.h"
+#include "platform/backends/web/browser_services.h"
+#include "platform/core/paths.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_input.h"
+
+namespace offramp {
+
+// [SECTION] Start-up and the frame --------------------------------------------------------------
+
+namespace {
+constexpr double kFixedDt = 1.0 / 60.0;
+// A tab in the background gets no frames; when it comes back the game goes on from where it
+// was rather than catching up minutes at once.
+constexpr double kLongestFrame = 0.1;
+// The splash scene is timed for 8.5 s; a fast boot that has not reached the menu by this much
+// game time reports it rather than spinning.
+constexpr double kFastBootLimit = 30.0;
+
+// Tells the page how far start-up got: the page's loading screen and the tests read these.
+EM_JS(void, offramp_mark, (const char* what), {
+    var name = UTF8ToString(what);
+    Module['offrampTimings'] = Module['offrampTimings'] || {};
+    if (!(name in Module['offrampTimings'])) Module['offrampTimings'][name] = performance.now();
+    if (Module['onOfframpMark']) Module['onOfframpMark'](name);
+});
+
+int ActiveIndex(AppHost& host) {
+    Scene* s = host.engine().activeScene();
+    return s ? s->buildIndex() : -1;
+}
+}  // namespace
+
+WebApp::WebApp(WebOptions options) : options_(std::move(options)) {}
+
+WebApp::~WebApp() {
+    AudioDevice::SetCurrent(nullptr);
+    host_.reset();
+    renderer_.Shutdown();
+    canvas_.Close();
+}
+
+bool WebApp::Start(std::string& error) {
+    web::InstallAudioUnlock();
+    ContentPaths::SetContentDir(options_.contentDir);
+
+    AppOptions ao;
+    // No data folder: progress lives in local storage, and the events file has no place in a
+    // browser (the stand-ins keep the events in memory for the state dump).
+    ao.storage = std::make_unique<web::LocalStoragePrefStorage>();
+    ao.culture = web::CultureFromBrowser().Name();
+    host_ = std::make_unique<AppHost>(std::move(ao));
+    if (!host_->ok()) {
+        error = host_->error();
+        return false;
+    }
+    // Touches arrive in reference pixels whatever the canvas size, as in the runner.
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+
+    if (!canvas_.Open(options_.canvas, error)) return false;
+    render::Renderer::Options ro;
+    ro.es = true;
+    ro.fontDir = options_.fontDir;
+    if (!renderer_.Init(&web::Canvas::GetProc, ro, error)) return false;
+    Log::Info("Renderer: " + canvas_.glDescription());
+    canvas_.onPress = [this](Vec2 p) { return OverlayPress(p); };
+
+    std::string why;
+    if (audio_.Open(why)) AudioDevice::SetCurrent(&audio_);
+    else Log::Info("Audio: " + why + "; playing silence");
+
+    // A phone pauses an app it hides; the store is flushed then, as every write that must last
+    // is already flushed when it happens.
+    web::OnPageHidden([this] { host_->Flush(); });
+
+    if (!host_->engine().LoadSceneNow(0)) {
+        error = "the splash scene (build index 0) is not part of this build";
+        return false;
+    }
+    offramp_mark("started");
+    lastFrame_ = emscripten_get_now();
+    return true;
+}
+
+void WebApp::FastForwardSplash() {
+    double t = 0;
+    while (ActiveIndex(*host_) == 0 && t < kFastBootLimit) {
+        host_->Frame(kFixedDt);
+        t += kFixedDt;
+    }
+    if (ActiveIndex(*host_) == 0)
+        Log::Error("Fast boot: the splash scene did not open the menu within " +
+                   std::to_string(int(kFastBootLimit)) + " s of game time");
+}
+
+void WebApp::Frame() {
+    double now = emscripten_get_now();
+    double dt = std::clamp((now - lastFrame_) / 1000.0, 0.0, kLongestFrame);
+    lastFrame_ = now;
+    if (options_.fastBoot && ActiveIndex(*host_) == 0) {
+        FastForwardSplash();
+        dt = 0;  // the waits are done; this frame only shows their result
+    }
+    canvas_.FollowSize();
+    UIInput::Update();
+    host_->Frame(dt);
+    AudioDevice::Current().Update();
+    Draw();
+    if (!menuShown_ && ActiveIndex(*host_) == 1) {
+        // The menu's first frame is on screen and its buttons take the next touch.
+        menuShown_ = true;
+        offramp_mark("menuInteractive");
+    }
+}
+
+void WebApp::Draw() {
+    renderer_.Begin(canvas_.target());
+    renderer_.DrawScene();
+    DrawAdOverlay();
+    renderer_.End();
+}
+
+// [SECTION] Test hooks --------------------------------------------------------------------------
+
+std::string WebApp::StateJson() { return BuildStateDump(*host_).dump(); }
+
+bool WebApp::Locate(const std::string& name, float& cssX, float& cssY) {
+    GameObject* g = FindByDumpName(name);
+    if (!g || !g->activeInHierarchy()) return false;
+    Vec2 ref;
+    if (auto* rect = g->GetComponent<UIRect>()) {
+        UIRect::Box b = rect->ScreenBox();
+        ref = {b.x + b.w * 0.5f, b.y + b.h * 0.5f};
+    } else {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        Vec3 world = g->transform()->position();
+        if (auto* col = g->GetComponent<BoxCollider>()) world = col->WorldBox().center;
+        Vec3 sp = cam->WorldToScreenPoint(world);
+        if (sp.z <= 0) return false;
+        ref = {sp.x, sp.y};
+    }
+    Vec2 css = canvas_.FromReference(ref);
+    cssX = css.x;
+    cssY = css.y;
+    return true;
+}
+
+// [SECTION] Test-ad overlay ---------------------------------------------------------------------
+
+namespace {
+// The overlay's controls, in reference pixels: close in the top right corner, where a thumb
+// expects it, and the watched-to-the-end control in the lower half.
+constexpr render::Rect kAdClose{920, 1750, 120, 120};
+constexpr render::Rect kAdFinish{190, 360, 700, 170};
+bool Inside(const render::Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+}  // namespace
+
+bool WebApp::OverlayPress(Vec2 p) {
+    TestAdNetwork& net = host_->services().network();
+    if (!net.Showing()) return false;
+    if (Inside(kAdClose, p)) net.Close();
+    else if (Inside(kAdFinish, p)) net.Finish();
+    return true;  // a full-screen ad covers the game
+}
+
+void WebApp::DrawAdOverlay() {
+    const auto& shown = host_->services().network().Showing();
+    if (!shown) return;
+    render::UiPainter& p = renderer_.overlay();
+    bool rewarded = shown->format == AdFormat::Rewarded;
+    p.RoundRect({0, 0, 1080, 1920}, 0, {0.16f, 0.1f, 0.32f, 1}, {0.05f, 0.04f, 0.12f, 1});
+    render::TextOptions t;
+    t.size = 110;
+    t.bold = true;
+    t.color = {1, 0.85f, 0.3f, 1};
+    t.shadow = true;
+    p.Text("TEST AD", {80, 1150, 920, 180}, t);
+    t.size = 54;
+    t.bold = false;
+    t.color = {1, 1, 1, 0.92f};
+    p.Text(rewarded ? "Rewarded video" : "Interstitial", {80, 1040, 920, 90}, t);
+    t.size = 40;
+    t.color = {1, 1, 1, 0.6f};
+    p.Text(rewarded ? "Watch to the end to earn the reward; closing early earns nothing."
+                    : "Close the ad to return to the game.",
+           {140, 790, 800, 130}, t);
+    p.Circle(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, {0, 0, 0, 0.45f});
+    p.Ring(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, 5, {1, 1, 1, 0.8f});
+    p.Symbol(0x2715, kAdClose.cx(), kAdClose.cy(), 64, {1, 1, 1, 1});
+    render::Rect f = kAdFinish;
+    p.RoundRect(f, 50, {0.5f, 0.88f, 0.32f, 1}, {0.26f, 0.68f, 0.2f, 1});
+    render::TextOptions b;
+    b.size = 58;
+    b.bold = true;
+    b.shadow = true;
+    p.Text(rewarded ? "Watch to the end" : "Ad finished", f, b);
+}
+
+}  // namespace offramp

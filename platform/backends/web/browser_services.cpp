@@ -1,0 +1,224 @@
+#include "platform/backends/web/browser_services.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace offramp::web {
+
+namespace {
+
+// A JavaScript string handed to C++: malloc'd UTF-8 the caller frees, or 0 for none.
+// Local storage can throw (SecurityError when switched off, QuotaExceededError when full); the
+// message comes back through `errorOut` as such a string.
+EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
+    function give(s) {
+        var n = lengthBytesUTF8(s) + 1;
+        var p = _malloc(n);
+        stringToUTF8(s, p, n);
+        return p;
+    }
+    HEAP32[errorOut >> 2] = 0;
+    try {
+        var v = window.localStorage.getItem(UTF8ToString(key));
+        return v === null ? 0 : give(v);
+    } catch (e) {
+        HEAP32[errorOut >> 2] = give(String(e && e.name ? e.name + ': ' + e.message : e));
+        return 0;
+    }
+});
+
+EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 0;
+    } catch (e) {
+        var s = String(e && e.name ? e.name + ': ' + e.message : e);
+        var n = lengthBytesUTF8(s) + 1;
+        var p = _malloc(n);
+        stringToUTF8(s, p, n);
+        return p;
+    }
+});
+
+EM_JS(int, offramp_storage_has, (const char* key), {
+    try {
+        return window.localStorage.getItem(UTF8ToString(key)) === null ? 0 : 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(char*, offramp_browser_languages, (), {
+    var list = (navigator.languages && navigator.languages.length) ? navigator.languages
+                                                                    : [navigator.language || ""];
+    var s = Array.prototype.join.call(list, ',');
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+
+EM_JS(void, offramp_install_audio_unlock, (), {
+    if (Module['offrampAudioUnlock']) return;
+    // Emscripten's OpenAL keeps its contexts in AL.contexts; each has a Web Audio context that
+    // starts suspended until a gesture. touchend and click count as gestures where touchstart
+    // does not (iOS), so all of them try, and the listeners go once sound runs.
+    var events = ['touchstart', 'touchend', 'mousedown', 'click', 'keydown'];
+    function contexts() {
+        var out = [];
+        if (typeof AL !== 'undefined' && AL.contexts) {
+            for (var id in AL.contexts) {
+                var c = AL.contexts[id];
+                if (c && c.audioCtx) out.push(c.audioCtx);
+            }
+        }
+        return out;
+    }
+    function unlock() {
+        var list = contexts();
+        var waiting = false;
+        list.forEach(function(ac) {
+            if (ac.state === 'suspended') {
+                waiting = true;
+                ac.resume().catch(function() {});
+            }
+        });
+        if (list.length && !waiting) {
+            events.forEach(function(e) { document.removeEventListener(e, unlock, true); });
+        }
+    }
+    events.forEach(function(e) { document.addEventListener(e, unlock, true); });
+    Module['offrampAudioUnlock'] = unlock;
+    Module['offrampAudioState'] = function() {
+        var list = contexts();
+        return list.length ? list[0].state : 'none';
+    };
+    // Tests: puts sound back to where a browser that blocks autoplay starts it, so the unlock
+    // by the next touch can be seen in any browser.
+    Module['offrampSuspendAudioForTest'] = function() {
+        contexts().forEach(function(ac) { ac.suspend(); });
+        events.forEach(function(e) { document.addEventListener(e, unlock, true); });
+    };
+});
+
+EM_JS(char*, offramp_audio_state, (), {
+    var s = Module['offrampAudioState'] ? Module['offrampAudioState']() : 'none';
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+
+EM_JS(char*, offramp_query_parameter, (const char* name), {
+    var params = new URLSearchParams(window.location.search);
+    var v = params.get(UTF8ToString(name));
+    if (v === null) return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+
+EM_JS(void, offramp_on_page_hidden, (), {
+    // pagehide fires on a closed or replaced tab where beforeunload may not (mobile browsers);
+    // visibilitychange covers the tab sent to the background.
+    function hidden() { _offramp_page_hidden(); }
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') hidden();
+    });
+    window.addEventListener('pagehide', hidden);
+});
+
+std::string Take(char* p) {
+    if (!p) return {};
+    std::string s(p);
+    std::free(p);
+    return s;
+}
+
+std::function<void()>& PageHiddenHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+}  // namespace
+
+LocalStoragePrefStorage::LocalStoragePrefStorage(std::string key) : key_(std::move(key)) {}
+
+bool LocalStoragePrefStorage::Read(std::string& bytes, std::string& error) {
+    char* err = nullptr;
+    char* value = offramp_storage_get(key_.c_str(), &err);
+    if (err) {
+        error = "the browser refused to read local storage (" + Take(err) +
+                "); allow site data for this page to keep progress";
+        return false;
+    }
+    bytes = Take(value);  // none yet: empty bytes, a fresh store
+    return true;
+}
+
+bool LocalStoragePrefStorage::Write(const std::string& bytes, std::string& error) {
+    if (char* err = offramp_storage_set(key_.c_str(), bytes.c_str())) {
+        error = "the browser refused to write local storage (" + Take(err) +
+                "); allow site data for this page, or free space, to keep progress";
+        return false;
+    }
+    return true;
+}
+
+void LocalStoragePrefStorage::KeepAside(const std::string& reason) {
+    std::string bytes, error;
+    if (!Read(bytes, error) || bytes.empty()) return;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = key_ + ".damaged-" + std::to_string(n);
+        if (offramp_storage_has(aside.c_str())) continue;
+        if (char* err = offramp_storage_set(aside.c_str(), bytes.c_str())) {
+            Log::Warning("Preferences: could not keep the damaged store aside as '" + aside + "' (" +
+                         Take(err) + ")");
+            return;
+        }
+        Log::Warning("Preferences: kept the damaged store aside as local storage item '" + aside +
+                     "' (" + reason + ")");
+        return;
+    }
+}
+
+std::string BrowserLanguages() { return Take(offramp_browser_languages()); }
+
+const Culture& CultureFromBrowser() {
+    std::stringstream in(BrowserLanguages());
+    for (std::string tag; std::getline(in, tag, ',');)
+        if (!tag.empty())
+            if (const Culture* c = Culture::Find(tag)) return *c;
+    return Culture::Invariant();
+}
+
+void InstallAudioUnlock() { offramp_install_audio_unlock(); }
+
+std::string AudioState() { return Take(offramp_audio_state()); }
+
+void OnPageHidden(std::function<void()> flush) {
+    bool first = !PageHiddenHandler();
+    PageHiddenHandler() = std::move(flush);
+    if (first) offramp_on_page_hidden();
+}
+
+bool QueryParameter(const std::string& name, std::string* value) {
+    char* p = offramp_query_parameter(name.c_str());
+    if (!p) return false;
+    std::string v = Take(p);
+    if (value) *value = v;
+    return true;
+}
+
+}  // namespace offramp::web
+
+// Called by the page's visibility and pagehide listeners.
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_page_hidden() {
+    if (auto& handler = offramp::web::PageHiddenHandler()) handler();
+}

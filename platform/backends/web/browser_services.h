@@ -1,0 +1,54 @@
+// What the browser backend provides besides the canvas: the preference store in the page's
+// local storage, the device culture from the browser's languages, the unlock of sound on the
+// first touch, and the page's lifecycle (hidden tab, closed tab).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/culture.h"
+#include "platform/prefs/prefs.h"
+
+namespace offramp::web {
+
+// The serialised store as one local-storage item. setItem replaces the item in one step, so a
+// reader (the next page load) sees the old or the new store whole, and the call returns only
+// once the browser holds the value: what was flushed survives a reload or a closed tab.
+// Storage that is switched off (private modes, blocked cookies) or full is reported as a failed
+// read or write with the browser's reason; the store then keeps its changes in memory and
+// retries.
+class LocalStoragePrefStorage : public PrefStorage {
+public:
+    explicit LocalStoragePrefStorage(std::string key = "offramp-prefs");
+    bool Read(std::string& bytes, std::string& error) override;
+    bool Write(const std::string& bytes, std::string& error) override;
+    // Copies the damaged store to "<key>.damaged-<n>" (the first free n), so it can be looked at
+    // in the browser's developer tools and the next Write does not destroy it.
+    void KeepAside(const std::string& reason) override;
+    std::string Describe() const override { return "local storage item '" + key_ + "'"; }
+
+private:
+    std::string key_;
+};
+
+// The browser's preferred languages (navigator.languages, else navigator.language), in order.
+std::string BrowserLanguages();
+// The first of the browser's languages that is a known culture ("de-DE"); invariant when none
+// is, as an unknown locale gives on the desktop.
+const Culture& CultureFromBrowser();
+
+// Resumes the page's sound on the first touch, click or key, as browsers only let a page
+// start audio from a user gesture. Safe to call before the audio device exists.
+void InstallAudioUnlock();
+// "running", "suspended", "closed", or "none" without an audio context.
+std::string AudioState();
+
+// Calls `flush` when the page is hidden (another tab, the phone locked) or closed, the moments a
+// phone would pause the game.
+void OnPageHidden(std::function<void()> flush);
+
+// The value of a query parameter of the page's address ("?fast-boot" gives "" for fast-boot);
+// false when absent.
+bool QueryParameter(const std::string& name, std::string* value = nullptr);
+
+}  // namespace offramp::web

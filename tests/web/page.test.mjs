@@ -1,0 +1,204 @@
+// The web page in a real Chromium, emulating a phone (portrait 412 x 915 CSS pixels, touch,
+// device scale factor 2.6): boot through the splash to the menu, a touch on play, level 1 played
+// by touching its cars, the progress kept across a reload, and the start-up time measured.
+//
+// The game is read through the page's test hooks (app/web/hooks.js): Module.offrampState()
+// is the state dump the headless runner prints, Module.offrampLocate(name) is where an object
+// is on the page. Every touch goes through Chromium's touch input, the way a finger would.
+//
+// Environment: OFFRAMP_WEB_DIR (the built page, build/web/app/web), OFFRAMP_WEB_ARTIFACTS (where
+// the screenshot goes), CHROMIUM (the browser; default: chromium on PATH).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, mkdirSync, existsSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, normalize, sep } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+const webDir = process.env.OFFRAMP_WEB_DIR;
+const artifacts = process.env.OFFRAMP_WEB_ARTIFACTS || join(tmpdir(), 'offramp-web-artifacts');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v "$0"', name], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  return null;
+}
+
+// A static server for the page on a free localhost port. no-store, so every load downloads the
+// module again and the measured start-up includes it.
+function serve(root) {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.data': 'application/octet-stream' };
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(normalize(root) + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    res.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const state = (page) => page.evaluate(() => Module.offrampState());
+
+// Waits until `check(dump)` holds, polling the state dump; fails with the last dump's `show`.
+async function until(page, what, check, timeoutMs, show = (d) => JSON.stringify(d.scene)) {
+  const end = Date.now() + timeoutMs;
+  let dump = null;
+  while (Date.now() < end) {
+    dump = await page.evaluate(() => (window.Module && Module.offrampState) ? Module.offrampState() : null);
+    if (dump && check(dump)) return dump;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`timed out after ${timeoutMs} ms waiting for ${what}; last state: ${dump ? show(dump) : 'no module yet'}`);
+}
+
+// A finger touch on the named object, at the spot the page says it is.
+async function touch(page, name) {
+  const at = await page.evaluate((n) => Module.offrampLocate(n), name);
+  assert.ok(at, `'${name}' is not on screen`);
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+
+const chromiumPath = findChromium();
+const skip = !webDir || !existsSync(join(webDir || '', 'offramp.js'))
+  ? 'the web build is missing (build it with: cmake --preset web && cmake --build build/web)'
+  : !chromiumPath ? 'chromium is not installed (scripts/setup installs it)' : false;
+
+test('the page plays level 1 on a phone and keeps the progress across a reload', { skip, timeout: 180000 }, async (t) => {
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+           // Sound waits for a gesture, as on a phone, so the unlock is really exercised.
+           '--autoplay-policy=user-gesture-required',
+           // No GPU here: WebGL on the software rasteriser.
+           '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    viewport: { width: 412, height: 915 },
+    deviceScaleFactor: 2.6,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const problems = [];
+  const page = context.pages()[0] || await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
+  const noProblems = (step) => assert.deepEqual(problems, [], `${step}: the page reported problems`);
+  // Each step needs the one before it; after a failure the rest would only repeat it.
+  let broken = null;
+  const step = (name, fn) => t.test(name, { skip: broken ? `needs "${broken}"` : false }, async () => {
+    try {
+      await fn();
+    } catch (e) {
+      broken = name;
+      throw e;
+    }
+  });
+
+  try {
+    await step('boots through the splash to the menu', async () => {
+      await page.goto(url);
+      let dump = await until(page, 'the splash scene', (d) => d.scene.index === 0, 20000);
+      assert.equal(dump.scene.name, 'SplashScene');
+      // Headless Chromium may allow autoplay whatever the policy flag says; the hook puts sound
+      // back to suspended, as a phone's browser starts it, so the first touch must unlock it.
+      const sound = await page.evaluate(() => Module.offrampAudioState());
+      assert.ok(['running', 'suspended'].includes(sound), `the sound device exists (${sound})`);
+      await page.evaluate(() => Module.offrampSuspendAudioForTest());
+      await page.waitForFunction(() => Module.offrampAudioState() === 'suspended', null, { timeout: 3000 });
+      // The splash is timed for about 8.5 s.
+      dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+      assert.equal(dump.scene.name, 'MainMenuScene');
+      assert.ok(dump.time.realtime >= 8, `the menu came after ${dump.time.realtime} s of splash`);
+      noProblems('boot');
+    });
+
+    let coinsBefore, levelStart;
+    await step('a touch on play opens level 1', async () => {
+      let dump = await state(page);
+      if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
+        await touch(page, 'dailyCloseButton');
+        await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
+      }
+      await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 5000);
+      await touch(page, 'playButton');
+      assert.equal(await page.evaluate(() => Module.offrampAudioState()), 'running', 'the first touch unlocks sound');
+      dump = await until(page, 'the gameplay scene', (d) => d.scene.index === 2, 10000);
+      assert.equal(dump.level.layout, 'Level 00');
+      assert.equal(dump.objects.LevelNumber.text, 'Level 1');
+      coinsBefore = dump.prefs._Coins ?? 0;
+      levelStart = dump.time.realtime;
+      noProblems('launch');
+    });
+
+    await step('touches on the cars pass the level', async () => {
+      // The intro zoom holds taps for 1 s.
+      let dump = await until(page, 'the intro zoom to end', (d) => d.time.realtime > levelStart + 1.3, 5000,
+                             (d) => JSON.stringify(d.time));
+      mkdirSync(artifacts, { recursive: true });
+      const shot = join(artifacts, 'web-level1.png');
+      await page.screenshot({ path: shot });
+      console.log(`screenshot of level 1: ${shot}`);
+      const cars = Object.keys(dump.level.cars);
+      assert.ok(cars.length > 0, 'level 1 has cars');
+      for (let round = 0; round < cars.length; ++round) {
+        dump = await state(page);
+        const left = cars.filter((c) => dump.level.cars[c].active);
+        if (left.length === 0) break;
+        // The tutorial lets one car at a time be touched: the one whose collider is on.
+        const next = left.find((c) => dump.level.cars[c].collider && dump.level.cars[c].collider.enabled) || left[0];
+        await touch(page, next);
+        await until(page, `car ${next} to leave the board`, (d) => !d.level.cars[next].active, 8000,
+                    (d) => JSON.stringify(d.level.cars[next]));
+      }
+      dump = await until(page, 'the level-complete screen', (d) => d.objects.levelCompleteCanvas.activeInHierarchy, 6000);
+      assert.equal(dump.prefs._ActiveLevel, 1);
+      assert.ok(dump.prefs._Coins > coinsBefore, `coins rose from ${coinsBefore} to ${dump.prefs._Coins}`);
+      noProblems('level');
+    });
+
+    await step('a reload keeps the progress and the menu shows the next level', async () => {
+      const before = await state(page);
+      await page.goto(`${url}?fast-boot`);
+      const dump = await until(page, 'the menu after the reload', (d) => d.scene.index === 1, 15000);
+      assert.equal(dump.prefs._ActiveLevel, before.prefs._ActiveLevel);
+      assert.equal(dump.prefs._Coins, before.prefs._Coins);
+      assert.equal(dump.instances.CameraMove.temp, 1, 'the map centres on the second level');
+      await until(page, 'the second level marked as the current one',
+                  (d) => d.objects.Marker1Current.active && d.objects.Marker0Done.active, 3000,
+                  (d) => JSON.stringify([d.objects.Marker0Done, d.objects.Marker1Current]));
+      noProblems('reload');
+    });
+
+    await step('start-up to the menu with the splash waits skipped', async () => {
+      await page.goto(`${url}?fast-boot`);
+      await page.waitForFunction(() => window.Module && Module.offrampTimings && Module.offrampTimings.menuInteractive,
+                                 null, { timeout: 15000 });
+      const times = await page.evaluate(() => Module.offrampTimings);
+      const nav = await page.evaluate(() => performance.getEntriesByType('navigation')[0].toJSON());
+      console.log(`start-up: navigation to the module running ${times.started.toFixed(0)} ms, ` +
+                  `to the menu's first interactive frame ${times.menuInteractive.toFixed(0)} ms ` +
+                  `(page loaded at ${nav.loadEventEnd.toFixed(0)} ms; target under 1000 ms)`);
+      assert.equal((await state(page)).scene.index, 1);
+      noProblems('fast boot');
+    });
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
