@@ -372,7 +372,10 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
     }
     r.UnknownKeys(root, "", {"format", "name", "board", "moves", "totalMissions",
                              "movesForSpecialVehicle", "carCount", "siren", "introduction",
-                             "cars", "hazards"});
+                             "cars", "hazards", "generator"});
+    // How a tool made the board (seed and difficulty profile); the game does not read it.
+    if (const json* gen = r.Member(root, "", "generator", false); gen && !gen->is_object())
+        r.Problem("/generator", "must be an object (the seed and profile the board was made from)");
     LevelFile level;
     level.source = source;
     int format = 0;

@@ -1,0 +1,530 @@
+#include "tools/levels/generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "game/level/level_routes.h"
+#include "game/level/level_table.h"
+#include "tools/levels/solver.h"
+
+namespace offramp::tools {
+
+using namespace game::level;
+using nlohmann::json;
+
+// --- [Profiles] -------------------------------------------------------------------------------
+
+json ProfileToJson(const Profile& p) {
+    json j = json::object();
+    j["name"] = p.name;
+    j["width"] = p.width;
+    j["height"] = p.height;
+    j["columns"] = p.columns;
+    j["rows"] = p.rows;
+    j["doubleColumns"] = p.doubleColumns;
+    j["doubleRows"] = p.doubleRows;
+    j["cars"] = p.cars;
+    j["targetDepth"] = p.targetDepth;
+    j["slack"] = p.slack;
+    j["trucks"] = p.trucks;
+    j["turns"] = p.turns;
+    j["uturns"] = p.uturns;
+    j["emergency"] = p.emergency;
+    j["siren"] = p.siren;
+    j["introduction"] = p.introduction;
+    return j;
+}
+
+bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
+    if (!j.is_object()) {
+        error = "a profile must be a JSON object";
+        return false;
+    }
+    Profile p;
+    auto num = [&](const char* key, int& v, int lo, int hi) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number_integer() || j[key].get<long long>() < lo || j[key].get<long long>() > hi) {
+            error = std::string("profile field '") + key + "' must be a whole number from " +
+                    std::to_string(lo) + " to " + std::to_string(hi);
+            return false;
+        }
+        v = j[key].get<int>();
+        return true;
+    };
+    auto share = [&](const char* key, double& v) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number() || j[key].get<double>() < 0 || j[key].get<double>() > 1) {
+            error = std::string("profile field '") + key + "' must be a share from 0 to 1";
+            return false;
+        }
+        v = j[key].get<double>();
+        return true;
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static const char* known[] = {"name", "width", "height", "columns", "rows", "doubleColumns",
+                                      "doubleRows", "cars", "targetDepth", "slack", "trucks",
+                                      "turns", "uturns", "emergency", "siren", "introduction"};
+        if (std::find_if(std::begin(known), std::end(known),
+                         [&](const char* k) { return it.key() == k; }) == std::end(known)) {
+            error = "profile field '" + it.key() + "' is unknown (a misspelt name?)";
+            return false;
+        }
+    }
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) {
+            error = "profile field 'name' must be a text";
+            return false;
+        }
+        p.name = j["name"].get<std::string>();
+    }
+    if (!num("width", p.width, 3, kMaxBoardSide) || !num("height", p.height, 3, kMaxBoardSide) ||
+        !num("columns", p.columns, 0, 8) || !num("rows", p.rows, 0, 8) ||
+        !num("doubleColumns", p.doubleColumns, 0, 4) || !num("doubleRows", p.doubleRows, 0, 4) ||
+        !num("cars", p.cars, 1, kMaxCars) || !num("targetDepth", p.targetDepth, 1, 50) ||
+        !num("slack", p.slack, 0, 99) || !share("trucks", p.trucks) || !share("turns", p.turns) ||
+        !share("uturns", p.uturns) || !num("siren", p.siren, 0, 1) ||
+        !num("introduction", p.introduction, 0, 3))
+        return false;
+    if (j.contains("emergency")) {
+        if (!j["emergency"].is_string()) {
+            error = "profile field 'emergency' must be a text";
+            return false;
+        }
+        p.emergency = j["emergency"].get<std::string>();
+        if (!p.emergency.empty() && p.emergency != "ambulance" && p.emergency != "taxi" &&
+            p.emergency != "fire truck") {
+            error = "profile field 'emergency' must be \"\", \"ambulance\", \"taxi\" or \"fire truck\"";
+            return false;
+        }
+    }
+    if (p.columns + p.doubleColumns + p.rows + p.doubleRows == 0) {
+        error = "a profile needs at least one road (columns, rows, doubleColumns or doubleRows)";
+        return false;
+    }
+    out = p;
+    return true;
+}
+
+Profile TableProfile(int index) {
+    Profile p;
+    p.name = "table-" + std::to_string(index);
+    const bool boss = index % 10 == 9;
+    // Cars: a gentle climb from 5 to 37, with each boss level a clear step above its band.
+    int cars = index < 10 ? 5 + std::max(0, index - 4) / 2 : int(std::lround(8 + index * 0.5));
+    if (index % 10 < 2 && index >= 10) cars -= 2;  // a breather after each boss
+    static const int kBossCars[] = {12, 22, 28, 33, 38, 40};
+    if (boss) cars = kBossCars[std::min(index / 10, 5)];
+    // Blocking depth and the moves to spare follow the same curve.
+    p.targetDepth = 2 + index / 10 + (boss ? 2 : 0);
+    p.slack = std::max(1, 4 - index / 15);
+    static const int kBossSlack[] = {2, 2, 1, 1, 0, 0};
+    if (boss) p.slack = kBossSlack[std::min(index / 10, 5)];
+
+    // Emergency vehicles from index 8: the ambulance, the taxi from 15, the fire truck from 24.
+    struct Special {
+        int index;
+        const char* kind;
+        int introduction;
+    };
+    static const Special kSpecials[] = {
+        {8, "ambulance", 1},  {13, "ambulance", 0}, {15, "taxi", 2},        {22, "taxi", 0},
+        {24, "fire truck", 3}, {27, "ambulance", 0}, {32, "fire truck", 0}, {35, "taxi", 0},
+        {42, "ambulance", 0}, {45, "fire truck", 0}, {52, "taxi", 0},       {56, "fire truck", 0}};
+    for (const Special& s : kSpecials)
+        if (s.index == index) {
+            p.emergency = s.kind;
+            p.introduction = s.introduction;
+            p.siren = 1;
+            cars = std::max(6, cars - 4);
+            p.targetDepth = std::max(2, p.targetDepth - 1);
+        }
+    p.cars = cars;
+
+    // Boards grow with the cars; double roads (and with them U-turns) from index 11.
+    struct Size {
+        int cars, width, height, columns, rows;
+    };
+    static const Size kSizes[] = {{7, 7, 9, 1, 1},    {12, 9, 11, 2, 1},  {17, 10, 12, 2, 2},
+                                  {24, 11, 14, 3, 2}, {30, 12, 16, 3, 3}, {200, 14, 18, 4, 3}};
+    for (const Size& s : kSizes)
+        if (cars <= s.cars) {
+            p.width = s.width;
+            p.height = s.height;
+            p.columns = s.columns;
+            p.rows = s.rows;
+            break;
+        }
+    if (index >= 11) {
+        p.columns -= 1;
+        p.doubleColumns = 1;
+        p.width += 1;
+        p.uturns = 0.15;
+    }
+    if (index >= 30) {
+        p.rows -= 1;
+        p.doubleRows = 1;
+        p.height += 1;
+    }
+    p.trucks = index < 6 ? 0 : index < 20 ? 0.1 : 0.15;
+    p.turns = index < 6 ? 0.25 : 0.35;
+    return p;
+}
+
+// --- [Random source] ---------------------------------------------------------------------------
+
+namespace {
+
+// SplitMix64: fully specified, so a seed gives the same board on every compiler and machine
+// (the standard distributions are not).
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return n <= 0 ? 0 : int(Next() % uint64_t(n)); }
+    double Unit() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
+
+private:
+    uint64_t state_;
+};
+
+const char* const kStreetNames[] = {
+    "Harbour Row", "Mill Lane", "Station Road", "Market Street", "Elm Avenue", "Canal Walk",
+    "Bridge Street", "Orchard Way", "Foundry Lane", "Park Crescent", "Quarry Road", "Tannery Yard",
+    "Chapel Hill", "Ropewalk", "Granary Court", "Signal Box Lane", "Depot Square", "Wharf Street",
+    "Kiln Close", "Lantern Alley", "Cooper's Row", "Weavers Way", "Salt Street", "Bell Yard",
+    "Tram Street", "Ferry Lane", "Brewery Road", "Lock Street", "Hatters Lane", "Forge Street",
+    "Copper Hill", "Dock Road", "Loom Street", "Well Lane", "Coal Exchange", "Printers Row",
+    "Glass Street", "Saddler Street", "Ice House Lane", "Clock Tower Square", "Pump Street",
+    "Nail Street", "Cart Lane", "Rail Yard", "Tollgate", "Barge Walk", "Slate Row", "Mint Lane",
+    "Sawmill Street", "Dye Works Road", "Cistern Court", "Lamp Lane", "Quay Street",
+    "Bobbin Lane", "Crane Street", "Ostler Yard", "Button Street", "Cobble Lane",
+    "Windmill Rise", "Gasworks Road"};
+
+// Places `count` strips of the given widths across `side` cells with grass between them.
+std::vector<int> PlaceStrips(Rng& rng, int side, std::vector<int> widths) {
+    for (size_t i = widths.size(); i > 1; --i) std::swap(widths[i - 1], widths[size_t(rng.Below(int(i)))]);
+    const int k = int(widths.size());
+    int total = 0;
+    for (int w : widths) total += w;
+    std::vector<int> gaps(size_t(k + 1), 1);
+    int spare = side - total - (k + 1);
+    if (spare < 0) {
+        gaps.front() = gaps.back() = 0;
+        spare += 2;
+    }
+    // Inner gaps first so blocks between roads stay wide; then anywhere.
+    while (spare > 0) {
+        int g = k > 1 && rng.Unit() < 0.75 ? 1 + rng.Below(k - 1) : rng.Below(k + 1);
+        gaps[size_t(g)] += 1;
+        --spare;
+    }
+    std::vector<int> starts;
+    int at = 0;
+    for (int i = 0; i < k; ++i) {
+        at += gaps[size_t(i)];
+        for (int w = 0; w < widths[size_t(i)]; ++w) starts.push_back(at + w);
+        at += widths[size_t(i)];
+    }
+    return starts;
+}
+
+struct Candidate {
+    CarSpec car;
+    PlannedRoute route;
+    PlannedRoute stopRoute;  // the route cut after the service stop (emergency vehicles)
+};
+
+// The cells the car covers.
+std::vector<Cell> Covered(const CarSpec& c) {
+    std::vector<Cell> out;
+    for (int k = 0; k < c.length; ++k) out.push_back(Step(c.cell, c.heading, k));
+    return out;
+}
+
+// Bounds of a route's waypoints and a parked car, widened by a cell, to skip pairs that
+// cannot meet before sweeping them.
+struct Bounds {
+    float x0, z0, x1, z1;
+    bool Meets(const Bounds& o) const { return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
+};
+Bounds RouteBounds(const PlannedRoute& r) {
+    Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Vec3& p : r.waypoints) {
+        b.x0 = std::min(b.x0, p.x - 1.2f);
+        b.z0 = std::min(b.z0, p.z - 1.2f);
+        b.x1 = std::max(b.x1, p.x + 1.2f);
+        b.z1 = std::max(b.z1, p.z + 1.2f);
+    }
+    return b;
+}
+Bounds ParkedBounds(const LevelFile& f, const CarSpec& c) {
+    Vec3 p = ParkedPosition(f, c);
+    float h = float(c.length) * 0.5f + 0.5f;
+    return {p.x - h, p.z - h, p.x + h, p.z + h};
+}
+
+// Whether the drive of `a` (along `ra`) meets the parked `b`.
+bool Meets(const LevelFile& board, const CarSpec& a, const PlannedRoute& ra, const CarSpec& b,
+           const PlannedRoute& rb) {
+    if (!RouteBounds(ra).Meets(ParkedBounds(board, b))) return false;
+    LevelFile pair = board;
+    pair.cars = {a, b};
+    return !ComputeBlockers(pair, {ra, rb})[0].empty();
+}
+
+bool Acyclic(const std::vector<std::vector<int>>& g) {
+    std::vector<int> d = BlockingDepths(g);
+    return std::none_of(d.begin(), d.end(), [](int x) { return x < 0; });
+}
+
+CarKind KindOf(const std::string& name) {
+    if (name == "taxi") return CarKind::Taxi;
+    if (name == "fire truck") return CarKind::FireTruck;
+    return CarKind::Ambulance;
+}
+
+}  // namespace
+
+// --- [Writing] --------------------------------------------------------------------------------
+
+std::string WriteLevelJson(const LevelFile& f, const json& generator) {
+    std::ostringstream o;
+    o << "{\n  \"format\": 1,\n";
+    o << "  \"name\": " << json(f.name).dump() << ",\n";
+    if (!generator.is_null()) o << "  \"generator\": " << generator.dump() << ",\n";
+    o << "  \"board\": {\n    \"width\": " << f.width << ",\n    \"height\": " << f.height
+      << ",\n    \"roads\": [\n";
+    for (size_t i = 0; i < f.roads.size(); ++i)
+        o << "      " << json(f.roads[i]).dump() << (i + 1 < f.roads.size() ? ",\n" : "\n");
+    o << "    ]\n  },\n";
+    o << "  \"moves\": " << f.moves << ",\n";
+    o << "  \"movesForSpecialVehicle\": " << f.movesForSpecialVehicle << ",\n";
+    o << "  \"carCount\": " << f.carCount << ",\n";
+    o << "  \"siren\": " << f.siren << ",\n";
+    o << "  \"introduction\": " << f.introduction << ",\n";
+    o << "  \"cars\": [\n";
+    for (size_t i = 0; i < f.cars.size(); ++i) {
+        const CarSpec& c = f.cars[i];
+        json car = json::object();
+        o << "    { \"id\": " << json(c.id).dump() << ", \"cell\": [" << c.cell.x << ", " << c.cell.y
+          << "], \"heading\": \"" << HeadingName(c.heading) << "\", \"kind\": \""
+          << CarKindName(c.kind) << "\", \"route\": \"" << RouteKindName(c.route) << "\"";
+        const int defaultLength = (c.kind == CarKind::Truck || c.kind == CarKind::FireTruck) ? 2 : 1;
+        if (c.length != defaultLength) o << ", \"length\": " << c.length;
+        if (c.turnAt) o << ", \"turnAt\": [" << c.turnAt->x << ", " << c.turnAt->y << "]";
+        o << " }" << (i + 1 < f.cars.size() ? ",\n" : "\n");
+    }
+    o << "  ],\n";
+    const HazardSpecs& h = f.hazards;
+    o << "  \"hazards\": {\n";
+    o << "    \"pedestrians\": " << h.pedestrians.dump() << ",\n";
+    o << "    \"lights\": " << h.lights.dump() << ",\n";
+    o << "    \"signalVolumes\": " << h.signalVolumes.dump() << ",\n";
+    o << "    \"patients\": " << h.patients.dump() << ",\n";
+    o << "    \"hurdles\": " << h.hurdles.dump() << ",\n";
+    o << "    \"coinVolumes\": " << h.coinVolumes.dump() << "\n";
+    o << "  }\n}\n";
+    return o.str();
+}
+
+// --- [Generation] -----------------------------------------------------------------------------
+
+namespace {
+
+// One attempt: a board and its cars from `rng`. Returns false when the roads ran out of room.
+bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
+    f = LevelFile{};
+    f.width = p.width;
+    f.height = p.height;
+    std::vector<int> colWidths(size_t(p.columns), 1), rowWidths(size_t(p.rows), 1);
+    colWidths.insert(colWidths.end(), size_t(p.doubleColumns), 2);
+    rowWidths.insert(rowWidths.end(), size_t(p.doubleRows), 2);
+    std::vector<int> cols = PlaceStrips(rng, p.width, colWidths);
+    std::vector<int> rows = PlaceStrips(rng, p.height, rowWidths);
+    f.roads.assign(size_t(p.height), std::string(size_t(p.width), '.'));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            bool road = std::find(cols.begin(), cols.end(), x) != cols.end() ||
+                        std::find(rows.begin(), rows.end(), y) != rows.end();
+            if (road) f.roads[size_t(p.height - 1 - y)][size_t(x)] = '#';
+        }
+    std::vector<Cell> roadCells;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (f.IsRoad({x, y})) roadCells.push_back({x, y});
+
+    std::vector<std::vector<bool>> taken(size_t(p.width), std::vector<bool>(size_t(p.height), false));
+    std::vector<Candidate> placed;
+    std::vector<std::vector<int>> graph;  // car -> cars in its way (to its stop, for the vehicle)
+    const bool hasDouble = p.doubleColumns + p.doubleRows > 0;
+    const int emergencyIndex = p.emergency.empty() ? -1 : 0;
+
+    auto makeCandidate = [&](bool emergency, Candidate& out) -> bool {
+        CarSpec c;
+        c.cell = roadCells[size_t(rng.Below(int(roadCells.size())))];
+        c.heading = Heading(rng.Below(4));
+        if (emergency) {
+            c.kind = KindOf(p.emergency);
+        } else {
+            c.kind = rng.Unit() < p.trucks ? CarKind::Truck : CarKind::Car;
+        }
+        c.length = (c.kind == CarKind::Truck || c.kind == CarKind::FireTruck) ? 2 : 1;
+        double r = rng.Unit();
+        const double uturns = hasDouble ? p.uturns : 0;
+        // The vehicle's route must turn: it stops at the turn, so a straight route would stop
+        // where it is parked.
+        if (emergency) r = p.turns * rng.Unit();
+        if (r < p.turns) c.route = rng.Below(2) ? RouteKind::Left : RouteKind::Right;
+        else if (r < p.turns + uturns) c.route = rng.Below(2) ? RouteKind::UTurnLeft : RouteKind::UTurnRight;
+        else c.route = RouteKind::Straight;
+        for (const Cell& cell : Covered(c)) {
+            if (!f.OnBoard(cell) || !f.IsRoad(cell) || taken[size_t(cell.x)][size_t(cell.y)]) return false;
+        }
+        // A car stands along its road, not across it.
+        Cell back = Step(c.cell, Reverse(c.heading));
+        Cell front = Step(c.cell, c.heading, c.length);
+        if (!(f.IsRoad(front) || !f.OnBoard(front)) || !(f.IsRoad(back) || !f.OnBoard(back))) return false;
+        std::string reason;
+        if (!PlanRoute(f, c, out.route, reason)) {
+            if (c.route == RouteKind::Straight) return false;
+            // The first side road may be a dead end (the other lane of a double road): try the
+            // junctions further ahead.
+            bool ok = false;
+            for (Cell t = Step(c.cell, c.heading, c.length); f.OnBoard(t) && !ok; t = Step(t, c.heading)) {
+                c.turnAt = t;
+                ok = PlanRoute(f, c, out.route, reason);
+            }
+            if (!ok) return false;
+        }
+        out.car = c;
+        out.stopRoute = out.route;
+        if (emergency) out.stopRoute.waypoints.resize(out.route.waypoints.size() - 1);
+        return true;
+    };
+
+    int guard = 0;
+    while (int(placed.size()) < p.cars && guard < p.cars * 60) {
+        ++guard;
+        const bool emergency = int(placed.size()) == emergencyIndex;
+        struct Scored {
+            Candidate c;
+            std::vector<int> out, in;  // new car's blockers; cars the new car blocks
+            double score;
+        };
+        std::optional<Scored> best;
+        for (int tries = 0; tries < 40; ++tries) {
+            Candidate cand;
+            if (!makeCandidate(emergency, cand)) continue;
+            Scored s{cand, {}, {}, 0};
+            bool reject = false;
+            for (size_t j = 0; j < placed.size() && !reject; ++j) {
+                const Candidate& o = placed[j];
+                if (Meets(f, cand.car, cand.route, o.car, o.route)) s.out.push_back(int(j));
+                bool oFull = Meets(f, o.car, o.route, cand.car, cand.route);
+                bool oStop = int(j) == emergencyIndex ? Meets(f, o.car, o.stopRoute, cand.car, cand.route) : oFull;
+                // A car beyond the vehicle's stop would sit in its list but never be reached.
+                if (oFull != oStop) reject = true;
+                if (oFull) s.in.push_back(int(j));
+            }
+            if (reject) continue;
+            if (emergency && !s.out.empty()) continue;  // the first car has no one to meet
+            std::vector<std::vector<int>> g = graph;
+            g.push_back(s.out);
+            for (int j : s.in) g[size_t(j)].push_back(int(placed.size()));
+            if (!Acyclic(g)) continue;
+            std::vector<int> depth = BlockingDepths(g);
+            int d = emergencyIndex >= 0 ? depth[size_t(emergencyIndex)]
+                                        : *std::max_element(depth.begin(), depth.end());
+            // Deeper than the profile is a harder board than asked for: the bosses stand out
+            // only if the boards around them keep to their depth.
+            if (d > p.targetDepth) continue;
+            s.score = d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 + rng.Unit();
+            if (!best || s.score > best->score) best = std::move(s);
+        }
+        if (!best) continue;
+        const int id = int(placed.size());
+        for (int j : best->in) graph[size_t(j)].push_back(id);
+        graph.push_back(best->out);
+        for (const Cell& cell : Covered(best->c.car)) taken[size_t(cell.x)][size_t(cell.y)] = true;
+        placed.push_back(best->c);
+    }
+    if (int(placed.size()) < p.cars) return false;
+    std::vector<int> depth = BlockingDepths(graph);
+    reachedDepth = emergencyIndex >= 0 ? depth[size_t(emergencyIndex)]
+                                       : *std::max_element(depth.begin(), depth.end());
+    // Ids by kind and position, read top to bottom like the board.
+    std::vector<size_t> idx(placed.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+        const Cell& ca = placed[a].car.cell;
+        const Cell& cb = placed[b].car.cell;
+        return ca.y != cb.y ? ca.y > cb.y : ca.x < cb.x;
+    });
+    int n = 0;
+    for (size_t i : idx) {
+        CarSpec c = placed[i].car;
+        ++n;
+        char id[24];
+        if (IsEmergency(c.kind)) std::snprintf(id, sizeof id, "%s", c.kind == CarKind::Taxi ? "taxi" : c.kind == CarKind::FireTruck ? "firetruck" : "ambulance");
+        else std::snprintf(id, sizeof id, "%s%02d", c.kind == CarKind::Truck ? "truck" : "car", n);
+        c.id = id;
+        f.cars.push_back(c);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& error) {
+    Rng rng(seed);
+    Generated g;
+    constexpr int kAttempts = 60;
+    int bestDepth = 0;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        LevelFile f;
+        int depth = 0;
+        if (!Attempt(p, rng, f, depth)) continue;
+        bestDepth = std::max(bestDepth, depth);
+        if (depth < p.targetDepth) continue;
+        f.name = std::string(kStreetNames[rng.Below(int(std::size(kStreetNames)))]);
+        f.carCount = int(f.cars.size());
+        f.siren = p.siren;
+        f.introduction = p.introduction;
+        // Through the game's own loader and the solver: what the game plays is what we checked.
+        f.moves = 1;
+        f.movesForSpecialVehicle = 1;
+        json gen = {{"tool", "offramp-levels generate"}, {"seed", seed}, {"profile", ProfileToJson(p)}};
+        LevelLoadResult loaded = PlanLevel(WriteLevelJson(f, gen), "generated");
+        if (!loaded.level) {
+            error = "generated board was refused by the loader: " + loaded.problems.front().Text();
+            return std::nullopt;
+        }
+        Solution s = Solve(*loaded.level);
+        if (!s.solvable) {
+            error = "generated board has a cycle (a generator fault): " + s.cycle.front();
+            return std::nullopt;
+        }
+        f.moves = s.minimumMoves + p.slack;
+        f.totalMissions = f.moves;
+        f.movesForSpecialVehicle = s.emergency >= 0 ? f.moves : 1;
+        g.level = f;
+        g.json = WriteLevelJson(f, gen);
+        g.minimumMoves = s.minimumMoves;
+        g.blockingDepth = s.blockingDepth;
+        g.attempts = attempt;
+        return g;
+    }
+    error = "no board met the profile in " + std::to_string(kAttempts) + " attempts (deepest " +
+            std::to_string(bestDepth) + " of " + std::to_string(p.targetDepth) +
+            "); give the roads more room or lower the car count or target depth";
+    return std::nullopt;
+}
+
+}  // namespace offramp::tools

@@ -1,0 +1,60 @@
+// The level generator: a board from a seed and a difficulty profile, solvable by construction.
+//
+// Roads are a grid of full-length strips (single roads, and double roads of two lanes where
+// U-turns live). Cars are added one at a time; each new car is chosen among a handful of random
+// candidates, and a candidate that would close a cycle in the removal graph (solver.h) is never
+// taken, so every board the generator writes can be cleared. Among the acyclic candidates the
+// one that brings the blocking depth nearest the profile's target wins. The same seed and
+// profile always give the same board, and both are recorded in the file ("generator").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/level/level_file.h"
+
+namespace offramp::tools {
+
+struct Profile {
+    std::string name;           // "table-23", or a designer's own
+    int width = 7, height = 9;  // board size in cells
+    int columns = 1, rows = 1;  // single-lane strips north-south and east-west
+    int doubleColumns = 0, doubleRows = 0;  // two-lane strips
+    int cars = 6;
+    int targetDepth = 2;   // blocking depth the generator aims for
+    int slack = 3;         // moves allowed beyond the minimum
+    double trucks = 0;     // share of two-cell trucks
+    double turns = 0.3;    // share of left and right routes
+    double uturns = 0;     // share of U-turns (needs a double road)
+    std::string emergency; // "", "ambulance", "taxi" or "fire truck"
+    int siren = 0;         // 1 = the siren plays while the vehicle waits
+    int introduction = 0;  // LevelInfo.specialCarLevel: 1 ambulance, 2 taxi, 3 fire truck
+};
+
+// The profile as JSON (as recorded in a level file) and back; false with the reason on a bad
+// field.
+nlohmann::json ProfileToJson(const Profile& p);
+bool ProfileFromJson(const nlohmann::json& j, Profile& out, std::string& error);
+
+// The profile the table uses at `index`: the difficulty curve of the shipped levels.
+Profile TableProfile(int index);
+
+struct Generated {
+    game::level::LevelFile level;
+    std::string json;       // the file as written, "generator" record included
+    int minimumMoves = 0;
+    int blockingDepth = 0;
+    int attempts = 0;       // boards tried before one met the profile
+};
+
+// Makes a board. Fails (nullopt, with the reason) when no board meeting the profile is found
+// within the attempt budget, e.g. more cars than the roads can hold.
+std::optional<Generated> Generate(const Profile& profile, uint64_t seed, std::string& error);
+
+// A level file as JSON text in the table's layout: one car per line.
+std::string WriteLevelJson(const game::level::LevelFile& level, const nlohmann::json& generator);
+
+}  // namespace offramp::tools

@@ -1,0 +1,172 @@
+#include "tools/levels/table_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace offramp::tools {
+
+namespace fs = std::filesystem;
+using namespace game::level;
+using nlohmann::json;
+
+namespace {
+
+// The game passes its level table in order up to index 49 and then draws from 10 to 45.
+constexpr int kMinimumTableSize = 50;
+
+std::string Ids(const LevelFile& f, const std::vector<int>& cars) {
+    std::string s;
+    for (int i : cars) s += (s.empty() ? "" : ", ") + f.cars[size_t(i)].id;
+    return s;
+}
+
+}  // namespace
+
+std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index,
+                                            const Solution& s, const std::string& rawText) {
+    std::vector<LevelProblem> out;
+    const LevelFile& f = level.file;
+    auto problem = [&](const std::string& field, const std::string& reason) {
+        out.push_back({f.source, field, reason});
+    };
+    const int n = int(f.cars.size());
+    if (f.carCount != n)
+        problem("/carCount", "counts " + std::to_string(f.carCount) + " cars but the board has " +
+                                 std::to_string(n) + "; the level would be passed " +
+                                 (f.carCount < n ? "with cars left on the board" : "never"));
+    if (f.moves < 1) problem("/moves", "must allow at least one move");
+    if (!s.solvable) {
+        std::string chain;
+        for (const std::string& id : s.cycle) chain += id + " -> ";
+        problem("/cars", "cars " + chain + s.cycle.front() +
+                             " block each other in a cycle: no order of taps clears them");
+        return out;
+    }
+    if (f.moves < s.minimumMoves)
+        problem("/moves", "allows " + std::to_string(f.moves) + " moves but clearing the board takes " +
+                              std::to_string(s.minimumMoves));
+    if (s.emergency >= 0) {
+        const CarSpec& v = f.cars[size_t(s.emergency)];
+        const std::string field = "/cars/" + std::to_string(s.emergency);
+        if (f.movesForSpecialVehicle < s.minimumMoves)
+            problem("/movesForSpecialVehicle",
+                    "gives the " + std::string(CarKindName(v.kind)) + " " +
+                        std::to_string(f.movesForSpecialVehicle) + " moves but its way takes " +
+                        std::to_string(s.minimumMoves));
+        if (v.route == RouteKind::Straight)
+            problem(field + "/route", "emergency vehicle '" + v.id +
+                                          "' on a straight route stops where it is parked and "
+                                          "passes the level with its first move; give it a turn");
+        std::vector<int> stop = ServiceStopBlockers(level, s.emergency);
+        std::vector<int> beyond;
+        for (int j : level.blockers[size_t(s.emergency)])
+            if (std::find(stop.begin(), stop.end(), j) == stop.end()) beyond.push_back(j);
+        if (!beyond.empty())
+            problem(field, "emergency vehicle '" + v.id + "' lists " + Ids(f, beyond) +
+                               " in its way, but they stand past its service stop, where the "
+                               "level is already passed; move them or the vehicle");
+    } else if (f.movesForSpecialVehicle < 1) {
+        problem("/movesForSpecialVehicle",
+                "must be 1 or more on a board without an emergency vehicle: a move made at 0 "
+                "blocks every tap");
+    }
+    if (f.siren == 1 && s.emergency < 0)
+        problem("/siren", "is 1 but the board has no emergency vehicle to sound it");
+    if (f.introduction != 0) {
+        static const CarKind kIntro[] = {CarKind::Ambulance, CarKind::Taxi, CarKind::FireTruck};
+        CarKind want = kIntro[f.introduction - 1];
+        bool has = std::any_of(f.cars.begin(), f.cars.end(), [&](const CarSpec& c) { return c.kind == want; });
+        if (!has)
+            problem("/introduction", "introduces the " + std::string(CarKindName(want)) +
+                                         " but the board has none");
+    }
+    if (index == 0) {
+        // The tutorial opens one car at a time, in the order of the file.
+        for (int i = 0; i < n; ++i)
+            for (int j : level.blockers[size_t(i)])
+                if (j > i)
+                    problem("/cars/" + std::to_string(i),
+                            "tutorial car '" + f.cars[size_t(i)].id + "' is opened before '" +
+                                f.cars[size_t(j)].id + "', which stands in its way; the tutorial "
+                                "opens cars in file order");
+    }
+    json raw = json::parse(rawText, nullptr, false);
+    if (raw.is_object() && raw.contains("generator")) {
+        const json& g = raw["generator"];
+        if (!g.contains("seed") || !g["seed"].is_number_unsigned())
+            problem("/generator/seed", "must be the whole number the board was generated from");
+        if (!g.contains("profile") || !g["profile"].is_object())
+            problem("/generator/profile", "must be the difficulty profile the board was generated from");
+    }
+    return out;
+}
+
+CheckedLevel CheckLevelFile(const std::string& path, int index) {
+    CheckedLevel c;
+    c.path = path;
+    c.index = index;
+    LevelLoadResult r = LoadLevelFile(path);
+    c.problems = r.problems;
+    if (!r.level) return c;
+    c.level = std::move(*r.level);
+    c.solution = Solve(*c.level);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (auto& p : CheckPlannedLevel(*c.level, index, c.solution, text.str())) c.problems.push_back(p);
+    return c;
+}
+
+std::vector<LevelProblem> CheckedTable::AllProblems() const {
+    std::vector<LevelProblem> all = problems;
+    for (const CheckedLevel& l : levels) all.insert(all.end(), l.problems.begin(), l.problems.end());
+    return all;
+}
+
+int IndexFromFileName(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    size_t digits = 0;
+    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+    if (digits == 0 || digits > 4 || (digits < name.size() && name[digits] != '_' && name[digits] != '.'))
+        return -1;
+    return std::stoi(name.substr(0, digits));
+}
+
+CheckedTable CheckTable(const std::string& dir, bool requireFullTable) {
+    CheckedTable t;
+    std::error_code ec;
+    std::vector<std::string> files;
+    if (!fs::is_directory(dir, ec)) {
+        t.problems.push_back({dir, "", "is not a folder of level files"});
+        return t;
+    }
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path().string());
+    if (ec) {
+        t.problems.push_back({dir, "", "level folder cannot be read: " + ec.message()});
+        return t;
+    }
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i < files.size(); ++i) {
+        int named = IndexFromFileName(files[i]);
+        if (requireFullTable && named != int(i))
+            t.problems.push_back({files[i], "", named < 0
+                ? "file name must start with its table index (" + std::to_string(i) + "_name.json)"
+                : "file name gives index " + std::to_string(named) + " but the file is entry " +
+                      std::to_string(i) + " of the table (a gap or a duplicate index before it)"});
+        t.levels.push_back(CheckLevelFile(files[i], int(i)));
+    }
+    if (files.empty()) t.problems.push_back({dir, "", "holds no level file (*.json)"});
+    if (requireFullTable && int(files.size()) < kMinimumTableSize)
+        t.problems.push_back({dir, "", "holds " + std::to_string(files.size()) +
+                                           " levels; the table needs at least " +
+                                           std::to_string(kMinimumTableSize) +
+                                           " (the game plays indices 0 to 49 in order)"});
+    return t;
+}
+
+}  // namespace offramp::tools

@@ -1,0 +1,46 @@
+// The table's consistency rules, beyond what the game's loader refuses: counts that agree with
+// the board, a removal graph without a cycle, move limits the solver can meet, emergency
+// vehicles whose stop the player can reach, a tutorial that opens its cars in file order, the
+// generator record, and file names that give each level its table index.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/level/level_table.h"
+#include "tools/levels/solver.h"
+
+namespace offramp::tools {
+
+struct CheckedLevel {
+    std::string path;
+    int index = -1;  // table index from the file name, -1 when it has none
+    std::optional<game::level::PlannedLevel> level;
+    Solution solution;
+    std::vector<game::level::LevelProblem> problems;
+};
+
+// The rules for one planned level; `index` is its table index (-1 unknown), `raw` its JSON.
+std::vector<game::level::LevelProblem> CheckPlannedLevel(const game::level::PlannedLevel& level,
+                                                         int index, const Solution& solution,
+                                                         const std::string& rawText);
+
+// Loads and checks one file.
+CheckedLevel CheckLevelFile(const std::string& path, int index);
+
+struct CheckedTable {
+    std::vector<CheckedLevel> levels;                 // in table order
+    std::vector<game::level::LevelProblem> problems;  // of the folder as a whole
+    // Every problem of the folder and its files.
+    std::vector<game::level::LevelProblem> AllProblems() const;
+};
+
+// The table index a file name gives ("07_jam.json" -> 7), or -1.
+int IndexFromFileName(const std::string& path);
+
+// Loads and checks every "*.json" of `dir` in name order. With `requireFullTable` the folder
+// must hold the shipped table: indices 0, 1, 2, ... without gaps, at least 50 of them.
+CheckedTable CheckTable(const std::string& dir, bool requireFullTable);
+
+}  // namespace offramp::tools
