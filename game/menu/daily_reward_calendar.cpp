@@ -61,7 +61,9 @@ void DailyRewardCalendar::ReadClaim() {
         prizeAvailable = true;
         return;
     }
-    prizeAvailable = WallClock::Current().Now().DayNumber() > last.DayNumber();
+    // A clock set back before the last claim's day is no new day either.
+    DateTime now = WallClock::Current().Now();
+    prizeAvailable = !SameCalendarDay(now, last) && now > last;
 }
 
 int DailyRewardCalendar::NextPrizeIndex() const {
