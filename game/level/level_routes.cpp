@@ -129,10 +129,17 @@ std::vector<std::vector<int>> ComputeBlockers(const LevelFile& level,
         const std::vector<Vec3>& wp = routes[i].waypoints;
         const Vec3 size = CarColliderSize(car.kind, car.length);
         std::vector<bool> hit(n, false);
+        const float reach = size.Magnitude() * 0.5f;
         auto test = [&](Vec3 p, Quat q) {
             physics::Obb box = CarBox(p, q, size);
-            for (size_t j = 0; j < n; ++j)
-                if (j != i && !hit[j] && physics::World::Overlap(box, parked[j])) hit[j] = true;
+            for (size_t j = 0; j < n; ++j) {
+                if (j == i || hit[j]) continue;
+                // Boxes whose bounding spheres are apart cannot overlap: skip the exact test,
+                // which a sweep would otherwise run thousands of times per car.
+                float r = reach + parked[j].halfExtents.Magnitude();
+                if ((parked[j].center - box.center).SqrMagnitude() > r * r) continue;
+                if (physics::World::Overlap(box, parked[j])) hit[j] = true;
+            }
         };
         Vec3 pos = wp.empty() ? Vec3{} : wp[0];
         Quat rot = HeadingRotation(car.heading);

@@ -90,12 +90,25 @@ void Scene::FlushDestroyed() {
             RemoveRoot(g);
         }
     }
-    // Children before parents, so nothing is deleted while a child still points at it.
-    std::reverse(doomed.begin(), doomed.end());
-    for (GameObject* g : doomed) {
-        g->children_.clear();
-        Release(g).reset();
-    }
+    for (GameObject* g : doomed) g->children_.clear();
+    // One pass over the owner list: a level start destroys thousands of objects at once, and
+    // looking each one up would make that quadratic. Children go before parents, so nothing is
+    // deleted while a child still points at it.
+    std::vector<std::unique_ptr<GameObject>> going;
+    going.reserve(doomed.size());
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const auto& p) { return !p->pendingDestroy_; });
+    for (auto it = keep; it != objects_.end(); ++it) going.push_back(std::move(*it));
+    objects_.erase(keep, objects_.end());
+    std::sort(going.begin(), going.end(), [](const auto& a, const auto& b) {
+        auto depth = [](const GameObject* g) {
+            int d = 0;
+            for (const GameObject* p = g->parent_; p; p = p->parent_) ++d;
+            return d;
+        };
+        return depth(a.get()) > depth(b.get());
+    });
+    going.clear();
 }
 
 // --- Scene registry ------------------------------------------------------------------------------

@@ -59,8 +59,10 @@ enum class Outcome { Ok, Lost, Unreadable };
 
 // What the store on disk may be after a kill: the last store written in full, or one whose
 // write had begun after it (the rename may have landed before the journal line did).
-Outcome Check(const fs::path& data, std::string& detail) {
+Outcome Check(const fs::path& data, std::string& detail, int& flushes) {
     std::vector<JournalLine> journal = ReadJournal(data / "flush.journal");
+    flushes = 0;
+    for (const JournalLine& l : journal) flushes += l.event == "done";
     bool exists = false;
     std::string bytes = ReadFile(data / "prefs.store", exists);
     int lastDone = -1;
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Random rng(seed);
-    int lost = 0, unreadable = 0, finishedEarly = 0;
+    int lost = 0, unreadable = 0, finishedEarly = 0, withFlushes = 0;
+    long totalFlushes = 0;
     for (int t = 0; t < trials; ++t) {
         fs::path data = fs::path(work) / ("trial-" + std::to_string(t));
         fs::remove_all(data);
@@ -135,7 +138,10 @@ int main(int argc, char** argv) {
             waitpid(pid, &status, 0);
         }
         std::string detail;
-        Outcome o = Check(data, detail);
+        int flushes = 0;
+        Outcome o = Check(data, detail, flushes);
+        totalFlushes += flushes;
+        withFlushes += flushes > 0;
         if (o == Outcome::Lost) ++lost;
         if (o == Outcome::Unreadable) ++unreadable;
         if (o != Outcome::Ok) std::cout << "trial " << t << " (kill at " << delayMs << " ms): " << detail << "\n";
@@ -143,6 +149,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "kill trials: " << trials << " trials, " << lost << " lost flushed values, "
               << unreadable << " unreadable stores, " << finishedEarly
-              << " runs finished before their kill\n";
+              << " runs finished before their kill; " << withFlushes
+              << " trials were killed after at least one flush (" << totalFlushes
+              << " flushes in all)\n";
     return (lost == 0 && unreadable == 0) ? 0 : 1;
 }
