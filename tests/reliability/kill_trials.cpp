@@ -3,6 +3,7 @@
 // every value the process had flushed (the runner's flush journal says what that was).
 //
 //   kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]
+//               [--min-ms A] [--max-ms B]   (kill moments, default 200-5000 ms after start)
 //
 // Exits 0 when no trial lost a flushed value or left an unreadable store.
 #include <fcntl.h>
@@ -93,6 +94,7 @@ Outcome Check(const fs::path& data, std::string& detail, int& flushes) {
 int main(int argc, char** argv) {
     std::string sim, script, work = (fs::temp_directory_path() / "offramp-kill-trials").string();
     int trials = 50;
+    int minMs = 200, maxMs = 5000;  // the kill lands this long after the start
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
@@ -101,12 +103,14 @@ int main(int argc, char** argv) {
         else if (a == "--trials") trials = std::atoi(v.c_str());
         else if (a == "--seed") seed = std::strtoull(v.c_str(), nullptr, 10);
         else if (a == "--work") work = v;
+        else if (a == "--min-ms") minMs = std::atoi(v.c_str());
+        else if (a == "--max-ms") maxMs = std::atoi(v.c_str());
         else {
             std::cerr << "kill_trials: unknown option " << a << "\n";
             return 2;
         }
     }
-    if (sim.empty() || script.empty() || trials <= 0) {
+    if (sim.empty() || script.empty() || trials <= 0 || minMs < 0 || maxMs < minMs) {
         std::cerr << "usage: kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]\n";
         return 2;
     }
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
         fs::remove_all(data);
         fs::create_directories(data);
         // Kill somewhere between start-up and well into play.
-        int delayMs = rng.Range(20, 2500);
+        int delayMs = rng.Range(minMs, maxMs + 1);
         pid_t pid = fork();
         if (pid == 0) {
             std::string d = data.string(), j = (data / "flush.journal").string();
