@@ -35,7 +35,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int offramp_locate(const char* name, float* out)
     return gApp && gApp->Locate(name, out[0], out[1]) ? 1 : 0;
 }
 
+EM_JS(void, offramp_mark_main, (), {
+    Module['offrampTimings'] = Module['offrampTimings'] || {};
+    Module['offrampTimings']['main'] = performance.now();
+});
+
 int main() {
+    offramp_mark_main();  // the module is downloaded, compiled and its data mounted
     offramp::WebOptions options;
     options.fastBoot = offramp::web::QueryParameter("fast-boot");
     gApp = std::make_unique<offramp::WebApp>(options);

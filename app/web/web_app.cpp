@@ -23,7 +23,9 @@ namespace offramp {
 // [SECTION] Start-up and the frame --------------------------------------------------------------
 
 namespace {
-constexpr double kFixedDt = 1.0 / 60.0;
+// The fast boot's step: long frames, as after a hiccup, so the splash's 8.5 s pass in some 85
+// frames; its waits still end in their order, each on the first frame past it.
+constexpr double kFastBootDt = 0.1;
 // A tab in the background gets no frames; when it comes back the game goes on from where it
 // was rather than catching up minutes at once.
 constexpr double kLongestFrame = 0.1;
@@ -77,6 +79,7 @@ bool WebApp::Start(std::string& error) {
     ro.fontDir = options_.fontDir;
     if (!renderer_.Init(&web::Canvas::GetProc, ro, error)) return false;
     Log::Info("Renderer: " + canvas_.glDescription());
+    offramp_mark("rendererReady");
     canvas_.onPress = [this](Vec2 p) { return OverlayPress(p); };
 
     std::string why;
@@ -99,8 +102,8 @@ bool WebApp::Start(std::string& error) {
 void WebApp::FastForwardSplash() {
     double t = 0;
     while (ActiveIndex(*host_) == 0 && t < kFastBootLimit) {
-        host_->Frame(kFixedDt);
-        t += kFixedDt;
+        host_->Frame(kFastBootDt);
+        t += kFastBootDt;
     }
     if (ActiveIndex(*host_) == 0)
         Log::Error("Fast boot: the splash scene did not open the menu within " +
@@ -113,6 +116,7 @@ void WebApp::Frame() {
     lastFrame_ = now;
     if (options_.fastBoot && ActiveIndex(*host_) == 0) {
         FastForwardSplash();
+        offramp_mark("splashDone");
         dt = 0;  // the waits are done; this frame only shows their result
     }
     canvas_.FollowSize();

@@ -31,3 +31,8 @@ include_directories(SYSTEM ${OFFRAMP_WEB_HEADER_DIR})
 # feature. Browsers with it: Chrome and Edge 112+, Firefox 121+, Safari 18.2+.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+
+# The page is downloaded on every first visit: optimise for size. -Oz also on the link, where
+# Binaryen shrinks the module again.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_link_options($<$<CONFIG:Release>:-Oz>)

@@ -190,9 +190,11 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
                                  null, { timeout: 15000 });
       const times = await page.evaluate(() => Module.offrampTimings);
       const nav = await page.evaluate(() => performance.getEntriesByType('navigation')[0].toJSON());
-      console.log(`start-up: navigation to the module running ${times.started.toFixed(0)} ms, ` +
-                  `to the menu's first interactive frame ${times.menuInteractive.toFixed(0)} ms ` +
-                  `(page loaded at ${nav.loadEventEnd.toFixed(0)} ms; target under 1000 ms)`);
+      const ms = (k) => `${times[k].toFixed(0)} ms`;
+      console.log(`start-up, from navigation: the menu's first interactive frame at ${ms('menuInteractive')} ` +
+                  `(target under 1000 ms); module downloaded and compiled ${ms('main')}, renderer ready ` +
+                  `${ms('rendererReady')}, splash scene built ${ms('started')}, splash waits done ` +
+                  `${ms('splashDone')}; page load event ${nav.loadEventEnd.toFixed(0)} ms`);
       assert.equal((await state(page)).scene.index, 1);
       noProblems('fast boot');
     });
