@@ -1,0 +1,166 @@
+// Hazards through the real engine: the hazard entries a level file may hold and the problems
+// that keep an entry off the board (each naming its field), a bad entry left out while the rest
+// of the level is built, and a hurdle that stays dangerous while the bulldozer carries it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/host/app_host.h"
+#include "game/cars/waypoint_manager.h"
+#include "game/hazards/hurdelz.h"
+#include "game/level/hazard_builder.h"
+#include "game/level/level_table.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/runtime/scene.h"
+
+using namespace offramp;
+using namespace offramp::game;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two north roads (x = 1 and 3) crossed by an east-west road at y = 4; car "a" parked at the
+// foot of x = 1, a bulldozer at the east end of the crossing road heading west.
+std::string Board(const std::string& hazards) {
+    return R"({"format": 1, "board": {"width": 5, "height": 8, "roads":
+        [".#.#.", ".#.#.", ".#.#.", "#####", ".#.#.", ".#.#.", ".#.#.", ".#.#."]}, "moves": 9,
+        "cars": [{"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"},
+                 {"id": "dozer", "cell": [4, 4], "heading": "west", "kind": "bulldozer", "route": "straight"}],
+        "hazards": )" + hazards + "}";
+}
+
+std::vector<level::LevelProblem> Problems(const std::string& hazards) {
+    level::LevelLoadResult r = level::PlanLevel(Board(hazards), "t.json");
+    EXPECT_TRUE(r.level) << (r.problems.empty() ? "" : r.problems[0].Text());
+    if (!r.level) return {};
+    return level::CheckHazards(*r.level);
+}
+
+AppOptions Options(const std::string& levels) {
+    AppOptions o;
+    o.manualClockStart = ManualWallClock::DefaultStart();
+    o.storage = std::make_unique<MemoryPrefStorage>();
+    o.logToConsole = false;
+    o.levelsDir = levels;
+    return o;
+}
+
+// A one-level table holding `text`.
+std::string OneLevelTable(const char* name, const std::string& text) {
+    fs::path dir = fs::path(OFFRAMP_TEST_TMP) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "00.json") << text;
+    return dir.string();
+}
+
+template <class F>
+bool RunUntil(AppHost& host, float seconds, F done) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        if (done()) return true;
+        host.Frame(1.0 / 60.0);
+    }
+    return done();
+}
+
+class Hazards : public ::testing::Test {
+protected:
+    void TearDown() override { ContentPaths::SetLevelsDir(""); }
+};
+
+}  // namespace
+
+TEST_F(Hazards, EveryKindOfEntryThatCanBeBuiltPassesTheCheck) {
+    EXPECT_TRUE(Problems(R"({
+        "pedestrians": [{"path": [[0, 1], [0, 3.5]], "moveSpeed": 1.5}],
+        "lights": [{"cell": [3, 5], "heading": "north", "greenTimer": 0.3, "redSignal": true,
+                    "detectors": [{"cell": [3, 2], "green": true}]}],
+        "signalVolumes": [{"cell": [1, 2], "tag": "RedSignals", "heading": "north"}],
+        "patients": [{"kind": "burning", "cell": [1, 6], "side": "west"}, {"kind": "patient", "cell": [3, 6]}],
+        "hurdles": [{"cell": [2, 4], "heading": "east", "hurdles": [false, true]}]})")
+                    .empty());
+}
+
+TEST_F(Hazards, AnEntryThatCannotBeBuiltNamesItsFieldAndTheReason) {
+    struct Case {
+        const char* hazards;
+        const char* field;
+        const char* reason;
+    } cases[] = {
+        {R"({"lights": [{"cell": [1, 0], "heading": "north"}]})", "/hazards/lights/0/cell", "holds car 'a'"},
+        {R"({"lights": [{"cell": [0, 0], "heading": "north"}]})", "/hazards/lights/0/cell", "is not road"},
+        {R"({"lights": [{"cell": [1, 5]}]})", "/hazards/lights/0/heading", "is missing"},
+        {R"({"lights": [{"cell": [1, 5], "heading": "up"}]})", "/hazards/lights/0/heading", "must be one of"},
+        {R"({"lights": [{"cell": [1, 5], "heading": "north", "greenTimer": -1}]})",
+         "/hazards/lights/0/greenTimer", "must be a number from 0 to 600"},
+        {R"({"lights": [{"cell": [1, 5], "heading": "north", "detectors": [{"cell": [9, 9]}]}]})",
+         "/hazards/lights/0/detectors/0/cell", "off the board"},
+        {R"({"pedestrians": [{"path": [[0, 0], [2, 0]]}]})", "/hazards/pedestrians/0/path/0", "holds car 'a'"},
+        {R"({"pedestrians": [{"path": []}]})", "/hazards/pedestrians/0/path", "1 to 64 points"},
+        {R"({"pedestrians": [{"path": [[0, "x"]]}]})", "/hazards/pedestrians/0/path/0", "must be a point"},
+        {R"({"signalVolumes": [{"cell": [1, 2], "tag": "Red"}]})", "/hazards/signalVolumes/0/tag",
+         "\"RedSignals\" or \"GreenSignals\""},
+        {R"({"patients": [{"kind": "fire", "cell": [1, 2]}]})", "/hazards/patients/0/kind", "\"patient\" or \"burning\""},
+        {R"({"hurdles": [{"cell": [1, 2], "size": 2}]})", "/hazards/hurdles/0/size", "is not a field"},
+        {R"({"hurdles": [{"cell": [1, 2], "hurdles": [true, 1]}]})", "/hazards/hurdles/0/hurdles", "up to three"},
+        {R"({"hurdles": [{"cell": [4, 4]}]})", "/hazards/hurdles/0/cell", "holds car 'dozer'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<level::LevelProblem> problems = Problems(c.hazards);
+        ASSERT_EQ(problems.size(), 1u) << c.hazards;
+        EXPECT_EQ(problems[0].file, "t.json");
+        EXPECT_EQ(problems[0].field, c.field) << c.hazards;
+        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos) << c.hazards << ": " << problems[0].reason;
+    }
+}
+
+TEST_F(Hazards, ABadEntryIsLeftOutAndTheRestOfTheLevelIsBuilt) {
+    std::string dir = OneLevelTable("hazards-bad-entry", Board(R"({
+        "hurdles": [{"cell": [1, 0]}, {"cell": [1, 2], "hurdles": [true]}]})"));
+    AppHost host(Options(dir));
+    host.prefs().SetInt("_TutorialCompleted", 1);
+    ASSERT_TRUE(host.engine().LoadSceneNow(2));
+    host.Frame(1.0 / 60.0);
+    bool logged = false;
+    for (const LogLine& l : host.log().lines)
+        logged = logged || (l.level == LogLevel::Error &&
+                            l.text.find("/hazards/hurdles/0/cell") != std::string::npos &&
+                            l.text.find("left out") != std::string::npos);
+    EXPECT_TRUE(logged);
+    // The good hurdle is the only one placed, and it marks the car whose route it blocks.
+    GameObject* hurdle = FindObject("Hurdle1");
+    ASSERT_NE(hurdle, nullptr);
+    EXPECT_EQ(FindObject("Hurdle2"), nullptr);
+    EXPECT_EQ(hurdle->GetComponent<Hurdelz>()->hurdles, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(FindObject("a")->GetComponent<WaypointManager>()->hurdel1);
+    EXPECT_FALSE(FindObject("dozer")->GetComponent<WaypointManager>()->hurdel1);
+}
+
+TEST_F(Hazards, AHurdleCarriedByTheBulldozerStillCrashesAnOrdinaryCar) {
+    std::string dir = OneLevelTable("hazards-carried", Board(R"({"hurdles": [{"cell": [3, 4]}]})"));
+    AppHost host(Options(dir));
+    host.prefs().SetInt("_TutorialCompleted", 1);
+    ASSERT_TRUE(host.engine().LoadSceneNow(2));
+    // Past the intro zoom, which blocks taps for its first second.
+    for (int i = 0; i < 78; ++i) host.Frame(1.0 / 60.0);
+    GameObject* dozer = FindObject("dozer");
+    GameObject* hurdle = FindObject("Hurdle1");
+    ASSERT_TRUE(dozer && hurdle);
+    dozer->GetComponent<WaypointManager>()->OnMouseDown();
+    ASSERT_TRUE(RunUntil(host, 2, [&] { return hurdle->transform()->parent() == dozer->transform(); }));
+
+    // Car "a" stands where the carried hurdle is about to pass.
+    GameObject* a = FindObject("a");
+    auto* car = a->GetComponent<WaypointManager>();
+    const Vec3 ahead = hurdle->transform()->position() + Vec3{-0.6f, 0, 0};
+    a->transform()->SetPosition(ahead);
+    car->initialPosition = ahead;
+    // Nothing has crashed yet: no crash effect exists.
+    EXPECT_EQ(FindObject("collisionParticles"), nullptr);
+    ASSERT_TRUE(RunUntil(host, 1, [&] { return car->isReturning; }));
+    EXPECT_NE(FindObject("collisionParticles"), nullptr);
+    EXPECT_EQ(hurdle->transform()->parent(), dozer->transform());
+}
