@@ -72,6 +72,19 @@ async function touch(page, name) {
 }
 
 const chromiumPath = findChromium();
+// Chromium as a phone: a fresh profile each time (a new user-data-dir), no network of its own.
+const browserOptions = {
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+         '--autoplay-policy=user-gesture-required',
+         // No GPU here: WebGL on the software rasteriser.
+         '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  viewport: { width: 412, height: 915 },
+  deviceScaleFactor: 2.6,
+  isMobile: true,
+  hasTouch: true,
+};
 const skip = !webDir || !existsSync(join(webDir || '', 'offramp.js'))
   ? 'the web build is missing (build it with: cmake --preset web && cmake --build build/web)'
   : !chromiumPath ? 'chromium is not installed (scripts/setup installs it)' : false;
@@ -80,19 +93,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
-           // Sound waits for a gesture, as on a phone, so the unlock is really exercised.
-           '--autoplay-policy=user-gesture-required',
-           // No GPU here: WebGL on the software rasteriser.
-           '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    viewport: { width: 412, height: 915 },
-    deviceScaleFactor: 2.6,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const context = await chromium.launchPersistentContext(profile, browserOptions);
   const problems = [];
   const page = context.pages()[0] || await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
@@ -197,6 +198,74 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
                   `${ms('splashDone')}; page load event ${nav.loadEventEnd.toFixed(0)} ms`);
       assert.equal((await state(page)).scene.index, 1);
       noProblems('fast boot');
+    });
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// What a player sees when something is wrong: a message on the page, never a blank one, and a
+// damaged store that costs the progress in it but not the game.
+test('the page explains what went wrong instead of going blank', { skip, timeout: 120000 }, async (t) => {
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const cases = [
+    { name: 'no WebGL', title: 'WebGL is not available', text: /hardware acceleration/,
+      // What a browser with WebGL switched off answers.
+      prepare: (page) => page.addInitScript(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+        };
+      }) },
+    { name: 'the module does not arrive', title: 'Offramp could not load', text: /HTTP 404/,
+      prepare: (page) => page.route('**/offramp.wasm', (r) => r.fulfill({ status: 404, body: 'gone' })) },
+    { name: 'the data package does not arrive', title: 'Offramp could not load', text: /offramp\.data/,
+      prepare: (page) => page.route('**/offramp.data', (r) => r.fulfill({ status: 404, body: 'gone' })) },
+    { name: 'the browser has no tail calls', title: 'This browser is too old for Offramp', text: /Update the browser/,
+      prepare: (page) => page.addInitScript(() => {
+        const real = WebAssembly.validate;
+        WebAssembly.validate = (bytes) => (bytes.length < 40 ? false : real(bytes));
+      }) },
+  ];
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  try {
+    for (const c of cases) {
+      await t.test(c.name, async () => {
+        const page = await context.newPage();
+        const uncaught = [];
+        page.on('pageerror', (e) => uncaught.push(e.message));
+        await c.prepare(page);
+        await page.goto(url);
+        const title = page.locator('#overlay h1');
+        await title.filter({ hasText: c.title }).waitFor({ timeout: 15000 });
+        assert.ok(await page.locator('#overlay').isVisible(), 'the message covers the canvas');
+        assert.match(await page.locator('#status').innerText(), c.text);
+        assert.ok(await page.locator('#overlay button').isVisible(), 'a way to try again is offered');
+        await page.close();
+      });
+    }
+
+    await t.test('a damaged store is kept aside and play goes on', async () => {
+      const page = await context.newPage();
+      // A page of the same origin that runs no game, so nothing flushes over the planted store.
+      await page.goto(url.replace('index.html', 'no-game-here'));
+      await page.evaluate(() => localStorage.setItem('offramp-prefs', 'offramp-prefs 1\nint\t_Coins\t99\tdeadbeef\n'));
+      const problems = [];
+      page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+      page.on('pageerror', (e) => problems.push(e.message));
+      await page.goto(`${url}?fast-boot`);
+      const dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+      const aside = await page.evaluate(() => localStorage.getItem('offramp-prefs.damaged-1'));
+      assert.match(aside || '', /_Coins\t99\tdeadbeef/, 'the damaged store is kept as it was');
+      assert.ok(dump.log.some((l) => /damaged/.test(l.text) && /local storage/.test(l.text)),
+                'the log names the damaged store and where it lives');
+      assert.notEqual(dump.prefs._Coins, 99, 'the line that failed its checksum is not believed');
+      assert.deepEqual(problems, []);
+      await page.close();
     });
   } finally {
     await context.close();
