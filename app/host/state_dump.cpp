@@ -53,6 +53,63 @@ Json ObjectJson(GameObject* g) {
 }
 }  // namespace
 
+namespace {
+// The first two reference tokens of a JSON Pointer, unescaped ("~1" is "/", "~0" is "~").
+void PointerHead(const std::string& pointer, std::string& section, std::string& entry) {
+    auto token = [](const std::string& p, size_t& pos) {
+        std::string t;
+        if (pos >= p.size() || p[pos] != '/') return t;
+        ++pos;
+        while (pos < p.size() && p[pos] != '/') {
+            if (p[pos] == '~' && pos + 1 < p.size()) {
+                t += p[pos + 1] == '1' ? '/' : '~';
+                pos += 2;
+            } else {
+                t += p[pos++];
+            }
+        }
+        return t;
+    };
+    size_t pos = 0;
+    section = token(pointer, pos);
+    entry = token(pointer, pos);
+}
+}  // namespace
+
+Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
+    std::string section, entry;
+    PointerHead(pointer, section, entry);
+    if (section == "objects" || section == "sounds") {
+        Json d = Json::object();
+        Json part = Json::object();
+        for (auto& [name, g] : NamedObjects()) {
+            if (!entry.empty() && name != entry) continue;
+            if (section == "objects") {
+                part[name] = ObjectJson(g);
+            } else if (auto* src = g->GetComponent<AudioSource>()) {
+                part[name] = Json{{"playing", src->isPlaying()}, {"paused", src->isPaused()}};
+            }
+        }
+        d[section] = part;
+        return d;
+    }
+    if (section == "instances" && !entry.empty()) {
+        Json d = Json::object();
+        Json inst = Json::object();
+        if (const ClassInfo* info = ClassRegistry::Find(entry); info && info->instance)
+            if (Component* comp = info->instance()) inst[entry] = info->Dump(comp);
+        d["instances"] = inst;
+        return d;
+    }
+    if (auto it = DumpSections::All().find(section); it != DumpSections::All().end()) {
+        Json d = Json::object();
+        Json v = it->second();
+        if (!v.is_null()) d[section] = v;
+        return d;
+    }
+    return BuildStateDump(host);
+}
+
 Json BuildStateDump(AppHost& host) {
     Engine& e = host.engine();
     Json d = Json::object();

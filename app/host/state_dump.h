@@ -34,5 +34,9 @@ GameObject* FindByDumpName(const std::string& name);
 
 // Builds the whole dump.
 Json BuildStateDump(AppHost& host);
+// Builds only what a JSON Pointer can reach: its top-level section, and for /objects/NAME,
+// /sounds/NAME and /instances/CLASS only that entry. The parts it builds equal the whole
+// dump's; expectations polled every frame stay cheap on boards of thousands of objects.
+Json BuildStateDumpFor(AppHost& host, const std::string& pointer);
 
 }  // namespace offramp

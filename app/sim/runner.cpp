@@ -276,7 +276,7 @@ RunResult ScenarioRunner::Evaluate(const ScenarioCommand& cmd, const std::string
     } catch (const std::exception& e) {
         return Bad(cmd, std::string("bad JSON pointer: ") + e.what());
     }
-    Json dump = BuildStateDump(host_);
+    Json dump = BuildStateDumpFor(host_, pointer);
     Json want = ParseValue(value);
     if (!dump.contains(ptr)) {
         holds = false;

@@ -152,3 +152,25 @@ TEST(Runner, TheDumpHasTheDocumentedSections) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Runner, APartialDumpEqualsTheSamePartOfTheWholeDump) {
+    AppOptions o;
+    o.manualClockStart = ManualWallClock::DefaultStart();
+    o.storage = std::make_unique<MemoryPrefStorage>();
+    o.logToConsole = false;
+    AppHost host(std::move(o));
+    SceneRegistry::Register(kTestScene, "TestScene", BuildTestScene);
+    ASSERT_TRUE(host.engine().LoadSceneNow(kTestScene));
+    host.Frame(1.0 / 60.0);
+    Json whole = BuildStateDump(host);
+    for (const char* p : {"/objects/Car#2/position", "/objects/Label/text", "/instances/Counter/speed",
+                          "/sounds", "/time/frame", "/prefs", "/objects/Car"}) {
+        Json::json_pointer ptr(p);
+        Json part = BuildStateDumpFor(host, p);
+        ASSERT_TRUE(part.contains(ptr)) << p;
+        EXPECT_EQ(part.at(ptr), whole.at(ptr)) << p;
+    }
+    EXPECT_FALSE(BuildStateDumpFor(host, "/objects/Nobody").contains(Json::json_pointer("/objects/Nobody")));
+}
+}  // namespace
