@@ -4,6 +4,7 @@
 
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "game/scenes/outcome_ui.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -221,6 +222,8 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
           "Tap a car to fly it away", 48);
     flyPanel->SetActive(false);
     lm.flyingBtnPanel = flyPanel;
+
+    BuildFailureScreenControls(scene, lm, gm);
 }
 
 void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handPoints) {
