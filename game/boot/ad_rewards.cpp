@@ -37,8 +37,10 @@ void RefreshPowerUpLabels(const char* reward) {
 
 void GrantSkip() {
     Log::Error("OO ME SKIP HOGYA");
-    // WIRE: GameManager::Instance->SkipFunctionality() once the level's skip exists.
-    Missing("skip", "GameManager.SkipFunctionality");
+    if (GameManager* gm = GameManager::Instance.get())
+        gm->SkipFunctionality();
+    else
+        Missing("skip", "GameManager");
 }
 
 void GrantLifeOnMap() { AddLifeWithAd("life"); }

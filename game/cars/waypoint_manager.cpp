@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/audiomanager.h"
+#include "game/cars/replace_car.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
 #include "game/play/game_manager.h"
@@ -66,6 +67,7 @@ void WaypointManager::Reflect(ClassBuilder<WaypointManager>& c) {
     c.Field("FlyingCar", &WaypointManager::FlyingCar);
     c.Field("specialCarMoved", &WaypointManager::specialCarMoved);
     c.Field("flyAnimator", &WaypointManager::flyAnimator);
+    c.Field("sedanCar", &WaypointManager::sedanCar);
     c.Field("leftWing", &WaypointManager::leftWing);
     c.Field("rightWing", &WaypointManager::rightWing);
     c.Field("openWings", &WaypointManager::openWings);
@@ -427,11 +429,6 @@ Task WaypointManager::FlyMyCar() {
     SwapCar();
     gm->DisableFlying();
     gm->UpdateTextForPowerUps();
-}
-
-void WaypointManager::SetWings() {
-    // The wing parts come from the car's paint component, which assembles painted bodies with
-    // wings; a car without one keeps the wings it was given (none for the plain bodies).
 }
 
 void WaypointManager::SwapCar() {

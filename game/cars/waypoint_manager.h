@@ -25,6 +25,7 @@ struct Collision;
 namespace offramp::game {
 
 class GameManager;
+class ReplaceCar;
 
 class WaypointManager : public Component {
     OFFRAMP_CLASS(WaypointManager)
@@ -68,6 +69,8 @@ public:
     Ref<GameObject> FlyingCar;
     bool specialCarMoved = false;
     Ref<Animator> flyAnimator;
+    // The paint component in the car's children; its wing parts open in a flight.
+    Ref<ReplaceCar> sedanCar;
     Ref<GameObject> leftWing, rightWing;
     bool openWings = false;
     Vec3 lastCollisionPosition;

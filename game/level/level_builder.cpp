@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/cars/waypoint_manager.h"
+#include "game/level/car_paint.h"
 #include "game/level/board_exit_watcher.h"
 #include "game/level/hazard_builder.h"
 #include "game/play/gameplay_parts.h"
@@ -112,6 +113,7 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& spec, Game
     GameObject* arrow = scene.CreateObject(spec.id + ".Arrow", body);
     arrow->transform()->SetLocalPosition({0, kCarHeight + 0.01f, 0});
     Mesh(arrow, RouteArrow(spec.route), {1, 1, 1, 1})->castsShadow = false;
+    AttachCarPaint(scene, spec, body);
 
     auto* wm = car->AddComponent<WaypointManager>();
     wm->ambulance = IsEmergency(spec.kind);

@@ -173,6 +173,62 @@ public:
     void PlaySpecialCarSound();
     Task PlaySpecialCarSoundWithDelay();
 
+    // --- Hints (hints.cpp) ---------------------------------------------------------------------
+    // The hint power-up: spends one "Hint" to put the glow on the first free, unmarked car.
+    void HintForMove();
+    // The shine hint: lights the shine marker of one free car, three times per level.
+    void HintPowerUp();
+
+    // --- Power-ups, extra moves and skip (power_ups.cpp) ----------------------------------------
+    // Arms the flying car, or opens its restock offer when the stock is empty.
+    void EnableFlying();
+    // Restock with coins (a balance of 220 is needed, nothing is taken); 0 hint, else flying.
+    void GetPowerUpCoins(int id);
+    // Restock with a rewarded ad (reward id 4 hint, 5 flying); the offer closes at once.
+    void GetPowerUpWithAd(int id);
+    // Five moves for 25, 75, then 225 coins in one level load; 25 coins are taken each time.
+    void GetExtraMoves();
+    // Asks for the skip ad (reward id 1).
+    void SkipButton();
+    // The skip itself: the level counts as passed.
+    void SkipFunctionality();
+    // One life for coins, through the lives keeper.
+    void GetLifeWithCoins();
+    // One life for a rewarded ad (reward id 3).
+    void GetLifeWithAd();
+    // Arms / disarms the take-a-car-away power-up.
+    void PickObject();
+    void NotPickObject();
+    // Sets `gameStopOnPowerUp` (scene controls may call it; no rule reads it).
+    void GameStopOnPowerUp();
+
+    // --- Pause, replay and leaving (pause_and_leave.cpp) ----------------------------------------
+    // Marks that the pause action happened in this level.
+    void IsPauseAction();
+    // The settings panel opened: time stands still. / It closed: time runs again.
+    void OnSettingsClicked();
+    void OnSettingsClosed();
+    // Replays the level, or offers lives when none is left.
+    void Replaying();
+    // Reloads the active scene 1 s (scaled) later.
+    Task RestartLevels();
+    // Stores the level count and leaves for scene `sceneNum` behind the loading screen.
+    void GotoHome(int sceneNum);
+    // Loads scene `sceneNum` in the background 1 s (scaled) later.
+    Task ReplayLevel(int sceneNum);
+    // Reloads the gameplay scene, which plays the index stored at the pass.
+    void NextLevel();
+    // Treats the level as finished at once.
+    void PlayNextLevel();
+    // Clears the app-wide first-time flag so the next level start hides the main-menu panel.
+    void MenuShow();
+    // Resumes the siren where the level has one and taps are allowed.
+    void UnMutemusic();
+    // The button click sound.
+    void MusicOnBtn();
+    // Opens `url` (http and https only); an empty address is logged and opens nothing.
+    void PrivacyPolicy();
+
     // The entry of `Levels` at `currentLevel`, or null when the table has none there.
     LevelInfo* CurrentEntry();
 

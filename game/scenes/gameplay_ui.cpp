@@ -5,6 +5,7 @@
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
 #include "game/scenes/outcome_ui.h"
+#include "game/scenes/power_up_ui.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -273,6 +274,8 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     card = Popup(scene, "HintPopUp", root, "Hints", "Get one more hint.", panel);
     CloseButton(scene, card, panel, gm, false);
     gm.HintPopUp = panel;
+
+    BuildPowerUpControls(scene, gm);
 }
 
 }  // namespace offramp::game

@@ -1,0 +1,21 @@
+#include "game/cars/coin_player.h"
+
+#include "game/cars/waypoint_manager.h"
+#include "platform/runtime/collider.h"
+
+namespace offramp::game {
+
+void CoinPlayer::Reflect(ClassBuilder<CoinPlayer>& c) { c.Field("thisCar", &CoinPlayer::thisCar); }
+
+void CoinPlayer::OnTriggerEnter(BoxCollider* other) {
+    if (!other || !other->gameObject()->CompareTag("Car")) return;
+    auto* car = other->gameObject()->GetComponent<WaypointManager>();
+    if (!car) return;
+    thisCar = car;
+    if (GameObject* burst = car->CoinParticles.get()) {
+        burst->SetActive(true);
+        burst->transform()->SetParent(nullptr);
+    }
+}
+
+}  // namespace offramp::game

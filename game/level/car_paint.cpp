@@ -1,0 +1,101 @@
+#include "game/level/car_paint.h"
+
+#include <string>
+
+#include "game/cars/replace_car.h"
+#include "platform/anim/animator.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/scene.h"
+
+namespace offramp::game::level {
+
+namespace {
+
+int TurnOf(RouteKind r) {
+    switch (r) {
+        case RouteKind::UTurnRight: return ReplaceCar::kUTurnRight;
+        case RouteKind::UTurnLeft: return ReplaceCar::kUTurnLeft;
+        case RouteKind::Left: return ReplaceCar::kLeft;
+        case RouteKind::Right: return ReplaceCar::kRight;
+        case RouteKind::Straight: return ReplaceCar::kStraight;
+    }
+    return ReplaceCar::kStraight;
+}
+
+const char* KindMesh(CarKind k) {
+    switch (k) {
+        case CarKind::Car: return "car";
+        case CarKind::Taxi: return "taxi";
+        case CarKind::Ambulance: return "ambulance";
+        case CarKind::FireTruck: return "fire_truck";
+        case CarKind::Bulldozer: return "bulldozer";
+        case CarKind::Truck: return "truck";
+    }
+    return "car";
+}
+
+GameObject* Part(Scene& s, const char* name, GameObject* parent, const char* mesh, Vec3 at,
+                 bool shadow = false) {
+    GameObject* g = s.CreateObject(name, parent);
+    g->transform()->SetLocalPosition(at);
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material.name = mesh;
+    r->castsShadow = shadow;
+    return g;
+}
+
+// The sedan assembled from parts: body 0, left wing 1, right wing 2 (folded along the sides,
+// hinged near the middle), then cabin and wheels, which keep their own colours.
+GameObject* BuildSedan(Scene& t, const std::string& name) {
+    GameObject* root = t.CreateObject(name);
+    Part(t, "body", root, "car_body", {0, 0, 0}, true);
+    Part(t, "leftWing", root, "wing", {-0.2f, 0.2f, 0.2f});
+    Part(t, "rightWing", root, "wing", {0.2f, 0.2f, 0.2f});
+    GameObject* cabin = Part(t, "cabin", root, "cabin", {0, 0.2f, 0});
+    cabin->GetComponent<MeshRenderer>()->material.color = {0.85f, 0.9f, 0.95f, 1};
+    const Vec3 wheels[] = {{-0.21f, 0.08f, 0.28f}, {0.21f, 0.08f, 0.28f}, {-0.21f, 0.08f, -0.28f},
+                           {0.21f, 0.08f, -0.28f}};
+    for (const Vec3& w : wheels) Part(t, "wheel", root, "wheel", w);
+    return root;
+}
+
+}  // namespace
+
+GameObject* CarBodyTemplate(CarKind kind) {
+    Scene& templates = Engine::Current().templates();
+    const std::string name = std::string("carBody ") + CarKindName(kind);
+    if (GameObject* existing = templates.Find(name)) return existing;
+    if (kind == CarKind::Car) return BuildSedan(templates, name);
+    GameObject* root = templates.CreateObject(name);
+    auto* r = root->AddComponent<MeshRenderer>();
+    r->mesh = KindMesh(kind);
+    r->material.name = r->mesh;
+    return root;
+}
+
+void AttachCarPaint(Scene& scene, const CarSpec& spec, GameObject* body) {
+    auto* model = body->GetComponent<MeshRenderer>();
+    if (!model) return;
+    // The built model becomes the placeholder: its mesh moves to a marked child, and the body
+    // object keeps the animator that shakes and lifts whatever body it holds.
+    GameObject* placeholder = scene.CreateObject(spec.id + ".model", body);
+    auto* moved = placeholder->AddComponent<MeshRenderer>();
+    moved->mesh = model->mesh;
+    moved->material = model->material;
+    moved->castsShadow = model->castsShadow;
+    // The length stretch rides on the placeholder's scale, which the new body takes over.
+    placeholder->transform()->SetLocalScale(model->meshScale);
+    placeholder->AddComponent<game::thisCar>();
+    model->SetEnabled(false);
+
+    auto* paint = body->AddComponent<ReplaceCar>();
+    paint->carTemplate = CarBodyTemplate(spec.kind);
+    paint->turn = TurnOf(spec.route);
+    paint->carMaterials = OwnCarMaterials();
+    // Only ordinary cars fly; every other kind keeps its own paint and grows no wings.
+    paint->isSpecialCar = spec.kind != CarKind::Car;
+    paint->isAmbulance = spec.kind == CarKind::Ambulance;
+}
+
+}  // namespace offramp::game::level

@@ -1,0 +1,24 @@
+// The paint set-up of a built car: its body object gets a ReplaceCar with the body template of
+// the car's kind, its route kind and its own material set, and the body's model becomes the
+// placeholder (marked `thisCar`) that ReplaceCar swaps for the painted body before the first
+// frame. Ordinary cars get the body assembled from parts, whose children 1 and 2 are the wings
+// a flight opens; the other kinds keep one mesh and their own paint.
+#pragma once
+
+#include "game/level/level_file.h"
+
+namespace offramp {
+class Scene;
+class GameObject;
+}  // namespace offramp
+
+namespace offramp::game::level {
+
+// Sets up the paint of the car whose body (child 2, with the animator and the model's mesh) is
+// `body`.
+void AttachCarPaint(Scene& scene, const CarSpec& spec, GameObject* body);
+
+// The body template of a kind, kept in the engine's templates across loads.
+GameObject* CarBodyTemplate(CarKind kind);
+
+}  // namespace offramp::game::level

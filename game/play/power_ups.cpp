@@ -1,0 +1,147 @@
+// The referee's shop inside a level: arming the flying car and the take-a-car-away power-up,
+// restocking the flying and hint stocks with coins or a rewarded ad, five extra moves after
+// running out, the skip, and a life. Every operation is a control of the gameplay screen; the
+// rewarded-ad grants come back through the ad manager's reward dispatch.
+#include <string>
+
+#include "game/boot/ads_manager.h"
+#include "game/economy/currency_manager.h"
+#include "game/economy/lives_system.h"
+#include "game/hazards/level_manager.h"
+#include "game/play/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+namespace {
+
+// Reward ids of the requests made here.
+constexpr int kSkipReward = 1;
+constexpr int kLifeAndReplayReward = 3;
+constexpr int kHintReward = 4;
+constexpr int kFlyingReward = 5;
+// The restock only asks that the balance reach this; it takes nothing.
+constexpr int kPowerUpMinimumBalance = 220;
+constexpr int kExtraMovesGiven = 5;
+constexpr int kExtraMovesCharge = 25;
+constexpr int kExtraMovesPriceGrowth = 3;
+// Purchases attempted beyond this count in one level load do nothing.
+constexpr int kExtraMovesLastAttempt = 2;
+
+void Show(const Ref<GameObject>& g, bool shown) {
+    if (g) g->SetActive(shown);
+}
+
+void AskRewardedAd(int id, const char* what) {
+    if (AdsManager* ads = AdsManager::Instance.get())
+        ads->ShowRewardedAd(id);
+    else
+        Log::Warning(std::string("GameManager: no ad manager is running; the ") + what +
+                     " ad cannot show");
+}
+
+}  // namespace
+
+void GameManager::EnableFlying() {
+    PrefStore& prefs = PrefStore::Current();
+    const int f = prefs.GetInt("Flying");
+    Log::Info("flyingCount " + std::to_string(f));
+    if (f <= 0) {
+        noCarMove = true;
+        Show(flyingPopUp, true);
+        return;
+    }
+    LevelInfo* e = CurrentEntry();
+    if (!e || e->currentMission <= 0 || e->movesForSpecialVehicle <= 0) return;
+    canFly = true;
+    if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->flyingBtnPanel, true);
+    if (prefs.GetInt("flyingTutorial") == 0 && flyingTutorial) {
+        Transform* t = flyingTutorial->transform();
+        if (Transform* c = t->GetChild(0)) c->gameObject()->SetActive(false);
+        if (Transform* c = t->GetChild(1)) c->gameObject()->SetActive(true);
+    }
+}
+
+void GameManager::GetPowerUpCoins(int id) {
+    const int balance = CurrencyManager::instance ? CurrencyManager::instance->GetCoins()
+                                                  : PrefStore::Current().GetInt(COINS);
+    if (balance < kPowerUpMinimumBalance) {
+        if (LivesSystem* lives = LivesSystem::instance.get()) lives->NotEnoughCoinsToaster();
+        return;
+    }
+    // The stock is set to one, not increased, and the balance is left as it was.
+    if (id != 0) {
+        PrefStore::Current().SetInt("Flying", 1);
+        UpdateTextForPowerUps();
+        Show(flyingPopUp, false);
+    } else {
+        PrefStore::Current().SetInt("Hint", 1);
+        UpdateTextForPowerUps();
+        Show(HintPopUp, false);
+    }
+}
+
+void GameManager::GetPowerUpWithAd(int id) {
+    // The offer closes whether or not an ad was ready; the stock changes only when it pays.
+    if (id != 0) {
+        AskRewardedAd(kFlyingReward, "flying-car");
+        Show(flyingPopUp, false);
+    } else {
+        AskRewardedAd(kHintReward, "hint");
+        Show(HintPopUp, false);
+    }
+}
+
+void GameManager::GetExtraMoves() {
+    if (extraMovesCounter > kExtraMovesLastAttempt) return;
+    if (extraMovesCounter != 0) multiplier *= kExtraMovesPriceGrowth;
+    PrefStore& prefs = PrefStore::Current();
+    if (prefs.GetInt(COINS) >= multiplier) {
+        LevelInfo* e = CurrentEntry();
+        if (extraMovesCoins) extraMovesCoins->text = std::to_string(multiplier);
+        if (e) e->currentMission = kExtraMovesGiven;
+        if (settingButton)
+            if (auto* b = settingButton->GetComponent<Button>()) b->SetEnabled(true);
+        if (e) e->movesForSpecialVehicle += kExtraMovesGiven;
+        UpdateMovesCount();
+        UpdateAmbulanceCount();
+        if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
+        // The price rises, but each purchase takes the same 25 coins.
+        prefs.SetInt(COINS, prefs.GetInt(COINS) - kExtraMovesCharge);
+        prefs.Save();
+        if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
+    }
+    extraMovesCounter += 1;
+}
+
+void GameManager::SkipButton() { AskRewardedAd(kSkipReward, "skip"); }
+
+void GameManager::SkipFunctionality() {
+    Log::Error("SKIPPING FUNCTIONALITY");
+    Show(skipNButton, false);
+    if (LevelInfo* e = CurrentEntry()) {
+        e->SpecialCars.clear();
+        e->CarCount = 0;
+    }
+    noCarMove = true;
+    Temp();
+}
+
+void GameManager::GetLifeWithCoins() {
+    if (LivesSystem* lives = LivesSystem::instance.get())
+        lives->GetOneLife();
+    else
+        Log::Warning("GameManager: no lives keeper is running; no life can be bought");
+}
+
+void GameManager::GetLifeWithAd() { AskRewardedAd(kLifeAndReplayReward, "life"); }
+
+void GameManager::PickObject() { pick = true; }
+
+void GameManager::NotPickObject() { pick = false; }
+
+void GameManager::GameStopOnPowerUp() { gameStopOnPowerUp = true; }
+
+}  // namespace offramp::game

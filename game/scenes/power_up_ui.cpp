@@ -1,0 +1,260 @@
+#include "game/scenes/power_up_ui.h"
+
+#include <functional>
+#include <string>
+
+#include "game/audio/audiomanager.h"
+#include "game/cars/replace_car.h"
+#include "game/play/game_manager.h"
+#include "game/play/hint_script.h"
+#include "platform/prefs/prefs.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kInk{0.16f, 0.18f, 0.24f, 1};
+
+// Shows the flying tutorial's first step when the flying button first appears, until the
+// player's first flight has been made.
+class FlyingTutorialOpener : public Component {
+    OFFRAMP_CLASS(FlyingTutorialOpener)
+public:
+    static void Reflect(ClassBuilder<FlyingTutorialOpener>&) {}
+    void Start() override {
+        GameManager* gm = GameManager::Instance.get();
+        if (!gm || !gm->flyingTutorial) return;
+        const bool firstTime = PrefStore::Current().GetInt("flyingTutorial") == 0;
+        Transform* t = gm->flyingTutorial->transform();
+        for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(firstTime && i == 0);
+        gm->flyingTutorial->SetActive(firstTime);
+    }
+};
+
+GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
+                    Vec2 pos, Vec2 size) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->AddComponent<UIRect>()->Place(anchor, pos, size);
+    return g;
+}
+
+Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+            const std::string& text, float fontSize, Color color = kWhite) {
+    GameObject* g = Element(scene, name, parent, {0.5f, 0.5f}, pos, size);
+    auto* t = g->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
+                   Vec2 pos, Vec2 size, const char* sprite, const std::string& caption,
+                   Text** captionOut = nullptr) {
+    GameObject* g = Element(scene, name, parent, anchor, pos, size);
+    auto* img = g->AddComponent<Image>();
+    img->sprite = sprite;
+    auto* b = g->AddComponent<Button>();
+    if (!caption.empty()) {
+        Text* t = Label(scene, name + "Label", g, {0, 0}, size, caption, 44);
+        t->bold = true;
+        if (captionOut) *captionOut = t;
+    }
+    return b;
+}
+
+// A small round icon button.
+Button* IconButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                   const char* icon) {
+    Button* b = MakeButton(scene, name, parent, anchor, pos, {120, 120}, "button_round", "");
+    auto* img = Element(scene, name + "Icon", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {72, 72})
+                    ->AddComponent<Image>();
+    img->sprite = icon;
+    return b;
+}
+
+void Hide(Button* b, GameObject* what) {
+    Ref<GameObject> target(what);
+    b->AddListener([target] {
+        if (target) target->SetActive(false);
+    }, "hide " + what->name);
+}
+
+void Show(Button* b, GameObject* what) {
+    Ref<GameObject> target(what);
+    b->AddListener([target] {
+        if (target) target->SetActive(true);
+    }, "show " + what->name);
+}
+
+GameObject* CardOf(const Ref<GameObject>& popup) {
+    if (!popup) return nullptr;
+    Transform* t = popup->transform()->GetChild(0);
+    return t ? t->gameObject() : nullptr;
+}
+
+// A switch of the audio manager (built after these panels, so reached when pressed).
+void AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos, const char* key,
+                 int defaultOn, bool isFloat, std::function<void(Audiomanager&, bool)> set,
+                 const char* caption) {
+    Text* label = nullptr;
+    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110}, "button_blue", caption, &label);
+    Ref<Text> text(label);
+    std::string title = caption;
+    auto isOn = [key, defaultOn, isFloat] {
+        PrefStore& p = PrefStore::Current();
+        return isFloat ? p.GetFloat(key, float(defaultOn)) == 1.0f : p.GetInt(key, defaultOn) == 1;
+    };
+    auto refresh = [text, title, isOn] {
+        if (text) text->text = title + (isOn() ? ": On" : ": Off");
+    };
+    refresh();
+    b->AddListener([set, refresh, isOn] {
+        if (Audiomanager* a = Audiomanager::Instance.get()) set(*a, !isOn());
+        refresh();
+    }, std::string("Audiomanager switch ") + key);
+}
+
+void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
+    GameObject* panel = Element(scene, "settingsPanel", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    panel->AddComponent<Image>()->sprite = "dim";
+    GameObject* card = Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+    auto* cardImage = card->AddComponent<Image>();
+    cardImage->sprite = "panel";
+    cardImage->cornerRadius = 40;
+    Label(scene, "settingsPanelTitle", card, {0, 520}, {820, 110}, "Paused", 72, kInk)->bold = true;
+
+    AudioSwitch(scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
+                [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound");
+    AudioSwitch(scene, card, "musicButton", {0, 230}, "_Music", 1, true,
+                [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music");
+    AudioSwitch(scene, card, "vibrationButton", {0, 100}, "_Vibration", 1, false,
+                [](Audiomanager& a, bool on) { on ? a.UnmuteVibration() : a.MuteVibration(); },
+                "Vibration");
+
+    // Resume: time runs again and the siren comes back where the level has one.
+    Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -60}, {560, 130},
+                                "button_green", "Resume");
+    resume->BindAction(&gm, "MusicOnBtn");
+    resume->BindAction(&gm, "OnSettingsClosed");
+    resume->BindAction(&gm, "UnMutemusic");
+    Hide(resume, panel);
+
+    // Replay: the reload waits on scaled time, so time is let run again at once.
+    Button* replay = MakeButton(scene, "replayButton", card, {0.5f, 0.5f}, {-150, -230}, {260, 130},
+                                "button_yellow", "Replay");
+    replay->BindAction(&gm, "MusicOnBtn");
+    replay->BindAction(&gm, "IsPauseAction");
+    replay->BindAction(&gm, "Replaying");
+    replay->BindAction(&gm, "OnSettingsClosed");
+    Hide(replay, panel);
+
+    Button* home = MakeButton(scene, "homeButton", card, {0.5f, 0.5f}, {150, -230}, {260, 130},
+                              "button_red", "Home");
+    home->BindAction(&gm, "MusicOnBtn");
+    home->BindAction(&gm, "OnSettingsClosed");
+    home->BindAction(&gm, "GotoHome", "1");
+    Hide(home, panel);
+
+    Button* privacy = MakeButton(scene, "privacyButton", card, {0.5f, 0.5f}, {0, -400}, {560, 110},
+                                 "button_grey", "Privacy Policy");
+    privacy->BindAction(&gm, "MusicOnBtn");
+    privacy->BindAction(&gm, "PrivacyPolicy");
+    panel->SetActive(false);
+
+    if (gm.settingButton)
+        if (auto* open = gm.settingButton->GetComponent<Button>()) {
+            open->BindAction(&gm, "MusicOnBtn");
+            open->BindAction(&gm, "Mutemusic");
+            open->BindAction(&gm, "OnSettingsClicked");
+            Show(open, panel);
+        }
+}
+
+// Coin and ad buttons on a restock offer; `id` 0 is the hint, 1 the flying car.
+void RestockButtons(Scene& scene, GameManager& gm, const Ref<GameObject>& offer, const char* prefix,
+                    int id) {
+    GameObject* card = CardOf(offer);
+    if (!card) return;
+    const std::string arg = std::to_string(id);
+    MakeButton(scene, std::string(prefix) + "CoinsButton", card, {0.5f, 0}, {-200, 300}, {360, 130},
+               "button_yellow", "220 Coins")
+        ->BindAction(&gm, "GetPowerUpCoins", arg);
+    Button* ad = MakeButton(scene, std::string(prefix) + "AdButton", card, {0.5f, 0}, {200, 300},
+                            {360, 130}, "button_blue", "Watch Ad");
+    ad->BindAction(&gm, "GetPowerUpWithAd", arg);
+    // The offer goes at once, paid or not; taps must not stay blocked behind it. While the ad
+    // shows, its overlay takes the touches.
+    ad->BindAction(&gm, "CanMove");
+}
+
+}  // namespace
+
+void BuildPowerUpControls(Scene& scene, GameManager& gm) {
+    SetCarPaintSets(gm);
+    GameObject* root = scene.Find("GamePanels");
+
+    if (gm.flyingButton) {
+        if (auto* b = gm.flyingButton->GetComponent<Button>()) {
+            b->BindAction(&gm, "MusicOnBtn");
+            b->BindAction(&gm, "EnableFlying");
+        }
+        gm.flyingButton->AddComponent<FlyingTutorialOpener>();
+    }
+    if (gm.hintButton)
+        if (auto* b = gm.hintButton->GetComponent<Button>()) {
+            b->BindAction(&gm, "MusicOnBtn");
+            b->BindAction(&gm, "HintForMove");
+        }
+    // The skip is on offer in every level until it is used. It sits under the top bar, by the
+    // coin count: the bottom of the screen is where the cars of a board's first row stand.
+    if (gm.skipNButton) {
+        if (auto* b = gm.skipNButton->GetComponent<Button>()) b->BindAction(&gm, "SkipButton");
+        if (auto* r = gm.skipNButton->GetComponent<UIRect>()) r->Place({1, 1}, {-170, -330}, {300, 110});
+        gm.skipNButton->SetActive(true);
+    }
+    if (gm.extraMovesButton)
+        if (auto* b = gm.extraMovesButton->GetComponent<Button>()) b->BindAction(&gm, "GetExtraMoves");
+
+    RestockButtons(scene, gm, gm.flyingPopUp, "flying", 1);
+    RestockButtons(scene, gm, gm.HintPopUp, "hint", 0);
+    // The hint offer is read without the board behind it.
+    if (gm.HintPopUp) gm.HintPopUp->AddComponent<HintScript>();
+
+    // The lives offer: a life for coins (which reloads the level) or for an ad, or back.
+    if (GameObject* card = CardOf(gm.getMoreLivePanel)) {
+        MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 130}, "button_yellow",
+                   "200 Coins")
+            ->BindAction(&gm, "GetLifeWithCoins");
+        MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130}, "button_blue",
+                   "Watch Ad")
+            ->BindAction(&gm, "GetLifeWithAd");
+        Hide(IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80}, "close"),
+             gm.getMoreLivePanel.get());
+    }
+
+    if (root) BuildSettingsPanel(scene, gm, root);
+
+    // The result screens' own ways home and back in (the settings button is off by then).
+    if (GameObject* complete = scene.Find("levelCompleteCanvasCard"))
+        IconButton(scene, "completeHomeButton", complete, {0, 1}, {80, -80}, "home")
+            ->BindAction(&gm, "GotoHome", "1");
+    if (GameObject* failed = scene.Find("MovesLooseCanvasCard")) {
+        IconButton(scene, "failHomeButton", failed, {0, 1}, {80, -80}, "home")
+            ->BindAction(&gm, "GotoHome", "1");
+        IconButton(scene, "failReplayButton", failed, {1, 1}, {-80, -80}, "replay")
+            ->BindAction(&gm, "Replaying");
+    }
+
+    // While a car is to be chosen for a flight, the player may change their mind.
+    if (GameObject* panel = scene.Find("flyingBtnPanel")) {
+        Button* cancel = IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0}, "close");
+        cancel->BindAction(&gm, "DisableFlying");
+        Hide(cancel, panel);
+    }
+}
+
+}  // namespace offramp::game
