@@ -36,3 +36,9 @@ add_link_options(-mtail-call)
 # Binaryen shrinks the module again.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_link_options($<$<CONFIG:Release>:-Oz>)
+
+# Debian's emcc runs its JavaScript optimiser under node with the modules of /usr/share/nodejs
+# (acorn), which node only finds through NODE_PATH. Set here for every link, so a plain
+# `cmake --build build/web` works from any shell.
+set(OFFRAMP_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH "NODE_PATH for Debian's emcc")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${OFFRAMP_EMSCRIPTEN_NODE_PATH})
