@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/cars/coin_player.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/hazard_content.h"
 #include "game/hazards/hurdelz.h"
@@ -63,6 +64,11 @@ struct PatientEntry {
     Heading side = Heading::East;
 };
 
+struct CoinVolumeEntry {
+    Cell cell;
+    std::optional<Heading> heading;
+};
+
 struct HurdleEntry {
     Cell cell;
     Heading heading = Heading::North;
@@ -75,6 +81,7 @@ struct Entries {
     std::vector<SignalEntry> signalVolumes;
     std::vector<PatientEntry> patients;
     std::vector<HurdleEntry> hurdles;
+    std::vector<CoinVolumeEntry> coinVolumes;
     std::vector<LevelProblem> problems;
 };
 
@@ -336,6 +343,17 @@ Entries ReadEntries(const LevelFile& f) {
         }
         if (r.ok()) out.hurdles.push_back(h);
     });
+
+    each(f.hazards.coinVolumes, "coinVolumes", [&](EntryReader& r, const json& e) {
+        r.Only({"cell", "heading"});
+        CoinVolumeEntry c;
+        if (r.ReadCell("cell", c.cell, true)) clear(r, c.cell, r.base() + "/cell");
+        if (e.contains("heading")) {
+            Heading h;
+            if (r.ReadHeading("heading", h, true)) c.heading = h;
+        }
+        if (r.ok()) out.coinVolumes.push_back(c);
+    });
     return out;
 }
 
@@ -482,17 +500,23 @@ void BuildLight(Scene& scene, const LevelFile& f, const LightEntry& e, int n, Ga
     }
 }
 
+// A volume over a whole road cell, or a bar across its entry edge for traffic of `heading`.
+GameObject* CellOrEdgeVolume(Scene& scene, const std::string& name, GameObject* root, const LevelFile& f,
+                             Cell cell, const std::optional<Heading>& heading) {
+    if (heading) return EdgeVolume(scene, name, root, f, cell, *heading);
+    GameObject* g = scene.CreateObject(name, root);
+    g->transform()->SetPosition(CellCenter(f, cell));
+    Volume(g, {0.9f, 0.5f, 0.9f});
+    return g;
+}
+
 void BuildSignalVolume(Scene& scene, const LevelFile& f, const SignalEntry& e, int n, GameObject* root) {
-    const std::string name = "SignalVolume" + std::to_string(n);
-    GameObject* g;
-    if (e.heading) {
-        g = EdgeVolume(scene, name, root, f, e.cell, *e.heading);
-    } else {
-        g = scene.CreateObject(name, root);
-        g->transform()->SetPosition(CellCenter(f, e.cell));
-        Volume(g, {0.9f, 0.5f, 0.9f});
-    }
-    g->tag = e.tag;
+    CellOrEdgeVolume(scene, "SignalVolume" + std::to_string(n), root, f, e.cell, e.heading)->tag = e.tag;
+}
+
+void BuildCoinVolume(Scene& scene, const LevelFile& f, const CoinVolumeEntry& e, int n, GameObject* root) {
+    CellOrEdgeVolume(scene, "CoinVolume" + std::to_string(n), root, f, e.cell, e.heading)
+        ->AddComponent<CoinPlayer>();
 }
 
 // The move-spent indicator a site hands to the referee: flashed for 0.4 s on every move.
@@ -595,9 +619,6 @@ void BuildHazards(Scene& scene, const PlannedLevel& level, LevelInfo& info, Game
     Entries entries = ReadEntries(f);
     for (const LevelProblem& p : entries.problems)
         Log::Error(p.Text() + " (this hazard is left out of the board)");
-    if (!f.hazards.coinVolumes.empty())
-        Log::Warning(f.source + ": /hazards/coinVolumes: coin volumes are not placed on the board by "
-                                "this build; the level plays without them");
 
     GameObject* routes = entries.pedestrians.empty() ? nullptr : scene.CreateObject("PedestrianRoutes", root);
     int n = 0;
@@ -611,6 +632,8 @@ void BuildHazards(Scene& scene, const PlannedLevel& level, LevelInfo& info, Game
     for (const PatientEntry& e : entries.patients) BuildPatient(scene, f, e, ++n, root);
     n = 0;
     for (const HurdleEntry& e : entries.hurdles) BuildHurdle(scene, level, e, ++n, root, info);
+    n = 0;
+    for (const CoinVolumeEntry& e : entries.coinVolumes) BuildCoinVolume(scene, f, e, ++n, root);
 }
 
 }  // namespace offramp::game::level

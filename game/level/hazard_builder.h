@@ -1,5 +1,6 @@
 // The hazard builder: turns the hazard lists of a level file (pedestrians, traffic lights,
-// signal volumes, patients and burning sites, hurdles) into objects of the level's layout.
+// signal volumes, patients and burning sites, hurdles, coin volumes) into objects of the
+// level's layout.
 //
 // Entries are checked first (CheckHazards): a field of the wrong kind, a cell off the board or
 // off the road, or a volume or walk that touches a parked car (it would go off the moment the

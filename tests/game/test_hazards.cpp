@@ -80,7 +80,8 @@ TEST_F(Hazards, EveryKindOfEntryThatCanBeBuiltPassesTheCheck) {
                     "detectors": [{"cell": [3, 2], "green": true}]}],
         "signalVolumes": [{"cell": [1, 2], "tag": "RedSignals", "heading": "north"}],
         "patients": [{"kind": "burning", "cell": [1, 6], "side": "west"}, {"kind": "patient", "cell": [3, 6]}],
-        "hurdles": [{"cell": [2, 4], "heading": "east", "hurdles": [false, true]}]})")
+        "hurdles": [{"cell": [2, 4], "heading": "east", "hurdles": [false, true]}],
+        "coinVolumes": [{"cell": [3, 1]}, {"cell": [1, 3], "heading": "north"}]})")
                     .empty());
 }
 
@@ -107,6 +108,7 @@ TEST_F(Hazards, AnEntryThatCannotBeBuiltNamesItsFieldAndTheReason) {
         {R"({"hurdles": [{"cell": [1, 2], "size": 2}]})", "/hazards/hurdles/0/size", "is not a field"},
         {R"({"hurdles": [{"cell": [1, 2], "hurdles": [true, 1]}]})", "/hazards/hurdles/0/hurdles", "up to three"},
         {R"({"hurdles": [{"cell": [4, 4]}]})", "/hazards/hurdles/0/cell", "holds car 'dozer'"},
+        {R"({"coinVolumes": [{"cell": [1, 9]}]})", "/hazards/coinVolumes/0/cell", "off the board"},
     };
     for (const Case& c : cases) {
         std::vector<level::LevelProblem> problems = Problems(c.hazards);
