@@ -70,6 +70,12 @@ bool WebApp::Start(std::string& error) {
         error = host_->error();
         return false;
     }
+    // The stand-ins serve everything but the links, which open for real in a new tab.
+    links_ = CreateSystemLinkOpener();
+    Services bundle = host_->services().Bundle();
+    bundle.links = links_.get();
+    Services::Install(bundle);
+
     // Touches arrive in reference pixels whatever the canvas size, as in the runner.
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 

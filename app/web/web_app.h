@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/openal_audio.h"
 #include "platform/backends/web/web_canvas.h"
 #include "platform/render/renderer.h"
+#include "platform/services/links.h"
 
 namespace offramp {
 
@@ -56,6 +57,9 @@ private:
     void DrawAdOverlay();
 
     WebOptions options_;
+    // The browser's link opener (a new tab) in place of the stand-ins' recorder; outlives the
+    // host, whose game code holds the installed services.
+    std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<AppHost> host_;
     web::Canvas canvas_;
     render::Renderer renderer_;

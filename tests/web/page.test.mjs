@@ -1,6 +1,7 @@
 // The web page in a real Chromium, emulating a phone (portrait 412 x 915 CSS pixels, touch,
 // device scale factor 2.6): boot through the splash to the menu, a touch on play, level 1 played
-// by touching its cars, the progress kept across a reload, and the start-up time measured.
+// by touching its cars, the progress kept across a reload, and the start-up time measured;
+// then the page's messages for what can go wrong.
 //
 // The game is read through the page's test hooks (app/web/hooks.js): Module.offrampState()
 // is the state dump the headless runner prints, Module.offrampLocate(name) is where an object
@@ -136,6 +137,16 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
         await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
       }
       await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 5000);
+
+      // The privacy policy opens in a new tab that cannot reach back into the game's page.
+      await context.route('https://offramp.example/**', (r) => r.fulfill({ status: 200, body: 'policy' }));
+      const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 5000 }),
+                                       touch(page, 'privacyPolicyButton')]);
+      await tab.waitForLoadState();
+      assert.equal(tab.url(), 'https://offramp.example/privacy');
+      assert.equal(await tab.evaluate(() => window.opener), null, 'the tab has no opener');
+      await tab.close();
+
       await touch(page, 'playButton');
       assert.equal(await page.evaluate(() => Module.offrampAudioState()), 'running', 'the first touch unlocks sound');
       dump = await until(page, 'the gameplay scene', (d) => d.scene.index === 2, 10000);
