@@ -204,6 +204,21 @@ std::map<std::pair<int, int>, std::string> CarCells(const LevelFile& f) {
     return cells;
 }
 
+// Half the side of a pedestrian's box.
+constexpr float kPedestrianHalf = 0.15f;
+
+// The parked car whose collider a box of half side `half` at cell point `p` touches, if any.
+const CarSpec* CarUnder(const LevelFile& f, PointF p, float half) {
+    for (const CarSpec& car : f.cars) {
+        const Vec3 c = ParkedPosition(f, car) - CellCenter(f, {0, 0});
+        const Vec3 size = CarColliderSize(car.kind, car.length);
+        const bool alongZ = car.heading == Heading::North || car.heading == Heading::South;
+        const float hx = (alongZ ? size.x : size.z) * 0.5f, hz = (alongZ ? size.z : size.x) * 0.5f;
+        if (std::fabs(p.x - c.x) < hx + half && std::fabs(p.y - c.z) < hz + half) return &car;
+    }
+    return nullptr;
+}
+
 Entries ReadEntries(const LevelFile& f) {
     Entries out;
     const auto cars = CarCells(f);
@@ -246,15 +261,21 @@ Entries ReadEntries(const LevelFile& f) {
             }
             p.path.push_back(pt);
         }
-        // The loop closes: walk every leg, the last back to the first, and look for parked cars.
+        // The loop closes: walk every leg, the last back to the first, with the pedestrian's
+        // box against every parked car's collider.
         for (size_t k = 0; r.ok() && k < p.path.size(); ++k) {
             PointF a = p.path[k], b = p.path[(k + 1) % p.path.size()];
             const float len = std::hypot(b.x - a.x, b.y - a.y);
             const int steps = std::max(1, int(std::ceil(len / 0.05f)));
             for (int s = 0; s <= steps; ++s) {
                 const float t = float(s) / float(steps);
-                Cell c{int(std::floor(a.x + (b.x - a.x) * t + 0.5f)), int(std::floor(a.y + (b.y - a.y) * t + 0.5f))};
-                if (!clear(r, c, r.base() + "/path/" + std::to_string(k))) break;
+                const PointF at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                if (const CarSpec* car = CarUnder(f, at, kPedestrianHalf)) {
+                    r.Problem(r.base() + "/path/" + std::to_string(k),
+                              "the walk runs into car '" + car->id +
+                                  "' where it stands; the pedestrian would be hit as the level starts");
+                    break;
+                }
             }
         }
         if (r.ok()) out.pedestrians.push_back(p);

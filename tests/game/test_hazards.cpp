@@ -99,7 +99,10 @@ TEST_F(Hazards, AnEntryThatCannotBeBuiltNamesItsFieldAndTheReason) {
          "/hazards/lights/0/greenTimer", "must be a number from 0 to 600"},
         {R"({"lights": [{"cell": [1, 5], "heading": "north", "detectors": [{"cell": [9, 9]}]}]})",
          "/hazards/lights/0/detectors/0/cell", "off the board"},
-        {R"({"pedestrians": [{"path": [[0, 0], [2, 0]]}]})", "/hazards/pedestrians/0/path/0", "holds car 'a'"},
+        {R"({"pedestrians": [{"path": [[0, 0], [2, 0]]}]})", "/hazards/pedestrians/0/path/0", "runs into car 'a'"},
+        // The closing leg counts too, and so does brushing the car's nose from the next cell.
+        {R"({"pedestrians": [{"path": [[0, 0.55], [0, 2], [2, 0.55]]}]})", "/hazards/pedestrians/0/path/2",
+         "runs into car 'a'"},
         {R"({"pedestrians": [{"path": []}]})", "/hazards/pedestrians/0/path", "1 to 64 points"},
         {R"({"pedestrians": [{"path": [[0, "x"]]}]})", "/hazards/pedestrians/0/path/0", "must be a point"},
         {R"({"signalVolumes": [{"cell": [1, 2], "tag": "Red"}]})", "/hazards/signalVolumes/0/tag",
