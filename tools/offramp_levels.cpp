@@ -156,6 +156,11 @@ int Solve(const Args& a) {
         const LevelFile& f = l.level->file;
         const Solution& s = l.solution;
         std::cout << f.source << " (" << (f.name.empty() ? "untitled" : f.name) << ")\n";
+        if (!s.solvable && !s.blockedBy.empty()) {
+            std::cout << "  unsolvable: " << s.blockedBy << "\n";
+            ++bad;
+            continue;
+        }
         if (!s.solvable) {
             std::cout << "  unsolvable: cars";
             for (const auto& id : s.cycle) std::cout << " " << id;
@@ -182,7 +187,9 @@ int Solve(const Args& a) {
             fs::path tmp;
             PlayOptions opts;
             if (dir.empty()) {
-                tmp = fs::temp_directory_path() / ("offramp-levels-" + std::to_string(::getpid()));
+                // A folder of its own per file: the game keeps the table it read per folder.
+                tmp = fs::temp_directory_path() /
+                      ("offramp-levels-" + std::to_string(::getpid()) + "-" + std::to_string(k));
                 fs::create_directories(tmp);
                 fs::copy_file(l.path, tmp / "00.json", fs::copy_options::overwrite_existing);
                 dir = tmp.string();

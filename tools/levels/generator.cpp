@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "game/level/level_routes.h"
@@ -34,6 +35,9 @@ json ProfileToJson(const Profile& p) {
     j["emergency"] = p.emergency;
     j["siren"] = p.siren;
     j["introduction"] = p.introduction;
+    j["pedestrians"] = p.pedestrians;
+    j["lights"] = p.lights;
+    j["hurdles"] = p.hurdles;
     return j;
 }
 
@@ -65,7 +69,8 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* known[] = {"name", "width", "height", "columns", "rows", "doubleColumns",
                                       "doubleRows", "cars", "targetDepth", "slack", "trucks",
-                                      "turns", "uturns", "emergency", "siren", "introduction"};
+                                      "turns", "uturns", "emergency", "siren", "introduction",
+                                      "pedestrians", "lights", "hurdles"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }) == std::end(known)) {
             error = "profile field '" + it.key() + "' is unknown (a misspelt name?)";
@@ -85,7 +90,8 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
         !num("cars", p.cars, 1, kMaxCars) || !num("targetDepth", p.targetDepth, 1, 50) ||
         !num("slack", p.slack, 0, 99) || !share("trucks", p.trucks) || !share("turns", p.turns) ||
         !share("uturns", p.uturns) || !num("siren", p.siren, 0, 1) ||
-        !num("introduction", p.introduction, 0, 3))
+        !num("introduction", p.introduction, 0, 3) || !num("pedestrians", p.pedestrians, 0, 8) ||
+        !num("lights", p.lights, 0, 8) || !num("hurdles", p.hurdles, 0, 3))
         return false;
     if (j.contains("emergency")) {
         if (!j["emergency"].is_string()) {
@@ -167,6 +173,16 @@ Profile TableProfile(int index) {
         p.doubleRows = 1;
         p.height += 1;
     }
+    // Hazards where the game introduces them, each kind recurring afterwards: pedestrians from
+    // index 5, traffic lights from 18, hurdles with their bulldozer from 31.
+    static const int kPedestrians[] = {5,  7,  10, 12, 14, 16, 19, 21, 23, 25, 28, 30,
+                                       33, 36, 39, 41, 44, 47, 49, 51, 54, 57, 59};
+    static const int kLights[] = {18, 20, 23, 26, 29, 32, 35, 38, 40, 43, 46, 48, 51, 53, 55, 58};
+    static const int kHurdles[] = {31, 34, 37, 41, 44, 47, 50, 54, 57};
+    auto listed = [index](const auto& list) { return std::find(std::begin(list), std::end(list), index) != std::end(list); };
+    if (listed(kPedestrians)) p.pedestrians = 1 + index / 25;
+    if (listed(kLights)) p.lights = index < 40 ? 1 : 2;
+    if (listed(kHurdles)) p.hurdles = index < 45 ? 1 : 2;
     p.trucks = index < 6 ? 0 : index < 20 ? 0.1 : 0.15;
     p.turns = index < 6 ? 0.25 : 0.35;
     return p;
@@ -365,13 +381,16 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
     std::vector<std::vector<int>> graph;  // car -> cars in its way (to its stop, for the vehicle)
     const bool hasDouble = p.doubleColumns + p.doubleRows > 0;
     const int emergencyIndex = p.emergency.empty() ? -1 : 0;
+    const int dozerIndex = p.hurdles > 0 ? (emergencyIndex >= 0 ? 1 : 0) : -1;
 
-    auto makeCandidate = [&](bool emergency, Candidate& out) -> bool {
+    auto makeCandidate = [&](bool emergency, bool dozer, Candidate& out) -> bool {
         CarSpec c;
         c.cell = roadCells[size_t(rng.Below(int(roadCells.size())))];
         c.heading = Heading(rng.Below(4));
         if (emergency) {
             c.kind = KindOf(p.emergency);
+        } else if (dozer) {
+            c.kind = CarKind::Bulldozer;
         } else {
             c.kind = rng.Unit() < p.trucks ? CarKind::Truck : CarKind::Car;
         }
@@ -381,6 +400,7 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         // The vehicle's route must turn: it stops at the turn, so a straight route would stop
         // where it is parked.
         if (emergency) r = p.turns * rng.Unit();
+        if (dozer) r = 1;  // straight on, carrying its hurdles off the board
         if (r < p.turns) c.route = rng.Below(2) ? RouteKind::Left : RouteKind::Right;
         else if (r < p.turns + uturns) c.route = rng.Below(2) ? RouteKind::UTurnLeft : RouteKind::UTurnRight;
         else c.route = RouteKind::Straight;
@@ -413,6 +433,7 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
     while (int(placed.size()) < p.cars && guard < p.cars * 60) {
         ++guard;
         const bool emergency = int(placed.size()) == emergencyIndex;
+        const bool dozer = int(placed.size()) == dozerIndex;
         struct Scored {
             Candidate c;
             std::vector<int> out, in;  // new car's blockers; cars the new car blocks
@@ -421,7 +442,7 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         std::optional<Scored> best;
         for (int tries = 0; tries < 40; ++tries) {
             Candidate cand;
-            if (!makeCandidate(emergency, cand)) continue;
+            if (!makeCandidate(emergency, dozer, cand)) continue;
             Scored s{cand, {}, {}, 0};
             bool reject = false;
             for (size_t j = 0; j < placed.size() && !reject; ++j) {
@@ -456,6 +477,98 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         placed.push_back(best->c);
     }
     if (int(placed.size()) < p.cars) return false;
+
+    // --- Hazards, placed on the finished jam ---
+    auto isTaken = [&](Cell c) { return f.OnBoard(c) && taken[size_t(c.x)][size_t(c.y)]; };
+    std::set<std::pair<int, int>> hazardCells;
+    auto freeCell = [&](Cell c) { return f.IsRoad(c) && !isTaken(c) && !hazardCells.count({c.x, c.y}); };
+    auto crossers = [&](Vec3 at, float reach, int except) {
+        std::vector<int> out;
+        for (size_t i = 0; i < placed.size(); ++i)
+            if (int(i) != except && RoutePasses(placed[i].route, at, reach)) out.push_back(int(i));
+        return out;
+    };
+    auto pick = [&](std::vector<Cell>& cells) {
+        Cell c = cells[size_t(rng.Below(int(cells.size())))];
+        return c;
+    };
+    // Hurdles along the bulldozer's way: the cars that would run into one wait for the bulldozer.
+    if (dozerIndex >= 0) {
+        const CarSpec& d = placed[size_t(dozerIndex)].car;
+        std::vector<Cell> ahead;
+        for (Cell c = Step(d.cell, d.heading, 1); f.OnBoard(c); c = Step(c, d.heading))
+            if (freeCell(c)) ahead.push_back(c);
+        int number = 0;
+        for (size_t tries = 0; tries < ahead.size() * 2 && number < p.hurdles && !ahead.empty(); ++tries) {
+            Cell c = pick(ahead);
+            if (hazardCells.count({c.x, c.y})) continue;
+            std::vector<int> held;
+            for (size_t i = 0; i < placed.size(); ++i)
+                if (int(i) != dozerIndex && DriveMeetsHurdle(f, placed[i].car, placed[i].route, c, d.heading))
+                    held.push_back(int(i));
+            if (held.empty() || std::find(held.begin(), held.end(), emergencyIndex) != held.end()) continue;
+            std::vector<std::vector<int>> g = graph;
+            for (int i : held)
+                if (std::find(g[size_t(i)].begin(), g[size_t(i)].end(), dozerIndex) == g[size_t(i)].end())
+                    g[size_t(i)].push_back(dozerIndex);
+            if (!Acyclic(g)) continue;
+            std::vector<int> dd = BlockingDepths(g);
+            if (*std::max_element(dd.begin(), dd.end()) > p.targetDepth + 1) continue;
+            graph = g;
+            hazardCells.insert({c.x, c.y});
+            json marks = json::array({false, false, false});
+            marks[size_t(number)] = true;
+            f.hazards.hurdles.push_back({{"cell", {c.x, c.y}}, {"heading", HeadingName(d.heading)}, {"hurdles", marks}});
+            ++number;
+        }
+        if (number == 0) return false;
+    }
+    // The patient (or the burning house) where the vehicle stops.
+    if (emergencyIndex >= 0) {
+        const Candidate& v = placed[size_t(emergencyIndex)];
+        const Vec3 stop = v.route.waypoints[v.route.waypoints.size() - 2];
+        std::vector<Cell> way;
+        for (Cell c = Step(v.car.cell, v.car.heading, v.car.length); f.OnBoard(c); c = Step(c, v.car.heading)) {
+            if (freeCell(c)) way.push_back(c);
+            if (Vec3::Distance(CellCenter(f, c), stop) < 0.01f) break;
+        }
+        if (!way.empty()) {
+            Cell c = way.back();
+            Heading side = TurnLeft(v.car.heading);
+            if (f.IsRoad(Step(c, side)) || !f.OnBoard(Step(c, side))) side = Reverse(side);
+            hazardCells.insert({c.x, c.y});
+            f.hazards.patients.push_back({{"kind", v.car.kind == CarKind::FireTruck ? "burning" : "patient"},
+                                          {"cell", {c.x, c.y}}, {"side", HeadingName(side)}});
+        }
+    }
+    // Traffic lights at junctions the routes run into.
+    for (int n = 0, tries = 0; n < p.lights && tries < 200; ++tries) {
+        Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
+        Heading h = Heading(rng.Below(4));
+        Cell before = Step(c, Reverse(h));
+        const bool junction = f.IsRoad(Step(c, TurnLeft(h))) || f.IsRoad(Step(c, TurnRight(h)));
+        if (!freeCell(c) || !f.IsRoad(before) || !junction || hazardCells.count({before.x, before.y})) continue;
+        const Vec3 edge = (CellCenter(f, c) + CellCenter(f, before)) * 0.5f;
+        if (crossers(edge, 0.3f, -1).empty()) continue;
+        hazardCells.insert({c.x, c.y});
+        f.hazards.lights.push_back({{"cell", {c.x, c.y}}, {"heading", HeadingName(h)}, {"greenTimer", 1}});
+        ++n;
+    }
+    // Pedestrians crossing a single road between the verges, where routes run.
+    for (int n = 0, tries = 0; n < p.pedestrians && tries < 300; ++tries) {
+        Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
+        const bool northSouth = !f.IsRoad(Step(c, Heading::East)) && !f.IsRoad(Step(c, Heading::West)) &&
+                                f.OnBoard(Step(c, Heading::East)) && f.OnBoard(Step(c, Heading::West));
+        const bool eastWest = !f.IsRoad(Step(c, Heading::North)) && !f.IsRoad(Step(c, Heading::South)) &&
+                              f.OnBoard(Step(c, Heading::North)) && f.OnBoard(Step(c, Heading::South));
+        if (!freeCell(c) || (!northSouth && !eastWest)) continue;
+        if (crossers(CellCenter(f, c), 0.45f, -1).empty()) continue;
+        Cell a = northSouth ? Step(c, Heading::West) : Step(c, Heading::South);
+        Cell b = northSouth ? Step(c, Heading::East) : Step(c, Heading::North);
+        hazardCells.insert({c.x, c.y});
+        f.hazards.pedestrians.push_back({{"path", {{a.x, a.y}, {b.x, b.y}}}, {"moveSpeed", 2}});
+        ++n;
+    }
     std::vector<int> depth = BlockingDepths(graph);
     reachedDepth = emergencyIndex >= 0 ? depth[size_t(emergencyIndex)]
                                        : *std::max_element(depth.begin(), depth.end());
@@ -473,7 +586,7 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         ++n;
         char id[24];
         if (IsEmergency(c.kind)) std::snprintf(id, sizeof id, "%s", c.kind == CarKind::Taxi ? "taxi" : c.kind == CarKind::FireTruck ? "firetruck" : "ambulance");
-        else std::snprintf(id, sizeof id, "%s%02d", c.kind == CarKind::Truck ? "truck" : "car", n);
+        else std::snprintf(id, sizeof id, "%s%02d", c.kind == CarKind::Truck ? "truck" : c.kind == CarKind::Bulldozer ? "dozer" : "car", n);
         c.id = id;
         f.cars.push_back(c);
     }
@@ -508,7 +621,8 @@ std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& 
         }
         Solution s = Solve(*loaded.level);
         if (!s.solvable) {
-            error = "generated board has a cycle (a generator fault): " + s.cycle.front();
+            error = "generated board cannot be cleared (a generator fault): " +
+                    (s.cycle.empty() ? s.blockedBy : "a cycle through " + s.cycle.front());
             return std::nullopt;
         }
         f.moves = s.minimumMoves + p.slack;

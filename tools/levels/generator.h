@@ -32,6 +32,9 @@ struct Profile {
     std::string emergency; // "", "ambulance", "taxi" or "fire truck"
     int siren = 0;         // 1 = the siren plays while the vehicle waits
     int introduction = 0;  // LevelInfo.specialCarLevel: 1 ambulance, 2 taxi, 3 fire truck
+    int pedestrians = 0;   // pedestrians crossing roads that routes use
+    int lights = 0;        // traffic lights with a stop line on a route
+    int hurdles = 0;       // hurdles on a bulldozer's route (the board gets the bulldozer)
 };
 
 // The profile as JSON (as recorded in a level file) and back; false with the reason on a bad

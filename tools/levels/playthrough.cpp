@@ -24,7 +24,8 @@ const char* const kPopUps[] = {"pedestrainHnt", "signalHnt",      "doubleRoad",
                                "emergencyPopUp", "taxiPopUp",     "ambulancePopUp",
                                "fireTruckPopUp", "flyingPopUp",   "hintPopUp"};
 
-// Presses OK on every pop-up that is up; true when one was.
+}  // namespace
+
 bool CloseOpenPopUps(Scene& scene) {
     bool any = false;
     for (GameObject* g : scene.AllObjects()) {
@@ -39,8 +40,6 @@ bool CloseOpenPopUps(Scene& scene) {
     }
     return any;
 }
-
-}  // namespace
 
 std::vector<PlayStep> StepsFromOrder(const std::vector<int>& order) {
     std::vector<PlayStep> steps;
@@ -70,12 +69,59 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
     }
     std::ostringstream out, err;
     ScenarioRunner runner(host, options.dt, out, err);
-    const std::vector<std::vector<int>> waysToStop = [&] {
-        std::vector<std::vector<int>> w = level.blockers;
-        for (size_t i = 0; i < w.size(); ++i)
-            if (IsEmergency(level.file.cars[i].kind)) w[i] = ServiceStopBlockers(level, int(i));
-        return w;
-    }();
+    const std::vector<std::vector<int>> waysToStop = RemovalGraph(level);
+    // The traffic lights each route crosses: a player sends a car over a stop line just as its
+    // light turns green.
+    std::vector<std::vector<int>> lightsOnRoute(level.file.cars.size());
+    for (size_t k = 0; k < level.file.hazards.lights.size(); ++k) {
+        const auto& l = level.file.hazards.lights[k];
+        if (!l.contains("cell") || !l.contains("heading")) continue;
+        const Cell c{l["cell"][0].get<int>(), l["cell"][1].get<int>()};
+        Heading h = Heading::North;
+        for (Heading x : {Heading::North, Heading::East, Heading::South, Heading::West})
+            if (l["heading"] == HeadingName(x)) h = x;
+        const Vec3 edge = (CellCenter(level.file, c) + CellCenter(level.file, Step(c, Reverse(h)))) * 0.5f;
+        for (size_t i = 0; i < level.file.cars.size(); ++i)
+            if (RoutePasses(level.routes[i], edge, 0.45f)) lightsOnRoute[i].push_back(int(k));
+    }
+    std::vector<Ref<GameObject>> greenLamps;
+    std::vector<long> greenSince;
+    // Pedestrians that cross a route near its start: a player sends the car just as the
+    // pedestrian reaches the verge and pauses there, which leaves a good second to pass.
+    struct Walker {
+        std::vector<Vec3> stops;
+        Ref<GameObject> object;
+        long stillSince = -1;
+    };
+    std::vector<Walker> walkers;
+    std::vector<std::vector<int>> walkersOnRoute(level.file.cars.size());
+    for (size_t k = 0; k < level.file.hazards.pedestrians.size(); ++k) {
+        const auto& pj = level.file.hazards.pedestrians[k];
+        Walker w;
+        if (pj.contains("path"))
+            for (const auto& pt : pj["path"])
+                if (pt.is_array() && pt.size() == 2 && pt[0].is_number() && pt[1].is_number())
+                    w.stops.push_back(CellCenter(level.file, {0, 0}) +
+                                      Vec3{pt[0].get<float>(), 0, pt[1].get<float>()});
+        walkers.push_back(w);
+        for (size_t i = 0; i < level.file.cars.size() && w.stops.size() >= 2; ++i) {
+            // How far the car drives before it reaches the walk.
+            const auto& wp = level.routes[i].waypoints;
+            float along = 0;
+            bool near = false;
+            for (size_t a = 0; a + 1 < wp.size() && !near; ++a) {
+                for (size_t b = 0; b < w.stops.size() && !near; ++b) {
+                    PlannedRoute leg;
+                    leg.waypoints = {wp[a], wp[a + 1]};
+                    const Vec3 s0 = w.stops[b], s1 = w.stops[(b + 1) % w.stops.size()];
+                    for (int t = 0; t <= 8 && !near; ++t) near = RoutePasses(leg, s0 + (s1 - s0) * (float(t) / 8), 0.75f);
+                }
+                if (!near) along += Vec3::Distance(wp[a], wp[a + 1]);
+            }
+            // Within the second of the pause: 6.5 units per second, gaining 7 per second.
+            if (near && along <= 8.0f) walkersOnRoute[i].push_back(int(k));
+        }
+    }
 
     std::vector<Ref<GameObject>> cars;
     auto driving = [&] {
@@ -84,6 +130,23 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
             if (c)
                 if (auto* wm = c->GetComponent<WaypointManager>(); wm && (wm->isMoving || wm->isReturning)) ++n;
         return n;
+    };
+    auto trackWalkers = [&] {
+        for (Walker& w : walkers) {
+            bool still = false;
+            if (w.object)
+                for (const Vec3& stop : w.stops)
+                    still = still || Vec3::Distance(w.object->transform()->position(), stop) < 0.02f;
+            if (!still) w.stillSince = -1;
+            else if (w.stillSince < 0) w.stillSince = r.frames;
+        }
+    };
+    auto trackLights = [&] {
+        for (size_t k = 0; k < greenLamps.size(); ++k) {
+            const bool green = greenLamps[k] && greenLamps[k]->activeInHierarchy();
+            if (!green) greenSince[k] = -1;
+            else if (greenSince[k] < 0) greenSince[k] = r.frames;
+        }
     };
     runner.frame = [&](double d) {
         if (options.onFrame) {
@@ -96,6 +159,8 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
             host.Frame(d);
         }
         ++r.frames;
+        trackLights();
+        trackWalkers();
     };
     auto exec = [&](const std::string& line) {
         std::vector<ScenarioCommand> cmds;
@@ -128,6 +193,16 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
         return r;
     }
     for (const Ref<GameObject>& c : layout->levelCars) cars.push_back(c);
+    for (size_t k = 0; k < level.file.hazards.lights.size(); ++k) {
+        GameObject* lamp = nullptr;
+        for (GameObject* g : scene->AllObjects())
+            if (g->name == "TrafficLight" + std::to_string(k + 1) + ".greenLight") lamp = g;
+        greenLamps.push_back(lamp);
+        greenSince.push_back(-1);
+    }
+    for (size_t k = 0; k < walkers.size(); ++k)
+        for (GameObject* g : scene->AllObjects())
+            if (g->name == "Pedestrian" + std::to_string(k + 1)) walkers[k].object = g;
     if (cars.size() != level.file.cars.size()) {
         r.failed = true;
         r.detail = "the layout holds " + std::to_string(cars.size()) + " cars, the file " +
@@ -180,6 +255,14 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
         auto isFree = [&] {
             for (int j : waysToStop[size_t(i)])
                 if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) return false;
+            for (int k : walkersOnRoute[size_t(i)]) {
+                const Walker& w = walkers[size_t(k)];
+                if (w.object && (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
+                    return false;
+            }
+            for (int k : lightsOnRoute[size_t(i)])
+                if (greenSince[size_t(k)] < 0 || double(r.frames - greenSince[size_t(k)]) * options.dt > 1.0)
+                    return false;
             return !gm->noCarMove && !(gm->isCarMoving && !wm->carsList.empty());
         };
         int waited = 0;
@@ -188,8 +271,12 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
             if (++waited > stepFrames) {
                 r.failed = true;
                 r.failedStep = int(k);
+                std::string still;
+                for (int j : waysToStop[size_t(i)])
+                    if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) still += " " + level.file.cars[size_t(j)].id;
                 r.detail = "car '" + id + "' was not free to go within " +
-                           std::to_string(int(options.stepTimeout)) + " s";
+                           std::to_string(int(options.stepTimeout)) + " s" +
+                           (still.empty() ? std::string(" (taps stayed blocked)") : "; still in its way:" + still);
                 return r;
             }
             runner.frame(options.dt);
@@ -248,8 +335,8 @@ PlayResult PlayWithSafeMoments(const std::string& levelsDir, int index, const Pl
         PlayResult r = PlayLevel(levelsDir, index, level, steps, options);
         if (r.passed || !HasTimingHazards(level.file) || r.failedStep < 0) return r;
         PlayStep& s = steps[size_t(r.failedStep)];
-        if (s.waitBefore + 0.25 > maxWait) return r;
-        s.waitBefore += 0.25;
+        if (s.waitBefore + 0.5 > maxWait) return r;
+        s.waitBefore += 0.5;
     }
 }
 

@@ -15,6 +15,10 @@
 #include "game/level/level_table.h"
 #include "tools/levels/solver.h"
 
+namespace offramp {
+class Scene;
+}
+
 namespace offramp::tools {
 
 struct PlayStep {
@@ -54,10 +58,13 @@ PlayResult PlayLevel(const std::string& levelsDir, int index,
                      const PlayOptions& options = {});
 
 // Plays the solver's order; when a step fails, plays again from the start waiting longer
-// before that step (in quarter seconds, up to `maxWait` seconds per step).
+// before that step (in half seconds, up to `maxWait` seconds per step).
 PlayResult PlayWithSafeMoments(const std::string& levelsDir, int index,
                                const game::level::PlannedLevel& level, const Solution& solution,
                                const PlayOptions& options = {}, double maxWait = 8);
+
+// Presses OK on every introduction or power-up pop-up that is up in `scene`; true when one was.
+bool CloseOpenPopUps(Scene& scene);
 
 // Whether the level has hazards whose timing matters (pedestrians, lights, signal volumes).
 bool HasTimingHazards(const game::level::LevelFile& level);

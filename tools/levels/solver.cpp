@@ -49,6 +49,66 @@ std::vector<int> BlockingDepths(const std::vector<std::vector<int>>& blockers) {
     return depth;
 }
 
+bool RoutePasses(const PlannedRoute& route, Vec3 point, float reach) {
+    const auto& w = route.waypoints;
+    for (size_t k = 0; k + 1 < w.size(); ++k) {
+        const Vec3 a = w[k], b = w[k + 1];
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float len2 = dx * dx + dz * dz;
+        float t = len2 > 0 ? ((point.x - a.x) * dx + (point.z - a.z) * dz) / len2 : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float ex = a.x + dx * t - point.x, ez = a.z + dz * t - point.z;
+        if (ex * ex + ez * ez < reach * reach) return true;
+    }
+    return false;
+}
+
+bool DriveMeetsHurdle(const LevelFile& board, const CarSpec& car, const PlannedRoute& route, Cell cell,
+                      Heading heading) {
+    LevelFile pair = board;
+    CarSpec bar;
+    bar.id = "hurdle";
+    bar.cell = cell;
+    bar.heading = TurnRight(heading);
+    pair.cars = {car, bar};
+    PlannedRoute still;
+    still.waypoints = {ParkedPosition(board, bar)};
+    return !ComputeBlockers(pair, {route, still})[0].empty();
+}
+
+std::vector<std::vector<int>> RemovalGraph(const PlannedLevel& level, std::string* unclearable) {
+    const LevelFile& f = level.file;
+    std::vector<std::vector<int>> g = level.blockers;
+    for (size_t i = 0; i < f.cars.size(); ++i)
+        if (IsEmergency(f.cars[i].kind)) g[i] = ServiceStopBlockers(level, int(i));
+    for (const auto& h : f.hazards.hurdles) {
+        if (!h.is_object() || !h.contains("cell") || !h["cell"].is_array() || h["cell"].size() != 2 ||
+            !h["cell"][0].is_number_integer() || !h["cell"][1].is_number_integer())
+            continue;
+        const Cell cell{h["cell"][0].get<int>(), h["cell"][1].get<int>()};
+        Heading heading = Heading::North;
+        if (h.contains("heading"))
+            for (Heading x : {Heading::North, Heading::East, Heading::South, Heading::West})
+                if (h["heading"] == HeadingName(x)) heading = x;
+        auto meets = [&](size_t i) { return DriveMeetsHurdle(f, f.cars[i], level.routes[i], cell, heading); };
+        int dozer = -1;
+        for (size_t i = 0; i < f.cars.size() && dozer < 0; ++i)
+            if (f.cars[i].kind == CarKind::Bulldozer && meets(i)) dozer = int(i);
+        for (size_t i = 0; i < f.cars.size(); ++i) {
+            if (f.cars[i].kind == CarKind::Bulldozer || !meets(i)) continue;
+            if (dozer < 0) {
+                if (unclearable && unclearable->empty())
+                    *unclearable = "the hurdle at [" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
+                                   "] stands on the route of '" + f.cars[i].id +
+                                   "' and no bulldozer's route carries it away";
+                continue;
+            }
+            if (std::find(g[i].begin(), g[i].end(), dozer) == g[i].end()) g[i].push_back(dozer);
+        }
+    }
+    return g;
+}
+
 namespace {
 
 // A cycle reachable from `start` in `graph`, as car indices in blocking order; empty if none.
@@ -94,10 +154,9 @@ Solution Solve(const PlannedLevel& level) {
 
     // The graph the player must clear: every car, or for an emergency level the vehicle's way to
     // its stop and, transitively, the ways of the cars that stand in it.
-    std::vector<std::vector<int>> graph = level.blockers;
+    std::vector<std::vector<int>> graph = RemovalGraph(level, &s.blockedBy);
     std::vector<bool> needed(n, s.emergency < 0);
     if (s.emergency >= 0) {
-        graph[size_t(s.emergency)] = ServiceStopBlockers(level, s.emergency);
         std::vector<int> todo = {s.emergency};
         needed[size_t(s.emergency)] = true;
         while (!todo.empty()) {
@@ -115,6 +174,7 @@ Solution Solve(const PlannedLevel& level) {
         for (int i : cycle) s.cycle.push_back(f.cars[size_t(i)].id);
         return s;
     }
+    if (!s.blockedBy.empty()) return s;
     s.solvable = true;
     std::vector<int> depth = BlockingDepths(graph);
     if (s.emergency >= 0) {

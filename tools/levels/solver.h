@@ -24,6 +24,8 @@ struct Solution {
     bool solvable = false;
     // The cars of a cycle in the removal graph (ids, in blocking order) when not solvable.
     std::vector<std::string> cycle;
+    // Why the level cannot be passed when there is no cycle (a hurdle no bulldozer clears).
+    std::string blockedBy;
     // Car indices in tap order; each car is free when its turn comes.
     std::vector<int> order;
     // order.size(): the fewest moves that pass the level.
@@ -43,6 +45,23 @@ struct Solution {
 // The blocker list of `car` up to its service stop (the second-to-last waypoint, where an
 // emergency vehicle halts and passes the level); for other cars, its whole list.
 std::vector<int> ServiceStopBlockers(const game::level::PlannedLevel& level, int car);
+
+// The removal graph the player must clear: each car's blocker list (cut at the service stop for
+// an emergency vehicle) and, for a car whose route runs through a hurdle, the bulldozer whose
+// route carries that hurdle away. A hurdle that no bulldozer clears is named in `unclearable`.
+std::vector<std::vector<int>> RemovalGraph(const game::level::PlannedLevel& level,
+                                           std::string* unclearable = nullptr);
+
+// Whether a route passes within `reach` of a point on the ground.
+bool RoutePasses(const game::level::PlannedRoute& route, Vec3 point, float reach);
+
+// Whether the drive of `car` along `route` meets a hurdle standing at `cell` and facing
+// `heading` (its bar across that way). The bar is swept as a parked car turned across the
+// road, a little larger than the bar itself, so a long truck swinging its nose through the
+// cell counts as well.
+bool DriveMeetsHurdle(const game::level::LevelFile& board, const game::level::CarSpec& car,
+                      const game::level::PlannedRoute& route, game::level::Cell cell,
+                      game::level::Heading heading);
 
 // Solves a planned level.
 Solution Solve(const game::level::PlannedLevel& level);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/level/hazard_builder.h"
+
 namespace offramp::tools {
 
 namespace fs = std::filesystem;
@@ -34,11 +36,17 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
         out.push_back({f.source, field, reason});
     };
     const int n = int(f.cars.size());
+    // Hazards the builder would leave out are the file's problems too.
+    for (const LevelProblem& p : CheckHazards(level)) out.push_back(p);
     if (f.carCount != n)
-        problem("/carCount", "counts " + std::to_string(f.carCount) + " cars but the board has " +
+        problem("/carCount", "counts " + std::to_string(f.carCount) + " car" + (f.carCount == 1 ? "" : "s") + " but the board has " +
                                  std::to_string(n) + "; the level would be passed " +
                                  (f.carCount < n ? "with cars left on the board" : "never"));
     if (f.moves < 1) problem("/moves", "must allow at least one move");
+    if (!s.solvable && !s.blockedBy.empty()) {
+        problem("/hazards/hurdles", s.blockedBy + ": the level cannot be passed");
+        return out;
+    }
     if (!s.solvable) {
         std::string chain;
         for (const std::string& id : s.cycle) chain += id + " -> ";

@@ -1,0 +1,263 @@
+// The shipped level table through the real game: every level played headless with taps in
+// the solver's order must pass within its move limit (waiting for a safe moment where hazards
+// keep time), and on every level with a blocked car, tapping that car first must end in a
+// crash and the drive back. Each level is its own test case, so ctest spreads them over cores.
+// The level tools' own checks (validate on broken fixtures) and the roof arrows of the route
+// kinds are tested here too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "app/host/app_host.h"
+#include "app/sim/runner.h"
+#include "game/cars/waypoint_manager.h"
+#include "game/hazards/level_manager.h"
+#include "game/level/level_routes.h"
+#include "game/play/game_manager.h"
+#include "game/play/level_data.h"
+#include "platform/runtime/collider.h"
+#include "platform/runtime/scene.h"
+#include "platform/ui/ui.h"
+#include "tools/levels/playthrough.h"
+#include "tools/levels/table_check.h"
+
+using namespace offramp;
+using namespace offramp::game;
+using namespace offramp::tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLevels = std::string(OFFRAMP_CONTENT_DIR) + "/levels";
+
+// The table's files in name order: counted when the tests are listed, read when one runs.
+std::vector<std::string> TableFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(kLevels, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ProblemText(const CheckedLevel& l) {
+    std::string s;
+    for (const auto& p : l.problems) s += p.Text() + "\n";
+    return s;
+}
+
+// Each case plays its level in the table cut after it: the gameplay scene builds every layout
+// of the table and the referee destroys all but the one in play at its start, so the levels
+// after it change nothing of the play, yet building and destroying them is most of the cost of
+// a load under the sanitizers. (The benchmark and `offramp-levels solve --play` play the
+// whole folder.)
+class TableLevel : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        files_ = TableFiles();
+        ASSERT_LT(size_t(GetParam()), files_.size());
+        level_ = CheckLevelFile(files_[size_t(GetParam())], GetParam());
+        ASSERT_TRUE(level_.level && level_.problems.empty()) << ProblemText(level_);
+        char name[32];
+        std::snprintf(name, sizeof name, "table_up_to_%02d", GetParam());
+        levels_ = (fs::path(OFFRAMP_TEST_TMP) / name).string();
+        fs::remove_all(levels_);
+        fs::create_directories(levels_);
+        for (int i = 0; i <= GetParam(); ++i)
+            fs::copy_file(files_[size_t(i)], fs::path(levels_) / fs::path(files_[size_t(i)]).filename());
+    }
+    void TearDown() override { fs::remove_all(levels_); }
+    std::vector<std::string> files_;
+    std::string levels_;  // the table up to the level in play
+    CheckedLevel level_;
+};
+
+std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", info.param);
+    return name;
+}
+
+}  // namespace
+
+TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
+    const game::level::LevelFile& f = level_.level->file;
+    const Solution& s = level_.solution;
+    ASSERT_TRUE(s.solvable);
+    ASSERT_LE(s.minimumMoves, f.moves);
+    PlayResult r = PlayWithSafeMoments(levels_, GetParam(), *level_.level, s);
+    ASSERT_TRUE(r.passed) << f.source << ": " << r.detail << " (step " << r.failedStep << ")";
+    // Every tap of the order is one move, and none is wasted on a crash.
+    EXPECT_EQ(r.movesLeft, f.moves - s.minimumMoves);
+    double waited = 0;
+    for (double w : r.waits) waited += w;
+    if (HasTimingHazards(f)) RecordProperty("waited", std::to_string(waited));
+    RecordProperty("cars", int(f.cars.size()));
+    RecordProperty("moves", f.moves);
+    RecordProperty("minimum", s.minimumMoves);
+    RecordProperty("frames", int(r.frames));
+    std::printf("level %02d: %2zu cars, %2d moves allowed, minimum %2d, %5ld frames%s\n", GetParam(),
+                f.cars.size(), f.moves, s.minimumMoves, r.frames,
+                waited > 0 ? (", waited " + std::to_string(waited) + " s for safe moments").c_str() : "");
+}
+
+// A blocked car drives solid into the first car in its way, and the hit car sends it back to
+// its parking place: the move is spent, nothing leaves the board.
+TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
+    const game::level::PlannedLevel& l = *level_.level;
+    int blocked = -1;
+    for (size_t i = 0; i < l.file.cars.size() && blocked < 0; ++i)
+        if (!l.blockers[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind)) blocked = int(i);
+    if (blocked < 0) GTEST_SKIP() << "every car of this level is free at the start";
+    const std::string& id = l.file.cars[size_t(blocked)].id;
+
+    AppOptions o;
+    o.manualClockStart = ManualWallClock::DefaultStart();
+    o.storage = std::make_unique<MemoryPrefStorage>();
+    o.logToConsole = false;
+    o.levelsDir = levels_;
+    AppHost host(std::move(o));
+    std::ostringstream out, err;
+    ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+    std::vector<ScenarioCommand> setup;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
+                                  std::to_string(GetParam()) + "\npref-set _CurrentUserLevel int " +
+                                  std::to_string(GetParam()) + "\nrun 1.2\n",
+                              setup, error))
+        << error;
+    ASSERT_EQ(runner.Run(setup), kRunOk) << err.str();
+    GameManager* gm = GameManager::Instance.get();
+    ASSERT_TRUE(gm);
+    for (int i = 0; i < 120 && (CloseOpenPopUps(*host.engine().activeScene()) || gm->noCarMove); ++i)
+        host.Frame(1.0 / 60.0);
+    ASSERT_FALSE(gm->noCarMove) << "taps stay blocked after the introduction";
+    LevelInfo* e = gm->CurrentEntry();
+    ASSERT_TRUE(e);
+    const int moves = e->currentMission;
+    LevelData* layout = LevelData::Instance.get();
+    ASSERT_TRUE(layout);
+    GameObject* car = layout->levelCars[size_t(blocked)].get();
+    auto* wm = car->GetComponent<WaypointManager>();
+    const Vec3 home = car->transform()->position();
+
+    ASSERT_EQ(runner.Execute({0, "tap", {id}, "tap " + id}), kRunOk) << err.str();
+    ASSERT_TRUE(wm->isMoving) << "car '" << id << "' did not set off (the tap reached something else)";
+    EXPECT_FALSE(car->GetComponent<BoxCollider>()->isTrigger) << "a blocked car drives solid";
+    bool crashed = false;
+    for (int i = 0; i < 300 && !crashed; ++i) {
+        host.Frame(1.0 / 60.0);
+        crashed = wm->isReturning;
+    }
+    ASSERT_TRUE(crashed) << "car '" << id << "' never crashed into the cars in its way";
+    for (int i = 0; i < 600 && wm->isReturning; ++i) host.Frame(1.0 / 60.0);
+    EXPECT_FALSE(wm->isReturning) << "car '" << id << "' never got back";
+    EXPECT_LT(Vec3::Distance(car->transform()->position(), home), 0.001f);
+    EXPECT_TRUE(car->activeSelf());
+    EXPECT_EQ(e->currentMission, moves - 1) << "the crash spends the move";
+    EXPECT_EQ(e->CarCount, int(l.file.cars.size())) << "no car left the board";
+    EXPECT_FALSE(gm->isCarMoving);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TableLevel, ::testing::Range(0, int(TableFiles().size())), LevelName);
+
+TEST(LevelTableRules, TheShippedTablePassesEveryRule) {
+    CheckedTable t = CheckTable(kLevels, true);
+    EXPECT_GE(t.levels.size(), 50u);
+    for (const auto& p : t.AllProblems()) ADD_FAILURE() << p.Text();
+}
+
+// Each broken fixture is refused with the field and the reason that name its fault.
+TEST(LevelTableRules, BrokenFilesAreRefusedWithTheFieldAndTheReason) {
+    struct Case {
+        const char* file;
+        const char* field;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cars_in_a_cycle", "/cars", "up -> down -> up block each other in a cycle"},
+        {"moves_below_minimum", "/moves", "allows 2 moves but clearing the board takes 3"},
+        {"car_count_short", "/carCount", "with cars left on the board"},
+        {"emergency_on_a_straight_route", "/cars/0/route", "stops where it is parked"},
+        {"special_moves_too_few", "/movesForSpecialVehicle", "1 moves but its way takes 2"},
+        {"special_moves_zero_without_vehicle", "/movesForSpecialVehicle", "blocks every tap"},
+        {"siren_without_vehicle", "/siren", "no emergency vehicle"},
+        {"introduction_without_fire_truck", "/introduction", "fire truck but the board has none"},
+        {"not_json", "", "not valid JSON"},
+        {"unknown_route_kind", "/cars/0/route", "unknown route kind 'diagonal'"},
+        {"overlapping_cars", "/cars/1/cell", "overlaps car 'a'"},
+        {"generator_without_seed", "/generator/seed", "whole number"},
+        {"00_tutorial_out_of_order", "/cars/0", "the tutorial opens cars in file order"},
+        {"pedestrian_on_a_parked_car", "/hazards/pedestrians/0/path/0", "car 'a'"},
+    };
+    const std::string dir = std::string(OFFRAMP_CONTENT_DIR) + "/../tests/levels/broken/";
+    size_t fixtures = 0;
+    for (const auto& e : fs::directory_iterator(dir)) fixtures += e.path().extension() == ".json";
+    EXPECT_EQ(fixtures, std::size(cases)) << "every fixture in " << dir << " has its case here";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir + c.file + ".json";
+        CheckedLevel l = CheckLevelFile(path, IndexFromFileName(path));
+        bool found = false;
+        for (const auto& p : l.problems)
+            found = found || (p.file == path && p.field == c.field && p.reason.find(c.reason) != std::string::npos);
+        EXPECT_TRUE(found) << "expected " << c.field << ": ..." << c.reason << "..., got:\n" << ProblemText(l);
+    }
+}
+
+// The route is told by a roof arrow as well as by colour: on every car, in every band of
+// level paint and in each colour set the late levels draw, the arrow of its route kind stays
+// shown, white, above the painted body.
+TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
+    std::vector<std::string> files = TableFiles();
+    ASSERT_GE(files.size(), 50u);
+    const char* const kArrow[] = {"arrow_straight", "arrow_left", "arrow_right", "arrow_uturn_left",
+                                  "arrow_uturn_right"};
+    std::set<int> colourSets;
+    // One level per paint band (own colours, red, sea green, purple, the drawn sets), and the
+    // last band under several seeds so every colour set comes up.
+    for (auto [index, seed] : std::vector<std::pair<int, uint64_t>>{
+             {4, 1}, {12, 1}, {23, 1}, {33, 1}, {45, 1}, {45, 2}, {45, 3}, {45, 4}, {45, 5}, {45, 6}, {45, 7}, {45, 8}}) {
+        SCOPED_TRACE("level " + std::to_string(index) + ", seed " + std::to_string(seed));
+        CheckedLevel l = CheckLevelFile(files[size_t(index)], index);
+        ASSERT_TRUE(l.level);
+        AppOptions o;
+        o.manualClockStart = ManualWallClock::DefaultStart();
+        o.storage = std::make_unique<MemoryPrefStorage>();
+        o.logToConsole = false;
+        o.levelsDir = kLevels;
+        o.seed = seed;
+        AppHost host(std::move(o));
+        std::ostringstream out, err;
+        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+        std::vector<ScenarioCommand> setup;
+        std::string error;
+        ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
+                                      std::to_string(index) + "\nframes 2\n", setup, error));
+        ASSERT_EQ(runner.Run(setup), kRunOk) << err.str();
+        if (index >= 39) colourSets.insert(GameManager::Instance->randomNumberForCarColorSelection);
+        LevelData* layout = LevelData::Instance.get();
+        ASSERT_TRUE(layout);
+        for (size_t i = 0; i < l.level->file.cars.size(); ++i) {
+            const auto& spec = l.level->file.cars[i];
+            GameObject* car = layout->levelCars[i].get();
+            auto* wm = car->GetComponent<WaypointManager>();
+            ASSERT_TRUE(wm->Arrow) << spec.id;
+            GameObject* arrow = wm->Arrow.get();
+            EXPECT_TRUE(arrow->activeInHierarchy()) << spec.id;
+            auto* mesh = arrow->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(mesh) << spec.id;
+            EXPECT_EQ(mesh->mesh, kArrow[int(spec.route)]) << spec.id;
+            EXPECT_TRUE(mesh->enabled()) << spec.id;
+            EXPECT_EQ(mesh->material.color.r, 1.0f) << spec.id << ": the arrow keeps its own white";
+            EXPECT_EQ(mesh->material.color.g, 1.0f) << spec.id;
+            EXPECT_EQ(mesh->material.color.b, 1.0f) << spec.id;
+            EXPECT_GE(arrow->transform()->position().y, game::level::kCarHeight) << spec.id << ": on the roof";
+        }
+    }
+    EXPECT_EQ(colourSets.size(), 4u) << "the seeds drew every colour set of the late levels";
+}
