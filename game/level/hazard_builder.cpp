@@ -421,6 +421,10 @@ ParticleSystem* Effect(Scene& scene, const std::string& name, GameObject* parent
     return ps;
 }
 
+// World-space labels are drawn at 100 units per reference pixel's worth of scale 1; this makes a
+// 40-pixel label about 0.4 units tall over the board.
+constexpr float kWorldTextScale = 0.01f;
+
 // A camera-facing sprite (an image on an object without a rectangle).
 Image* WorldSprite(Scene& scene, const std::string& name, GameObject* parent, Vec3 local,
                    const char* sprite, float scale) {
@@ -544,6 +548,7 @@ void BuildCoinVolume(Scene& scene, const LevelFile& f, const CoinVolumeEntry& e,
 GameObject* MoveCounter(Scene& scene, const std::string& name, GameObject* parent) {
     GameObject* g = scene.CreateObject(name, parent);
     g->transform()->SetLocalPosition({0, 1.0f, 0});
+    g->transform()->SetLocalScale({kWorldTextScale, kWorldTextScale, kWorldTextScale});
     auto* t = g->AddComponent<Text>();
     t->text = "-1";
     t->fontSize = 44;
@@ -565,6 +570,7 @@ void BuildPatient(Scene& scene, const LevelFile& f, const PatientEntry& e, int n
         auto* p = g->AddComponent<PatientScriptV2>();
         GameObject* help = scene.CreateObject(name + ".help", prop);
         help->transform()->SetLocalPosition({0, 0.6f, 0});
+        help->transform()->SetLocalScale({kWorldTextScale, kWorldTextScale, kWorldTextScale});
         auto* t = help->AddComponent<Text>();
         t->text = "Help!";
         t->fontSize = 40;
