@@ -125,6 +125,8 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& spec, Game
     if (wm->ambulance) {
         GameObject* label = scene.CreateObject(spec.id + ".ambulanceCount", car);
         label->transform()->SetLocalPosition({0, kCarHeight + 0.4f, 0});
+        // A world-space label: at scale 1 its 36 pixels would cover the board.
+        label->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
         auto* text = label->AddComponent<Text>();
         text->fontSize = 36;
         wm->ambulanceCount = text;
