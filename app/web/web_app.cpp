@@ -70,6 +70,8 @@ bool WebApp::Start(std::string& error) {
         error = host_->error();
         return false;
     }
+    Log::Info("Culture: " + Culture::Current().Name() + " (the browser's languages: " +
+              web::BrowserLanguages() + ")");
     // The stand-ins serve everything but the links, which open for real in a new tab.
     links_ = CreateSystemLinkOpener();
     Services bundle = host_->services().Bundle();

@@ -38,6 +38,10 @@ function serve(root) {
                   '.data': 'application/octet-stream' };
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (path === '/blank.html') {  // a page of the game's origin that runs no game
+      res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(root) + sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end('not found');
@@ -97,7 +101,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
   const context = await chromium.launchPersistentContext(profile, browserOptions);
   const problems = [];
   const page = context.pages()[0] || await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()} (${m.location().url})`); });
   page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
   const noProblems = (step) => assert.deepEqual(problems, [], `${step}: the page reported problems`);
   // Each step needs the one before it; after a failure the rest would only repeat it.
@@ -131,7 +135,13 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
 
     let coinsBefore, levelStart;
     await step('a touch on play opens level 1', async () => {
+      // A fresh profile is on its first day of daily rewards: the panel may open over the menu
+      // shortly after it shows. Give it a moment, and close it when it comes.
       let dump = await state(page);
+      for (let i = 0; i < 20 && !(dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy); ++i) {
+        await page.waitForTimeout(100);
+        dump = await state(page);
+      }
       if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
         await touch(page, 'dailyCloseButton');
         await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
@@ -242,7 +252,8 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
       }) },
   ];
   const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  // A German phone, for the culture taken from the browser's language.
+  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, locale: 'de-DE' });
   try {
     for (const c of cases) {
       await t.test(c.name, async () => {
@@ -263,10 +274,10 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
     await t.test('a damaged store is kept aside and play goes on', async () => {
       const page = await context.newPage();
       // A page of the same origin that runs no game, so nothing flushes over the planted store.
-      await page.goto(url.replace('index.html', 'no-game-here'));
+      await page.goto(url.replace('index.html', 'blank.html'));
       await page.evaluate(() => localStorage.setItem('offramp-prefs', 'offramp-prefs 1\nint\t_Coins\t99\tdeadbeef\n'));
       const problems = [];
-      page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+      page.on('console', (m) => { if (m.type() === 'error') problems.push(`${m.text()} (${m.location().url})`); });
       page.on('pageerror', (e) => problems.push(e.message));
       await page.goto(`${url}?fast-boot`);
       const dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
@@ -276,6 +287,20 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
                 'the log names the damaged store and where it lives');
       assert.notEqual(dump.prefs._Coins, 99, 'the line that failed its checksum is not believed');
       assert.deepEqual(problems, []);
+      await page.close();
+    });
+
+    await t.test('the culture follows the browser\'s language, and a mouse presses buttons', async () => {
+      const page = await context.newPage();
+      await page.goto(`${url}?fast-boot`);
+      let dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+      assert.ok(dump.log.some((l) => /^Culture: de-DE /.test(l.text)),
+                `the log names the culture: ${dump.log.filter((l) => /Culture/.test(l.text)).map((l) => l.text)}`);
+      // A fresh profile gets the daily reward on its first day; a click closes it.
+      dump = await until(page, 'the daily reward panel', (d) => d.objects.dailyRewards.activeInHierarchy, 5000);
+      const at = await page.evaluate(() => Module.offrampLocate('dailyCloseButton'));
+      await page.mouse.click(at.x, at.y);
+      await until(page, 'the panel to close after the click', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
       await page.close();
     });
   } finally {
