@@ -7,6 +7,7 @@
 #include "game/cars/replace_car.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_script.h"
+#include "game/play/level_skip_for_camera_pos.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -195,6 +196,7 @@ void RestockButtons(Scene& scene, GameManager& gm, const Ref<GameObject>& offer,
 
 void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     SetCarPaintSets(gm);
+    gm.gameObject()->AddComponent<LevelSkipForCameraPos>();
     GameObject* root = scene.Find("GamePanels");
 
     if (gm.flyingButton) {
