@@ -38,6 +38,7 @@ json ProfileToJson(const Profile& p) {
     j["pedestrians"] = p.pedestrians;
     j["lights"] = p.lights;
     j["hurdles"] = p.hurdles;
+    j["coins"] = p.coins;
     return j;
 }
 
@@ -70,7 +71,7 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
         static const char* known[] = {"name", "width", "height", "columns", "rows", "doubleColumns",
                                       "doubleRows", "cars", "targetDepth", "slack", "trucks",
                                       "turns", "uturns", "emergency", "siren", "introduction",
-                                      "pedestrians", "lights", "hurdles"};
+                                      "pedestrians", "lights", "hurdles", "coins"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }) == std::end(known)) {
             error = "profile field '" + it.key() + "' is unknown (a misspelt name?)";
@@ -91,7 +92,8 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
         !num("slack", p.slack, 0, 99) || !share("trucks", p.trucks) || !share("turns", p.turns) ||
         !share("uturns", p.uturns) || !num("siren", p.siren, 0, 1) ||
         !num("introduction", p.introduction, 0, 3) || !num("pedestrians", p.pedestrians, 0, 8) ||
-        !num("lights", p.lights, 0, 8) || !num("hurdles", p.hurdles, 0, 3))
+        !num("lights", p.lights, 0, 8) || !num("hurdles", p.hurdles, 0, 3) ||
+        !num("coins", p.coins, 0, 16))
         return false;
     if (j.contains("emergency")) {
         if (!j["emergency"].is_string()) {
@@ -183,6 +185,8 @@ Profile TableProfile(int index) {
     if (listed(kPedestrians)) p.pedestrians = 1 + index / 25;
     if (listed(kLights)) p.lights = index < 40 ? 1 : 2;
     if (listed(kHurdles)) p.hurdles = index < 45 ? 1 : 2;
+    // Coin volumes from index 26, every fourth level.
+    if (index >= 26 && index % 4 == 2) p.coins = index < 45 ? 2 : 3;
     p.trucks = index < 6 ? 0 : index < 20 ? 0.1 : 0.15;
     p.turns = index < 6 ? 0.25 : 0.35;
     return p;
@@ -567,6 +571,14 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         Cell b = northSouth ? Step(c, Heading::East) : Step(c, Heading::North);
         hazardCells.insert({c.x, c.y});
         f.hazards.pedestrians.push_back({{"path", {{a.x, a.y}, {b.x, b.y}}}, {"moveSpeed", 2}});
+        ++n;
+    }
+    // Coin volumes where routes run.
+    for (int n = 0, tries = 0; n < p.coins && tries < 300; ++tries) {
+        Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
+        if (!freeCell(c) || crossers(CellCenter(f, c), 0.3f, -1).empty()) continue;
+        hazardCells.insert({c.x, c.y});
+        f.hazards.coinVolumes.push_back({{"cell", {c.x, c.y}}});
         ++n;
     }
     std::vector<int> depth = BlockingDepths(graph);

@@ -35,6 +35,7 @@ struct Profile {
     int pedestrians = 0;   // pedestrians crossing roads that routes use
     int lights = 0;        // traffic lights with a stop line on a route
     int hurdles = 0;       // hurdles on a bulldozer's route (the board gets the bulldozer)
+    int coins = 0;         // coin volumes on cells that routes run through
 };
 
 // The profile as JSON (as recorded in a level file) and back; false with the reason on a bad

@@ -1,5 +1,6 @@
 #include "tools/levels/playthrough.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
@@ -211,6 +212,7 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
     }
 
     int lastTapped = -1;
+    std::vector<int> tappedCars;
     auto failedNow = [&]() -> bool {
         LevelManager* lm = LevelManager::Instance.get();
         if (!lm) return false;
@@ -255,6 +257,14 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
         auto isFree = [&] {
             for (int j : waysToStop[size_t(i)])
                 if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) return false;
+            // A bulldozer drives alone: the hurdle it carries off crashes any car it meets.
+            const bool dozer = level.file.cars[size_t(i)].kind == CarKind::Bulldozer;
+            for (size_t j = 0; j < cars.size(); ++j) {
+                if (int(j) == i || !cars[j] || !cars[j]->activeSelf()) continue;
+                auto* o = cars[j]->GetComponent<WaypointManager>();
+                const bool drivingNow = o && (o->isMoving || o->isReturning);
+                if (drivingNow && (dozer || level.file.cars[j].kind == CarKind::Bulldozer)) return false;
+            }
             for (int k : walkersOnRoute[size_t(i)]) {
                 const Walker& w = walkers[size_t(k)];
                 if (w.object && (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
@@ -273,7 +283,17 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
                 r.failedStep = int(k);
                 std::string still;
                 for (int j : waysToStop[size_t(i)])
-                    if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) still += " " + level.file.cars[size_t(j)].id;
+                    if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) {
+                        still += " " + level.file.cars[size_t(j)].id;
+                        auto* o = cars[size_t(j)]->GetComponent<WaypointManager>();
+                        const bool tapped = std::find(tappedCars.begin(), tappedCars.end(), j) != tappedCars.end();
+                        if (tapped && o) {
+                            const bool home = Vec3::Distance(o->transform()->position(), o->initialPosition) < 0.01f;
+                            still += o->isMoving || o->isReturning ? " (tapped, still driving)"
+                                     : home ? " (tapped, but it crashed and drove back)"
+                                            : " (tapped, but it stopped on the way)";
+                        }
+                    }
                 r.detail = "car '" + id + "' was not free to go within " +
                            std::to_string(int(options.stepTimeout)) + " s" +
                            (still.empty() ? std::string(" (taps stayed blocked)") : "; still in its way:" + still);
@@ -309,6 +329,7 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
             return r;
         }
         lastTapped = int(k);
+        tappedCars.push_back(i);
         r.movesLeft = entry->currentMission;
         r.specialMovesLeft = entry->movesForSpecialVehicle;
     }
