@@ -24,3 +24,14 @@ Module['offrampLocate'] = function(name) {
   var box = Module['canvas'].getBoundingClientRect();
   return {'x': box.left + x, 'y': box.top + y};
 };
+
+// A point of the 1080 x 1920 reference screen (origin bottom left) on the page, in CSS pixels.
+Module['offrampReferenceToPage'] = function(x, y) {
+  if (!runtimeInitialized) return null;
+  var out = _malloc(8);
+  _offramp_reference_to_css(x, y, out);
+  var px = HEAPF32[out >> 2], py = HEAPF32[(out >> 2) + 1];
+  _free(out);
+  var box = Module['canvas'].getBoundingClientRect();
+  return {'x': box.left + px, 'y': box.top + py};
+};

@@ -23,8 +23,8 @@ void RunFrame(void*) { gApp->Frame(); }
 
 }  // namespace
 
-// Test hooks, wrapped for the page by hooks.js: the state dump, and where an object is on the
-// canvas. The returned text lives until the next call.
+// Test hooks, wrapped for the page by hooks.js: the state dump, where an object is on the
+// canvas, and where a reference-screen point is. The returned text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* offramp_state() {
     static std::string json;
     json = gApp ? gApp->StateJson() : std::string("null");
@@ -39,6 +39,12 @@ EM_JS(void, offramp_mark_main, (), {
     Module['offrampTimings'] = Module['offrampTimings'] || {};
     Module['offrampTimings']['main'] = performance.now();
 });
+
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_reference_to_css(float x, float y, float* out) {
+    offramp::Vec2 p = gApp ? gApp->ReferenceToCss({x, y}) : offramp::Vec2{};
+    out[0] = p.x;
+    out[1] = p.y;
+}
 
 int main() {
     offramp_mark_main();  // the module is downloaded, compiled and its data mounted

@@ -47,6 +47,9 @@ public:
     // left: an interface element's centre, else its collider's (or position's) projection
     // through the main camera. False when the object is missing, hidden or behind the camera.
     bool Locate(const std::string& name, float& cssX, float& cssY);
+    // A reference-screen point (origin bottom left) in CSS pixels from the canvas's top left:
+    // for what has no object, such as the test-ad overlay's controls.
+    Vec2 ReferenceToCss(Vec2 reference) const { return canvas_.FromReference(reference); }
 
     AppHost& host() { return *host_; }
 

@@ -193,6 +193,22 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       noProblems('level');
     });
 
+    await step('the test ad covers the game and pays out when watched to the end', async () => {
+      let dump = await state(page);
+      const coins = dump.prefs._Coins, levelCoins = dump.instances.GameManager.countGameCoins;
+      await touch(page, 'DoubleCoinsButton');
+      dump = await until(page, 'the rewarded test ad', (d) => d.ads && d.ads.showing === 'rewarded', 3000,
+                         (d) => JSON.stringify(d.ads));
+      // The overlay's "Watch to the end" control (app/web/web_app.cpp, kAdFinish).
+      const at = await page.evaluate(() => Module.offrampReferenceToPage(540, 445));
+      await page.touchscreen.tap(at.x, at.y);
+      dump = await until(page, 'the reward', (d) => d.ads.showing === null && d.prefs._Coins > coins, 3000,
+                         (d) => JSON.stringify([d.ads, d.prefs._Coins]));
+      assert.equal(dump.prefs._Coins - coins, 2 * levelCoins,
+                   'the level\'s coins were doubled');
+      noProblems('ad');
+    });
+
     await step('a reload keeps the progress and the menu shows the next level', async () => {
       const before = await state(page);
       await page.goto(`${url}?fast-boot`);
