@@ -216,10 +216,21 @@ bool WritePreview(const PlannedLevel& level, const std::string& path, int s, std
     each(h.signalVolumes, [&](P m, const nlohmann::json&) {
         cv.Line(m - P{s * 0.4f, 0}, m + P{s * 0.4f, 0}, s * 0.12f, red);
     });
-    each(h.pedestrians, [&](P m, const nlohmann::json&) {
-        cv.Circle(m, s * 0.2f, dark);
-        cv.Circle(m, s * 0.15f, Rgb{250, 220, 60});
-    });
+    // Pedestrians: the walk (a closed loop of points in cell units) and the walker at its start.
+    for (const auto& e : h.pedestrians) {
+        if (!e.is_object() || !e.contains("path") || !e["path"].is_array()) continue;
+        std::vector<P> pts;
+        for (const auto& v : e["path"])
+            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+                pts.push_back({(v[0].get<float>() + kMargin + 0.5f) * s,
+                               (float(f.height - 1) - v[1].get<float>() + kMargin + 0.5f) * s});
+        const Rgb yellow{250, 220, 60};
+        for (size_t k = 0; k + 1 < pts.size() || (pts.size() > 2 && k + 1 == pts.size()); ++k)
+            cv.Line(pts[k], pts[(k + 1) % pts.size()], std::max(1.0f, s * 0.05f), yellow);
+        if (pts.empty()) continue;
+        cv.Circle(pts[0], s * 0.2f, dark);
+        cv.Circle(pts[0], s * 0.15f, yellow);
+    }
     each(h.lights, [&](P m, const nlohmann::json&) {
         cv.Rect(m.x + s * 0.25f, m.y - s * 0.45f, m.x + s * 0.45f, m.y - s * 0.05f, dark);
         cv.Circle(m + P{s * 0.35f, -s * 0.35f}, s * 0.07f, red);
