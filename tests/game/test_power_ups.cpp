@@ -225,6 +225,42 @@ TEST_F(PowerUpTable, ACarPassingACoinVolumeLeavesItsCoinBurstThere) {
     EXPECT_EQ(coin->thisCar.get(), a);
 }
 
+TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsOnIndex8) {
+    // Every board has an emergency vehicle and wants the siren.
+    std::string board = PaintBoard();
+    board.insert(board.rfind('}'), R"(, "siren": 1)");
+    std::string dir = Table("intros", 20, [&](int) { return board; });
+    struct Case {
+        int index;
+        const char* panel;  // the introduction shown, or "" for none
+        bool moves;         // the moves panel
+        bool freeze;
+        bool siren;
+    } cases[] = {
+        {3, "", false, false, true},           {5, "pedestrainHnt", false, true, true},
+        {8, "emergencyPopUp", true, true, false}, {10, "", true, false, true},
+        {11, "doubleRoad", true, true, true},   {15, "taxiPopUp", true, true, true},
+        {18, "signalHnt", true, true, true},
+    };
+    const char* panels[] = {"pedestrainHnt", "emergencyPopUp", "doubleRoad", "taxiPopUp", "signalHnt"};
+    for (const Case& c : cases) {
+        Start(dir);
+        const std::string on = c.freeze ? "true" : "false";
+        std::string script = "load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
+                             std::to_string(c.index) + "\nrun 1.25\nlog-expect HintWithDelay Working\n" +
+                             "expect /objects/movesOnLevel/active == " + (c.moves ? "true" : "false") + "\n" +
+                             "expect /instances/GameManager/noCarMove == " + on + "\n" +
+                             "expect /level/cars/s/collider/enabled == " + (c.freeze ? "false" : "true") + "\n" +
+                             "expect /sounds/popUP/playing == " + on + "\n" +
+                             "expect /sounds/ambulanceClip/playing == " + (c.siren ? "true" : "false") + "\n";
+        for (const char* p : panels)
+            script += std::string("expect /objects/") + p + "/active == " + (c.panel == std::string(p) ? "true" : "false") + "\n";
+        if (c.index == 8) script += "log-expect noCarMove  False\nlog-expect noCarMove  True\n";
+        std::string out;
+        EXPECT_EQ(Script(script, out), kRunOk) << "index " << c.index << ": " << out;
+    }
+}
+
 TEST_F(PowerUpTable, ThePrivacyLinkOpensOnlyAWebAddressAndAnEmptyOneIsLogged) {
     std::string dir = Table("one", 1, [](int) {
         return Board(3, 4, R"({"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"})");
