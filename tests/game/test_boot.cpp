@@ -89,6 +89,21 @@ TEST_F(Boot, SplashStartsEachServiceAtItsMomentAndOpensTheMenuAt8_5Seconds) {
     EXPECT_EQ(log.Count("Rewarded ad loaded"), 1u);
 }
 
+TEST_F(Boot, ABootSequenceWithoutItsReferencesSaysWhichIsMissingAndStillOpensTheMenu) {
+    RegisterScene(kSplashSceneIndex, "SplashScene", [](Scene& s) {
+        s.CreateObject("SplashScreen_SDKInitializer")->AddComponent<SplashScreen_SDKInitializer>();
+    });
+    RegisterScene(kMainMenuSceneIndex, "MainMenuScene");
+    ASSERT_TRUE(engine->LoadSceneNow(kSplashSceneIndex));
+    Run(8.6);
+    EXPECT_EQ(SceneIndex(), kMainMenuSceneIndex);
+    for (const char* field : {"adsManager", "SdkManager", "servicesInit"})
+        EXPECT_EQ(log.Count(std::string("SplashScreen_SDKInitializer: ") + field + " is not set"), 1u)
+            << field;
+    EXPECT_FALSE(network().IsInitialized());
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(Boot, LoadingTheMenuDirectlyMakesAndStartsTheAppWideObjectsOnce) {
     RegisterMenu();
     ASSERT_TRUE(engine->LoadSceneNow(kMainMenuSceneIndex));
