@@ -69,17 +69,21 @@ public:
     void InitializeAdDelay();
     // Subscribes the interstitial handlers and loads the first interstitial.
     void InitializeInterstitialAds();
+    // Loads the next interstitial of InterstitialAdUnitId (also called by name after a failure).
     void LoadInterstitial();
     // Level advance: shows an interstitial when pacing allows and one is ready.
     void ShowInterstitialAd();
     // Subscribes the rewarded handlers and loads the first rewarded ad.
     void InitializeRewardedAds();
+    // Loads the next rewarded ad of RewardedAdUnitId (also called by name after a failure).
     void LoadRewardedAd();
     // Shows a rewarded ad that grants what `id` selects on payout; with none ready, only loads.
     void ShowRewardedAd(int id);
-    // Banner show / hide, and the medium rectangle toggle (scene controls only).
+    // Shows the banner of BannerAdUnitId (scene controls only; the banner is never set up).
     void ShowAd();
+    // Hides the banner of BannerAdUnitId.
     void HideAd();
+    // Hides the medium rectangle if isMRecShowing, else shows it; then flips isMRecShowing.
     void ToggleMRecVisibility();
 
     // Whether the boot sequence (or a direct scene load) has already asked for the SDK start.

@@ -18,6 +18,8 @@ class AnalyticsManager : public Component {
 public:
     static inline Ref<AnalyticsManager> Instance;
 
+    // Declares the operations; ReportLevelFail takes two arguments, more than a scene control
+    // can pass, so it is called from code only.
     static void Reflect(ClassBuilder<AnalyticsManager>& c);
 
     // Boot sequence: claims the instance (surviving scene changes if it did), starts the SDK and
@@ -35,9 +37,11 @@ public:
     void ReportFirstTimeUser();
     // Design event "scene:<sceneName>".
     void ReportSceneEvent(std::string sceneName);
-    // "scene:SplashScene", "scene:MainMenuScene", "scene:GameplayScene".
+    // Design event "scene:SplashScene" (no game code calls the three scene reports).
     void OnSplashSceneLoaded();
+    // Design event "scene:MainMenuScene".
     void OnMainMenuSceneLoaded();
+    // Design event "scene:GameplayScene".
     void OnGameplaySceneLoaded();
 };
 
