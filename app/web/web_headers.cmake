@@ -31,6 +31,9 @@ include_directories(SYSTEM ${OFFRAMP_WEB_HEADER_DIR})
 # feature. Browsers with it: Chrome and Edge 112+, Firefox 121+, Safari 18.2+.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# platform/core/coro.h picks <experimental/coroutine> on purpose here (this libc++ has nothing
+# else); clang 14 would warn about it in every file with a timed sequence.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The page is downloaded on every first visit: optimise for size. -Oz also on the link, where
 # Binaryen shrinks the module again.
