@@ -1,3 +1,5 @@
+// The web app (see web_app.h).
+//
 // [SECTION] Start-up and the frame
 // [SECTION] Test hooks
 // [SECTION] Test-ad overlay

@@ -1,3 +1,5 @@
+// Local storage, languages, sound unlock and page lifecycle, each a few lines of JavaScript
+// (EM_JS) behind a C++ call. Strings cross as malloc'd UTF-8 that the C++ side frees.
 #include "platform/backends/web/browser_services.h"
 
 #include <emscripten.h>

@@ -1,3 +1,5 @@
+// The WebGL canvas and its touch and mouse events (see web_canvas.h).
+//
 // The real GL entry points, which Emscripten implements on WebGL. The renderer reaches them
 // through the table in GetProc rather than emscripten_webgl_get_proc_address, which would link
 // the JavaScript of every GL function. First, before gl_api.h asks for the header without them.

@@ -30,6 +30,7 @@ public:
     // listening to its touches and the mouse. False with the reason when the browser offers no
     // WebGL.
     bool Open(const std::string& selector, std::string& error);
+    // Stops listening and destroys the context.
     void Close();
 
     // Matches the drawing buffer to the canvas's CSS size times the device pixel ratio. Once per
