@@ -7,6 +7,8 @@
 // runs 2.5 s of game time to get past the intro, then times 600 frames and prints the median
 // and 95th percentile of (simulation + submission) and, for reference, of the same plus
 // glFinish (the whole frame rendered by the GPU, or by llvmpipe on the CPU here).
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,13 +27,21 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 600;
 
+// CPU time of the calling thread: what simulation and submission cost this thread, without the
+// time the GL driver's own threads (llvmpipe rasterising on the same core) take from it.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 namespace {
 
 struct Result {
     std::string name;
     int cars = 0;
     int draws = 0;
-    double simMedianMs = 0, medianMs = 0, p95Ms = 0, finishMedianMs = 0, finishP95Ms = 0;
+    double cpuMedianMs = 0, simMedianMs = 0, medianMs = 0, p95Ms = 0, finishMedianMs = 0, finishP95Ms = 0;
 };
 
 double Percentile(std::vector<double> v, double q) {
@@ -83,23 +93,26 @@ bool Measure(const std::string& name, int level, const std::string& levelsDir, i
     }
     out.name = name;
     out.cars = int(dump["level"]["Cars"].size());
-    std::vector<double> submit, finish, sim;
+    std::vector<double> submit, finish, sim, cpu;
     for (int i = 0; i < frames; ++i) {
+        double c0 = ThreadMs();
         auto t0 = Clock::now();
         app.host().Frame(dt);
         auto ts = Clock::now();
         app.Draw();
         auto t1 = Clock::now();
+        double c1 = ThreadMs();
         render::gl::glFinish();
         auto t2 = Clock::now();
         app.window().Swap();
         submit.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         sim.push_back(std::chrono::duration<double, std::milli>(ts - t0).count());
+        cpu.push_back(c1 - c0);
         finish.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     out.draws = app.renderer().stats().meshObjects;
-    std::fprintf(stderr, "%s: %d draw calls, %d particles, %d interface elements, rebuilds %d\n", name.c_str(),
-                 app.renderer().stats().meshDraws, app.renderer().stats().particles, app.renderer().stats().uiElements,
+    std::fprintf(stderr, "%s: %d draw calls, %d triangles, %d particles, %d interface elements, rebuilds %d\n",
+                 name.c_str(), app.renderer().stats().meshDraws, app.renderer().stats().triangles, app.renderer().stats().particles, app.renderer().stats().uiElements,
                  app.renderer().stats().batchRebuilds);
     if (frames == 0) return true;
     out.medianMs = Percentile(submit, 0.5);
@@ -107,6 +120,7 @@ bool Measure(const std::string& name, int level, const std::string& levelsDir, i
     out.finishMedianMs = Percentile(finish, 0.5);
     out.finishP95Ms = Percentile(finish, 0.95);
     out.simMedianMs = Percentile(sim, 0.5);
+    out.cpuMedianMs = Percentile(cpu, 0.5);
     return true;
 }
 
@@ -135,11 +149,13 @@ int main() {
     if (Measure("200-car board", 0, stress, kFrames, r)) results.push_back(r);
     ContentPaths::SetLevelsDir(content);
 
-    std::printf("\n%-22s %6s %6s %10s %12s %10s %16s %14s\n", "case", "cars", "meshes", "sim ms", "median ms", "p95 ms",
+    std::printf("\n%-22s %6s %6s %10s %10s %12s %10s %16s %14s\n", "case", "cars", "meshes", "sim ms", "cpu ms",
+                "median ms", "p95 ms",
                 "+finish median", "+finish p95");
     for (const Result& x : results)
-        std::printf("%-22s %6d %6d %10.3f %12.3f %10.3f %16.3f %14.3f\n", x.name.c_str(), x.cars, x.draws, x.simMedianMs, x.medianMs,
+        std::printf("%-22s %6d %6d %10.3f %10.3f %12.3f %10.3f %16.3f %14.3f\n", x.name.c_str(), x.cars, x.draws, x.simMedianMs, x.cpuMedianMs, x.medianMs,
                     x.p95Ms, x.finishMedianMs, x.finishP95Ms);
-    std::printf("(median and p95 of simulation + draw submission; 'sim' is the simulation alone; '+finish' adds glFinish)\n");
+    std::printf("(median and p95 wall time of simulation + draw submission; 'sim' is the simulation alone; 'cpu' is the\n"
+                " main thread's CPU time for both, without the driver threads; '+finish' adds glFinish)\n");
     return results.empty() ? 1 : 0;
 }

@@ -46,6 +46,7 @@ const char* DesktopUsage() {
            "  --after SECONDS       ... after this many seconds of game time (default 0)\n"
            "  --script FILE         drive the window with a scenario script (see docs/scenarios.md);\n"
            "                        with --screenshot the picture is taken when the script ends\n"
+           "  --levels DIR          level table folder (default: the game's content)\n"
            "  --size WxH            window size in points (default 540x960)\n"
            "  --no-audio            run silent\n"
            "  --help                this text\n"
@@ -100,6 +101,8 @@ bool ParseDesktopArgs(int argc, char** argv, DesktopOptions& o, std::string& err
             afterGiven = true;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+        } else if (a == "--levels") {
+            if (!value(o.levelsDir)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
@@ -157,6 +160,10 @@ bool DesktopApp::Start(std::string& error) {
     AppOptions ao;
     ao.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     ao.culture = options_.culture;
+    ao.levelsDir = options_.levelsDir;
+    // A script sees the same wall clock as under offramp-sim, so it plays out the same way
+    // in the window; free play runs on the system clock.
+    if (!options_.script.empty()) ao.manualClockStart = ManualWallClock::DefaultStart();
     host_ = std::make_unique<AppHost>(std::move(ao));
     if (!host_->ok()) {
         error = host_->error();

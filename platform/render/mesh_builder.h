@@ -57,8 +57,9 @@ public:
     // bottom x0..x1, z0..z1 at y0; top tx0..tx1, tz0..tz1 at y1.
     void Frustum(float x0, float x1, float z0, float z1, float y0, float tx0, float tx1, float tz0,
                  float tz1, float y1, const Paint& p, bool bottomFace = true);
-    // Cylinder between two points, `segments` sides, capped.
-    void Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p);
+    // Cylinder between two points, `segments` sides; each end capped unless told otherwise.
+    void Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p, bool capFrom = true,
+                  bool capTo = true);
     // Cone or truncated cone from a base of `r0` to a top of `r1` (y axis).
     void Cone(Vec3 base, float height, float r0, float r1, int segments, const Paint& p);
     // Low-poly sphere.

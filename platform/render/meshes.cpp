@@ -79,7 +79,8 @@ void MeshBuilder::Frustum(float x0, float x1, float z0, float z1, float y0, floa
     Quad(b10, b11, t11, t10, {1, 0, 0}, p);                      // right
 }
 
-void MeshBuilder::Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p) {
+void MeshBuilder::Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p, bool capFrom,
+                           bool capTo) {
     Vec3 axis = (to - from).Normalized();
     Vec3 ref = std::fabs(axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     Vec3 u = Vec3::Cross(axis, ref).Normalized();
@@ -90,10 +91,8 @@ void MeshBuilder::Cylinder(Vec3 from, Vec3 to, float radius, int segments, const
         Vec3 p0 = from + d0 * radius, p1 = from + d1 * radius;
         Vec3 q0 = to + d0 * radius, q1 = to + d1 * radius;
         Quad(p0, p1, q1, q0, (d0 + d1), p);
-        Vec3 n0 = Vec3::Cross(p1 - from, p0 - from);
-        if (Vec3::Dot(n0, -axis) >= 0) Triangle(from, p1, p0, p); else Triangle(from, p0, p1, p);
-        Vec3 n1 = Vec3::Cross(q0 - to, q1 - to);
-        if (Vec3::Dot(n1, axis) >= 0) Triangle(to, q0, q1, p); else Triangle(to, q1, q0, p);
+        if (capFrom) TriangleFacing(from, p0, p1, -axis, p);
+        if (capTo) TriangleFacing(to, q0, q1, axis, p);
     }
 }
 
@@ -298,15 +297,19 @@ void StreetLamp(MeshBuilder& b) {
 // [SECTION] Vehicles ----------------------------------------------------------------------------
 
 namespace {
-void Wheel(MeshBuilder& b, Vec3 c, float radius = 0.08f, float width = 0.06f) {
+// A tyre with its hub. Built into a vehicle, only the outer side is made (the inner one is never
+// in view, and wheels are a large share of a board's triangles); the stand-alone wheel mesh,
+// which may be placed on either side, gets both.
+void Wheel(MeshBuilder& b, Vec3 c, float radius = 0.08f, float width = 0.06f, bool bothSides = false) {
     Vec3 half{width * 0.5f, 0, 0};
-    b.Cylinder(c - half, c + half, radius, 8, kTyre);
-    // The hub is a plate on the outer side only; the inner side is never in view.
-    float side = c.x >= 0 ? 1.0f : -1.0f, x = c.x + side * (width * 0.5f + 0.003f), h = radius * 0.5f;
-    if (side > 0)
-        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h}, {x, c.y + h, c.z - h}, {1, 0, 0}, kHub);
-    else
-        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h}, {x, c.y + h, c.z - h}, {-1, 0, 0}, kHub);
+    float side = c.x >= 0 ? 1.0f : -1.0f;
+    b.Cylinder(c - half, c + half, radius, 6, kTyre, bothSides || side < 0, bothSides || side > 0);
+    float h = radius * 0.5f;
+    for (float s : {-1.0f, 1.0f}) {
+        if (!bothSides && s != side) continue;
+        float x = c.x + s * (width * 0.5f + 0.003f);
+        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h}, {x, c.y + h, c.z - h}, {s, 0, 0}, kHub);
+    }
 }
 
 void Wheels(MeshBuilder& b, float x, float zf, float zr, float radius = 0.08f) {
@@ -669,7 +672,7 @@ const std::vector<Entry>& Entries() {
             {{kTruck, "truck", 0.3f, 0.77f}, Truck},
             {{kCarBody, "car body", 0.27f, 0.5f}, CarBody},
             {{kCabin, "car cabin", 0, 0}, Cabin},
-            {{kWheel, "wheel", 0, 0}, [](MeshBuilder& b) { Wheel(b, {0, 0, 0}); }},
+            {{kWheel, "wheel", 0, 0}, [](MeshBuilder& b) { Wheel(b, {0, 0, 0}, 0.08f, 0.06f, true); }},
             {{kWing, "wing of the flying car", 0, 0}, Wing},
             {{kArrowStraight, "roof arrow: straight", 0, 0}, ArrowStraight},
             {{kArrowLeft, "roof arrow: left", 0, 0}, [](MeshBuilder& b) { ArrowTurn(b, -1); }},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -231,11 +232,22 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
     uPartUp_ = glGetUniformLocation(particleProgram_, "u_up");
 
     auto upload = [](const MeshData& d, GpuMesh& m) {
+        // Shared corners of a face (a quad's two triangles) become one vertex: a third less
+        // vertex work, which is what a software rasteriser spends its time on.
+        std::unordered_map<std::string, uint16_t> seen;
+        for (const MeshVertex& v : d.vertices) {
+            std::string key(reinterpret_cast<const char*>(&v), sizeof v);
+            auto [it, fresh] = seen.emplace(key, uint16_t(m.cpu.size()));
+            if (fresh) m.cpu.push_back(v);
+            m.indices.push_back(it->second);
+        }
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
-        m.count = GLsizei(d.vertices.size());
-        m.cpu = d.vertices;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.cpu.size() * sizeof(MeshVertex)), m.cpu.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint16_t)), m.indices.data(), GL_STATIC_DRAW);
+        m.count = GLsizei(m.indices.size());
     };
     for (const MeshInfo& info : MeshCatalogue()) {
         MeshData d;
@@ -252,18 +264,25 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         upload(d, placeholder_);
     }
     glGenBuffers(1, &dynamicVbo_);
-    glGenBuffers(1, &stillVbo_);
     ready_ = true;
     return true;
 }
 
 void Renderer::Shutdown() {
     if (!ready_) return;
-    for (auto& [name, m] : meshes_) glDeleteBuffers(1, &m.vbo);
+    for (auto& [name, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
     meshes_.clear();
     glDeleteBuffers(1, &placeholder_.vbo);
+    glDeleteBuffers(1, &placeholder_.ibo);
+    for (Chunk& c : chunks_) {
+        glDeleteBuffers(1, &c.vbo);
+        glDeleteBuffers(1, &c.ibo);
+    }
+    chunks_.clear();
     glDeleteBuffers(1, &dynamicVbo_);
-    glDeleteBuffers(1, &stillVbo_);
     glDeleteTextures(1, &atlas_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(blobProgram_);
@@ -509,11 +528,32 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     }
     std::erase_if(stillness_, [&](const auto& kv) { return kv.second.seenFrame != frameNumber_; });
     if (still != batchedKeys_) {
+        chunksUsed_ = 0;
         batch_.clear();
+        batchIndices_.clear();
+        auto flush = [&] {
+            if (batchIndices_.empty()) return;
+            if (chunksUsed_ == chunks_.size()) {
+                Chunk c;
+                glGenBuffers(1, &c.vbo);
+                glGenBuffers(1, &c.ibo);
+                chunks_.push_back(c);
+            }
+            Chunk& c = chunks_[chunksUsed_++];
+            glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(MeshVertex)), batch_.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(), GL_STATIC_DRAW);
+            c.count = GLsizei(batchIndices_.size());
+            batch_.clear();
+            batchIndices_.clear();
+        };
         size_t k = 0;
         for (const DrawItem& it : items_) {
             if (k >= still.size() || still[k] != it.key) continue;
             ++k;
+            if (batch_.size() + it.mesh->cpu.size() > 65535) flush();
+            const uint16_t base = uint16_t(batch_.size());
             const Mat4& m = it.model;
             for (MeshVertex v : it.mesh->cpu) {
                 float px = v.px, py = v.py, pz = v.pz, nx = v.nx, ny = v.ny, nz = v.nz;
@@ -531,22 +571,25 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
                 }
                 batch_.push_back(v);
             }
+            for (uint16_t i : it.mesh->indices) batchIndices_.push_back(uint16_t(base + i));
         }
-        glBindBuffer(GL_ARRAY_BUFFER, stillVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(MeshVertex)), batch_.data(), GL_STATIC_DRAW);
-        stillCount_ = GLsizei(batch_.size());
+        flush();
         batchedKeys_ = std::move(still);
         ++stats_.batchRebuilds;
     }
-    if (stillCount_ > 0) {
+    if (chunksUsed_ > 0) {
         Mat4 identity;
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, identity.m);
         glUniform4f(uPaint_, 1, 1, 1, 1);
         glUniform1f(uSwing_, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, stillVbo_);
-        pointers();
-        glDrawArrays(GL_TRIANGLES, 0, stillCount_);
-        ++stats_.meshDraws;
+        for (size_t i = 0; i < chunksUsed_; ++i) {
+            glBindBuffer(GL_ARRAY_BUFFER, chunks_[i].vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunks_[i].ibo);
+            pointers();
+            glDrawElements(GL_TRIANGLES, chunks_[i].count, GL_UNSIGNED_SHORT, nullptr);
+            stats_.triangles += chunks_[i].count / 3;
+            ++stats_.meshDraws;
+        }
     }
     std::stable_sort(moving.begin(), moving.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
     const GpuMesh* bound = nullptr;
@@ -554,12 +597,14 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         if (it->mesh != bound) {
             bound = it->mesh;
             glBindBuffer(GL_ARRAY_BUFFER, bound->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bound->ibo);
             pointers();
         }
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, it->model.m);
         glUniform4f(uPaint_, it->paint.r, it->paint.g, it->paint.b, 1);
         glUniform1f(uSwing_, it->swing);
-        glDrawArrays(GL_TRIANGLES, 0, it->mesh->count);
+        glDrawElements(GL_TRIANGLES, it->mesh->count, GL_UNSIGNED_SHORT, nullptr);
+        stats_.triangles += it->mesh->count / 3;
         ++stats_.meshDraws;
     }
     stats_.meshObjects = int(items_.size() + transparent_.size());
@@ -571,11 +616,12 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         glDepthMask(GL_FALSE);
         for (const DrawItem& it : transparent_) {
             glBindBuffer(GL_ARRAY_BUFFER, it.mesh->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ibo);
             pointers();
             glUniformMatrix4fv(uModel_, 1, GL_FALSE, it.model.m);
             glUniform4f(uPaint_, it.paint.r, it.paint.g, it.paint.b, it.paint.a);
             glUniform1f(uSwing_, it.swing);
-            glDrawArrays(GL_TRIANGLES, 0, it.mesh->count);
+            glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_SHORT, nullptr);
             ++stats_.meshDraws;
         }
         glDepthMask(GL_TRUE);
@@ -759,8 +805,13 @@ void Renderer::DrawElement(GameObject* g) {
         o.color = grey(t->color);
         o.bold = t->bold;
         o.align = t->alignment == TextAlign::Left ? HAlign::Left : t->alignment == TextAlign::Right ? HAlign::Right : HAlign::Center;
-        // Light text gets a soft shadow so it reads over the bright board and on buttons.
+        // Light text gets a soft shadow and a thin dark rim, so it reads on the bright board,
+        // on buttons and on light cards alike.
         o.shadow = Luminance(t->color) > 0.6f;
+        if (Luminance(t->color) > 0.75f) {
+            o.outline = 0.045f;
+            o.outlineColor = {0.1f, 0.12f, 0.2f, 0.55f};
+        }
         painter_.Text(t->text, r, o);
     }
 }

@@ -43,6 +43,7 @@ struct RenderStats {
     int meshDraws = 0;      // mesh draw calls this frame
     int meshObjects = 0;    // mesh renderers drawn
     int batchRebuilds = 0;  // the still-object buffer was rebuilt this frame
+    int triangles = 0;      // 3D triangles submitted
     int shadowBlobs = 0;
     int particles = 0;
     int uiDrawCalls = 0;
@@ -83,10 +84,11 @@ public:
 
 private:
     struct GpuMesh {
-        GLuint vbo = 0;
-        GLsizei count = 0;
+        GLuint vbo = 0, ibo = 0;
+        GLsizei count = 0;  // indices
         float footprintX = 0, footprintZ = 0;
-        std::vector<MeshVertex> cpu;  // kept for batching
+        std::vector<MeshVertex> cpu;     // unique vertices, kept for batching
+        std::vector<uint16_t> indices;   // triangles over `cpu`
     };
     struct DrawItem {
         const GpuMesh* mesh;
@@ -149,8 +151,15 @@ private:
     // rebuilt only when that set changes (a car sets off, stops, or goes).
     std::unordered_map<uint64_t, Stillness> stillness_;
     std::vector<uint64_t> batchedKeys_;
-    GLuint stillVbo_ = 0;
-    GLsizei stillCount_ = 0;
+    // The still-object buffer in pieces of at most 65536 vertices (16-bit indices are all
+    // ES 2.0 and WebGL 1 promise).
+    struct Chunk {
+        GLuint vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    std::vector<Chunk> chunks_;
+    size_t chunksUsed_ = 0;
+    std::vector<uint16_t> batchIndices_;
     uint64_t frameNumber_ = 0;
     std::vector<DrawItem> transparent_;
     std::vector<Blob> blobs_;

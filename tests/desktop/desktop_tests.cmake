@@ -2,13 +2,16 @@
 # street) and the `offramp` game played through a level. Tests that need a display (Xvfb in
 # CI) skip themselves when none can be opened.
 set(desktop_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
+# The system's GL driver and D-Bus keep allocations past exit that LeakSanitizer reports (in
+# sanitizer builds); our own leaks are covered by the other test binaries.
+set(desktop_test_env "ASAN_OPTIONS=detect_leaks=0")
 add_executable(offramp_render_tests ${desktop_test_dir}/test_render_cpu.cpp ${desktop_test_dir}/test_render_gl.cpp)
 target_link_libraries(offramp_render_tests PRIVATE offramp_backend_sdl offramp_backend_headless
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(offramp_render_tests PRIVATE
   OFFRAMP_FONT_DIR="${OFFRAMP_FONT_BUILD_DIR}"
   OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp")
-gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})
 
 add_executable(offramp_desktop_tests ${desktop_test_dir}/test_desktop_app.cpp)
 target_link_libraries(offramp_desktop_tests PRIVATE offramp_desktop_lib GTest::gtest GTest::gtest_main)
@@ -16,4 +19,4 @@ target_compile_definitions(offramp_desktop_tests PRIVATE
   OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp"
   OFFRAMP_DESKTOP_BIN="$<TARGET_FILE:offramp>")
 add_dependencies(offramp_desktop_tests offramp)
-gtest_discover_tests(offramp_desktop_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(offramp_desktop_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})
