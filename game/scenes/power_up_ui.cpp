@@ -35,6 +35,16 @@ public:
     }
 };
 
+// The skip is not offered on the tutorial board, which teaches the first taps.
+class SkipOffer : public Component {
+    OFFRAMP_CLASS(SkipOffer)
+public:
+    static void Reflect(ClassBuilder<SkipOffer>&) {}
+    void Start() override {
+        if (PrefStore::Current().GetInt("_TutorialCompleted") == 0) gameObject()->SetActive(false);
+    }
+};
+
 GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
                     Vec2 pos, Vec2 size) {
     GameObject* g = scene.CreateObject(name, parent);
@@ -211,11 +221,13 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
             b->BindAction(&gm, "MusicOnBtn");
             b->BindAction(&gm, "HintForMove");
         }
-    // The skip is on offer in every level until it is used. It sits under the top bar, by the
-    // coin count: the bottom of the screen is where the cars of a board's first row stand.
+    // The skip is on offer in every level after the tutorial until it is used. It sits under
+    // the top bar, by the coin count: the bottom of the screen is where the cars of a board's
+    // first row stand.
     if (gm.skipNButton) {
         if (auto* b = gm.skipNButton->GetComponent<Button>()) b->BindAction(&gm, "SkipButton");
         if (auto* r = gm.skipNButton->GetComponent<UIRect>()) r->Place({1, 1}, {-170, -330}, {300, 110});
+        gm.skipNButton->AddComponent<SkipOffer>();
         gm.skipNButton->SetActive(true);
     }
     if (gm.extraMovesButton)
