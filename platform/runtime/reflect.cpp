@@ -1,6 +1,7 @@
 #include "platform/runtime/reflect.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/runtime/component.h"
@@ -11,8 +12,17 @@ namespace offramp {
 double FloatForJson(float v) {
     if (!std::isfinite(v)) return 0.0;  // JSON has no NaN or infinity; dumps show 0
     char buf[32];
+#if defined(__EMSCRIPTEN__)
+    // The web toolchain's C++ library has no floating-point to_chars: the fewest significant
+    // digits that read back as the same float give the same shortest form.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     *r.ptr = '\0';
+#endif
     return std::strtod(buf, nullptr);
 }
 

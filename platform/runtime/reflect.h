@@ -123,7 +123,8 @@ template <class T>
 struct JsonOf<std::vector<T>> {
     static Json Get(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(ToJson(e));
+        // ToJson<T>: libc++'s vector<bool> hands out a proxy, not a bool.
+        for (const auto& e : v) a.push_back(ToJson<T>(e));
         return a;
     }
 };
