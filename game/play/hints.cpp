@@ -12,6 +12,7 @@
 #include "game/play/gameplay_parts.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/anim/animator.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -25,6 +26,22 @@ constexpr float kLowGlowDrop = 0.3f;
 // The template itself is shown and hidden with the hint (the tap and the end point do it); it
 // waits here, under the ground, so that showing it never draws a second ring on the board.
 const Vec3 kTemplateRestingPlace{0, -100, 0};
+
+// The lowered copy would draw its ring under the road: every body of this game stands on the
+// road at every level, so the drop meant for taller bodies would hide the mark the player paid
+// for. The copy keeps its lowered place; its ring is drawn by a child back at the road.
+void KeepRingOnTheRoad(GameObject& copy) {
+    auto* own = copy.GetComponent<MeshRenderer>();
+    if (!own || !own->enabled()) return;
+    GameObject* ring = copy.scene()->CreateObject("hintGlowRing", &copy);
+    ring->transform()->SetLocalPosition({0, kLowGlowDrop, 0});
+    auto* drawn = ring->AddComponent<MeshRenderer>();
+    drawn->mesh = own->mesh;
+    drawn->material = own->material;
+    drawn->meshScale = own->meshScale;
+    drawn->castsShadow = own->castsShadow;
+    own->SetEnabled(false);
+}
 
 WaypointManager* ControllerOf(const Ref<GameObject>& car) {
     return car ? car->GetComponent<WaypointManager>() : nullptr;
@@ -64,8 +81,10 @@ void GameManager::HintForMove() {
         copy->name = "hintGlow";
         // The copy is the mark the player sees; the template may be hidden when it is copied.
         copy->SetActive(true);
-        if (currentLevel >= kLowGlowFromIndex)
+        if (currentLevel >= kLowGlowFromIndex) {
             copy->transform()->SetPosition(copy->transform()->position() - Vec3{0, kLowGlowDrop, 0});
+            KeepRingOnTheRoad(*copy);
+        }
         if (!glow->transform()->parent()) glow->transform()->SetPosition(kTemplateRestingPlace);
         glow->SetActive(true);
     } else {

@@ -1,5 +1,5 @@
 // Hints, paint and the car's trigger volumes through the real gameplay scene, on tables made for
-// the case: the glow's lowering from index 29, the paint by level band and colour number, the
+// the case: the glow's lowering from index 29 (with its ring kept on the road), the paint by level band and colour number, the
 // red- and green-signal volumes, the coin burst left at its volume, and the privacy link.
 #include <gtest/gtest.h>
 
@@ -56,15 +56,20 @@ TEST_F(PowerUpTable, TheHintGlowSitsOnTheCarAndFromIndex29ThreeTenthsLower) {
         Start(dir);
         std::string out;
         const std::string y = index == 28 ? "0.0" : "-0.3";
+        // The lowered copy still draws its ring on the road, where the player sees it.
+        const std::string ring = index == 28 ? ""
+                                             : "expect /objects/hintGlowRing/parent == \"hintGlow\"\n"
+                                               "expect /objects/hintGlowRing/position/1 == 0.0\n";
         EXPECT_EQ(Script("load 2\npref-set _TutorialCompleted int 1\npref-set GotPowerUps int 1\n"
                          "pref-set Hint int 1\npref-set _ActiveLevel int " + std::to_string(index) +
                              "\nrun 1.2\ncall GameManager GameManager.HintForMove\n"
                              "expect /objects/hintGlow/parent == \"a\"\n"
                              "expect /objects/hintGlow/position/1 == " + y + "\n"
-                             "expect /objects/hintGlow/position/2 == -2.0\n",
+                             "expect /objects/hintGlow/position/2 == -2.0\n" + ring,
                          out),
                   kRunOk)
             << "index " << index << ": " << out;
+        EXPECT_EQ(FindObject("hintGlowRing") != nullptr, index == 29) << "index " << index;
     }
 }
 
