@@ -213,7 +213,6 @@ bool DesktopApp::BootScene(std::string& error) {
 
 bool DesktopApp::Frame(double dt) {
     bool open = window_.PumpEvents();
-    UIInput::Update();
     host_->Frame(dt);
     AudioDevice::Current().Update();
     Draw();

@@ -32,7 +32,8 @@ Vec3 RandomDir(uint32_t seed, int i, int cycle, float minUp) {
 }  // namespace
 
 Effect EffectFromName(std::string_view n) {
-    if (n == "crash") return Effect::Crash;
+    // "sparks" is what a crash throws; both names draw the crash effect.
+    if (n == "crash" || n == "sparks") return Effect::Crash;
     if (n == "coins") return Effect::Coins;
     if (n == "stars") return Effect::Stars;
     if (n == "dust") return Effect::Dust;

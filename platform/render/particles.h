@@ -12,8 +12,8 @@ namespace offramp::render {
 
 enum class Effect { Crash, Coins, Stars, Dust, Fire, Smoke, Water, Explosion, Unknown };
 
-// The effect of a ParticleSystem::effect name ("crash", "coins", "stars", "dust", "fire",
-// "smoke", "water", "explosion"); Unknown for anything else.
+// The effect of a ParticleSystem::effect name ("crash" or "sparks", "coins", "stars", "dust",
+// "fire", "smoke", "water", "explosion"); Unknown for anything else.
 Effect EffectFromName(std::string_view name);
 
 enum class ParticleShape { Puff = 0, Spark = 1, Star = 2, Coin = 3 };

@@ -470,7 +470,7 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
         Effect e = EffectFromName(ps->effect);
         if (e == Effect::Unknown) {
             LogOnce("fx:" + ps->effect, "Renderer: no particle effect named '" + ps->effect +
-                                            "' (known: crash, coins, stars, dust, fire, smoke, water, explosion)");
+                                            "' (known: crash or sparks, coins, stars, dust, fire, smoke, water, explosion)");
         } else {
             float age = float(now_ - ps->startTime());
             bool visible = ps->looping ? ps->isPlaying() : (ps->isPlaying() || age < ParticleLifetime(e));

@@ -298,10 +298,12 @@ void Engine::RunFrame(double realDelta) {
     // 2. SDK callbacks reach game state on this thread only.
     MainThreadQueue::Instance().Drain();
 
-    // 3. Input: a press goes to the interface first (a button over a car clicks the button),
-    //    and only presses the interface leaves alone tap the colliders.
+    // 3. Input: a press goes to the interface first (a button over a car takes the press),
+    //    and only presses the interface leaves alone tap the colliders; a button clicks when
+    //    its finger lifts on it.
     for (Vec2 press : input_.BeginFrame())
         if (!UIInput::HandlePress(press)) DispatchTap(press);
+    UIInput::Update();
 
     // 4. Physics with its contact reports.
     StepPhysics();

@@ -11,8 +11,14 @@ namespace offramp {
 
 namespace {
 Ref<InputField> gFocused;
+// The button under a finger that is still down: it clicks when that finger lifts on it, and
+// lets go when the finger drags away (a drag that starts on a map marker scrolls the map).
 Ref<Button> gPressed;
-double gPressedAt = 0;
+int gPressedFinger = -1;
+Vec2 gPressedAt;
+bool gPressedLive = false;
+double gReleasedAt = 0;
+constexpr float kDragSlop = 40;  // reference pixels a finger may wander and still click
 
 double Now() { return Engine::Current().clock().realtimeSinceStartup; }
 
@@ -63,17 +69,16 @@ bool UIInput::HandlePress(Vec2 point) {
                 gFocused = {};
             }
             if (!b->interactable) return true;  // a disabled button still lies over the board
+            if (gPressed) gPressed->pressed = false;
             b->pressed = true;
             gPressed = Ref<Button>(b);
-            gPressedAt = Now();
-            b->Click();
-            return true;
-        }
-        if (auto* img = g->GetComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a >= 0.1f) {
-            if (gFocused) {
-                EndEdit(gFocused.get());
-                gFocused = {};
-            }
+            gPressedAt = point;
+            gPressedLive = true;
+            gPressedFinger = -1;
+            // The finger that pressed: the touch at the press point (a press and its release
+            // can arrive in the same frame, so its phase may already be Ended).
+            for (const Touch& t : Engine::Current().input().touches)
+                if (t.position == point && gPressedFinger < 0) gPressedFinger = t.fingerId;
             return true;
         }
     }
@@ -85,10 +90,35 @@ bool UIInput::HandlePress(Vec2 point) {
 }
 
 void UIInput::Update() {
-    if (!gPressed) return;
-    // Keep the pressed look at least a few frames, so a quick click is seen.
-    if (!Input::GetMouseButton(0) && Now() - gPressedAt > 0.1) {
-        gPressed->pressed = false;
+    Button* b = gPressed.get();
+    if (!b) {
+        gPressedLive = false;
+        return;
+    }
+    if (gPressedLive) {
+        const Touch* finger = nullptr;
+        for (const Touch& t : Engine::Current().input().touches)
+            if (t.fingerId == gPressedFinger) finger = &t;
+        bool click = false, done = false;
+        if (!finger) {
+            done = true;  // the finger is gone without a release we saw
+        } else if ((finger->position - gPressedAt).Magnitude() > kDragSlop || finger->phase == TouchPhase::Canceled) {
+            done = true;  // dragged away: a scroll, not a click
+        } else if (finger->phase == TouchPhase::Ended) {
+            done = true;
+            UIRect* r = b->GetComponent<UIRect>();
+            click = r && r->ScreenBox().Contains(finger->position);
+        }
+        if (done) {
+            gPressedLive = false;
+            gReleasedAt = Now();
+            if (click) b->Click();  // may load a scene or rebind the button
+        }
+        return;
+    }
+    // Keep the pressed look a moment after the release, so a quick click is seen.
+    if (Now() - gReleasedAt > 0.08) {
+        if (Button* still = gPressed.get()) still->pressed = false;
         gPressed = {};
     }
 }

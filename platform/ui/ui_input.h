@@ -2,11 +2,14 @@
 // field and keyboard entry into it.
 //
 // The engine offers every press to HandlePress before it taps the 3D scene, so a press on a
-// shown, interactable button clicks it instead of reaching the car behind it. Elements are
+// shown, interactable button goes to the button instead of reaching the car behind it. The
+// button clicks when the finger lifts on it (Update, right after); a finger that drags away
+// first lets the button go, so a drag that starts on a map marker scrolls the map. Elements are
 // tested top first, in the order the renderer draws them (DrawOrder), so what the player sees
-// on top is what takes the press. A visible image (a panel, a dim veil) also takes the press
-// without clicking anything, as a card lying over the board would; text labels and invisible
-// layout rectangles let presses through.
+// on top is what takes the press. A button that is not interactable takes the press without
+// clicking. Images, labels and layout rectangles let presses through to the board: the game
+// itself decides when taps on cars count (a hint hand drawn over a car must not swallow the
+// tap it asks for), and popups block play through the game's own flags.
 #pragma once
 
 #include <string>
@@ -26,10 +29,11 @@ namespace UIInput {
 std::vector<GameObject*> DrawOrder();
 
 // Offers a press (reference-screen pixels, origin bottom left). True when the interface took
-// it: a button was clicked, a text field focused, or a visible image lay under the point.
+// it: a button was pressed (or lay disabled under the point) or a text field was focused.
 bool HandlePress(Vec2 point);
 
-// Once per frame: clears the pressed look of a button when the pointer is up again.
+// Once per frame after the presses: clicks the pressed button when its finger lifts on it,
+// lets it go when the finger drags away, and ends its pressed look.
 void Update();
 
 // The focused text field, or null.

@@ -160,5 +160,6 @@ TEST(Particles, EffectsAreDeterministicAndEndWhenBursts) {
         }
         EXPECT_GT(alive, 0);
     }
+    EXPECT_EQ(EffectFromName("sparks"), Effect::Crash);
     EXPECT_EQ(EffectFromName("confetti"), Effect::Unknown);
 }

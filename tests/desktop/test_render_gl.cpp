@@ -255,12 +255,42 @@ TEST_F(RenderGL, PressOnAButtonClicksItInsteadOfTappingTheCarBehind) {
     r->anchorMin = r->anchorMax = {0, 0};
     r->anchoredPosition = {sp.x, sp.y};
     Click({sp.x, sp.y});
-    Frames(2);
+    Frames(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(car->GetComponent<TapMover>()->taps, 0);
-    EXPECT_TRUE(btn->GetComponent<Button>()->pressed);
+    EXPECT_TRUE(btn->GetComponent<Button>()->pressed);  // the pressed look outlasts a quick click
     Rgb pressed = Shot();
     Save(pressed, "street_pressed.png");
+    // A press that drags off the button is a scroll: no click, and no tap on the car.
+    Frames(10);
+    {
+        render::FrameTarget t = window.target();
+        auto wx = [&](float x) { return int(std::lround(x / 1080.0f * float(t.viewportWidth))); };
+        auto wy = [&](float y) { return int(std::lround((1 - y / 1920.0f) * float(t.viewportHeight))); };
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = wx(sp.x);
+        e.button.y = wy(sp.y);
+        SDL_PushEvent(&e);
+        window.PumpEvents();
+        Frames(1);
+        EXPECT_TRUE(btn->GetComponent<Button>()->pressed);
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = wx(sp.x);
+        m.motion.y = wy(sp.y + 300);
+        SDL_PushEvent(&m);
+        SDL_Event u = e;
+        u.type = SDL_MOUSEBUTTONUP;
+        u.button.y = wy(sp.y + 300);
+        SDL_PushEvent(&u);
+        window.PumpEvents();
+        Frames(10);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(car->GetComponent<TapMover>()->taps, 0);
+    EXPECT_FALSE(btn->GetComponent<Button>()->pressed);
     // A disabled button still covers the car but clicks nothing.
     btn->GetComponent<Button>()->interactable = false;
     Click({sp.x, sp.y});
