@@ -52,7 +52,7 @@ void GameManager::Replaying() {
 Task GameManager::RestartLevels() {
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     co_await WaitForSeconds(kLeaveDelay);
-    SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
+    if (Scene* active = SceneManager::GetActiveScene()) SceneManager::LoadScene(active->buildIndex());
 }
 
 void GameManager::GotoHome(int sceneNum) {
@@ -76,7 +76,7 @@ Task GameManager::ReplayLevel(int sceneNum) {
 void GameManager::NextLevel() {
     // The reloaded scene plays the index the pass stored; this count does not outlive the load.
     currentLevel += 1;
-    SceneManager::LoadSceneAsync(SceneManager::GetActiveScene()->buildIndex());
+    if (Scene* active = SceneManager::GetActiveScene()) SceneManager::LoadSceneAsync(active->buildIndex());
 }
 
 void GameManager::PlayNextLevel() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/audio/audiomanager.h"
 #include "game/cars/replace_car.h"
@@ -107,8 +108,9 @@ GameObject* CardOf(const Ref<GameObject>& popup) {
     return t ? t->gameObject() : nullptr;
 }
 
-// A switch of the audio manager (built after these panels, so reached when pressed).
-void AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos, const char* key,
+// A switch of the audio manager (built after these panels, so reached when pressed). Returns
+// the refresh of its label, which the panel also runs each time it opens.
+std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos, const char* key,
                  int defaultOn, bool isFloat, std::function<void(Audiomanager&, bool)> set,
                  const char* caption) {
     Text* label = nullptr;
@@ -127,6 +129,7 @@ void AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos, co
         if (Audiomanager* a = Audiomanager::Instance.get()) set(*a, !isOn());
         refresh();
     }, std::string("Audiomanager switch ") + key);
+    return refresh;
 }
 
 void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
@@ -138,13 +141,14 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     cardImage->cornerRadius = 40;
     Label(scene, "settingsPanelTitle", card, {0, 520}, {820, 110}, "Paused", 72, kInk)->bold = true;
 
-    AudioSwitch(scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
-                [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound");
-    AudioSwitch(scene, card, "musicButton", {0, 230}, "_Music", 1, true,
-                [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music");
-    AudioSwitch(scene, card, "vibrationButton", {0, 100}, "_Vibration", 1, false,
+    std::vector<std::function<void()>> refreshes;
+    refreshes.push_back(AudioSwitch(scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
+                [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound"));
+    refreshes.push_back(AudioSwitch(scene, card, "musicButton", {0, 230}, "_Music", 1, true,
+                [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music"));
+    refreshes.push_back(AudioSwitch(scene, card, "vibrationButton", {0, 100}, "_Vibration", 1, false,
                 [](Audiomanager& a, bool on) { on ? a.UnmuteVibration() : a.MuteVibration(); },
-                "Vibration");
+                "Vibration"));
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -60}, {560, 130},
@@ -181,6 +185,9 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
             open->BindAction(&gm, "MusicOnBtn");
             open->BindAction(&gm, "Mutemusic");
             open->BindAction(&gm, "OnSettingsClicked");
+            open->AddListener([refreshes] {
+                for (const auto& refresh : refreshes) refresh();
+            }, "refresh the switch labels");
             Show(open, panel);
         }
 }
