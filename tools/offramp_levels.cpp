@@ -276,6 +276,10 @@ int Generate(const Args& a) {
     Profile p;
     std::string error;
     if (!ReadProfile(a.values.at("--profile"), p, error)) return Usage(error);
+    if (a.values.count("--out") && fs::exists(a.values.at("--out")) && !a.flags.count("--force")) {
+        std::cerr << "offramp-levels: " << a.values.at("--out") << " exists; add --force to replace it\n";
+        return 1;
+    }
     std::optional<Generated> g = Generate(p, uint64_t(seed), error);
     if (!g) {
         std::cerr << "offramp-levels: " << error << "\n";
@@ -289,10 +293,6 @@ int Generate(const Args& a) {
         return 0;
     }
     fs::path out = a.values.at("--out");
-    if (fs::exists(out) && !a.flags.count("--force")) {
-        std::cerr << "offramp-levels: " << out.string() << " exists; add --force to replace it\n";
-        return 1;
-    }
     if (!WriteFileAtomically(out, g->json, error)) {
         std::cerr << "offramp-levels: " << error << "\n";
         return 1;

@@ -536,7 +536,9 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
             if (freeCell(c)) way.push_back(c);
             if (Vec3::Distance(CellCenter(f, c), stop) < 0.01f) break;
         }
-        if (!way.empty()) {
+        // Every emergency board has the place the vehicle is called to.
+        if (way.empty()) return false;
+        {
             Cell c = way.back();
             Heading side = TurnLeft(v.car.heading);
             if (f.IsRoad(Step(c, side)) || !f.OnBoard(Step(c, side))) side = Reverse(side);
