@@ -26,11 +26,6 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 # stb is included as <stb/...> by the renderer; every library gets the folder.
 include_directories(SYSTEM ${OFFRAMP_WEB_HEADER_DIR})
 
-# Clang 14 compiles the coroutines' symmetric transfer (an await_suspend returning the next
-# handle) as a guaranteed tail call, which WebAssembly can only express with the tail-call
-# feature. Browsers with it: Chrome and Edge 112+, Firefox 121+, Safari 18.2+.
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
 # platform/core/coro.h picks <experimental/coroutine> on purpose here (this libc++ has nothing
 # else); clang 14 would warn about it in every file with a timed sequence.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

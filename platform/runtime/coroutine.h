@@ -45,13 +45,14 @@ public:
             return Task(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         coro::suspend_always initial_suspend() noexcept { return {}; }
+        // A Task that finished after a wait hands control back to the sequence awaiting it.
+        // Resuming it here (rather than by a returned handle) keeps every build free of
+        // guaranteed tail calls, which WebAssembly engines only recently learnt; sequences
+        // nest a few levels at most, so the stack stays shallow.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(
-                coro::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                if (next) return next;
-                return coro::noop_coroutine();
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+                if (auto next = h.promise().continuation) next.resume();
             }
             void await_resume() noexcept {}
         };
@@ -71,13 +72,17 @@ public:
     }
     ~Task() { Reset(); }
 
-    // Awaiting a Task runs it inside the awaiting sequence.
+    // Awaiting a Task runs it inside the awaiting sequence: at once, up to its first wait. If it
+    // finishes without waiting, the caller goes straight on; otherwise the caller resumes when
+    // it finishes (FinalAwaiter).
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept {
-        handle_.promise().continuation = parent;
+    bool await_suspend(coro::coroutine_handle<P> parent) noexcept {
         handle_.promise().state = parent.promise().state;
-        return handle_;
+        handle_.resume();
+        if (handle_.done()) return false;
+        handle_.promise().continuation = parent;
+        return true;
     }
     void await_resume() const noexcept {}
 

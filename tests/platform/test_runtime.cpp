@@ -189,6 +189,15 @@ public:
         co_await Inner();
         marks.push_back("outer");
     }
+    Task Quick() {
+        marks.push_back("quick");
+        co_return;
+    }
+    Task Middle() {
+        co_await Quick();  // finishes without waiting: the caller goes straight on
+        co_await Outer();
+        marks.push_back("middle");
+    }
     void Ping() { marks.push_back("ping@" + std::to_string(Time::frameCount())); }
     static void Reflect(ClassBuilder<Sequencer>& c) { c.Action("Ping", &Sequencer::Ping); }
 };
@@ -263,6 +272,20 @@ TEST_F(SequenceTest, AnAwaitedTaskRunsInsideItsCaller) {
     seq->StartCoroutine(seq->Outer());
     Frames(40);
     EXPECT_EQ(seq->marks, (std::vector<std::string>{"inner", "outer"}));
+}
+
+TEST_F(SequenceTest, NestedTasksThatWaitOrNotResumeTheirCallersInOrder) {
+    seq->StartCoroutine(seq->Middle());
+    EXPECT_EQ(seq->marks, std::vector<std::string>{"quick"});
+    Frames(40);
+    EXPECT_EQ(seq->marks, (std::vector<std::string>{"quick", "inner", "outer", "middle"}));
+    // Stopping a sequence while it waits inside a nested task frees the whole chain.
+    seq->marks.clear();
+    CoroutineHandle h = seq->StartCoroutine(seq->Middle());
+    Frames(5);
+    seq->StopCoroutine(h);
+    Frames(40);
+    EXPECT_EQ(seq->marks, std::vector<std::string>{"quick"});
 }
 
 TEST_F(SequenceTest, DelayedCallsFireAfterTheirDelayAndCanBeCancelled) {

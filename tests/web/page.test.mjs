@@ -261,11 +261,8 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
       prepare: (page) => page.route('**/offramp.wasm', (r) => r.fulfill({ status: 404, body: 'gone' })) },
     { name: 'the data package does not arrive', title: 'Offramp could not load', text: /offramp\.data/,
       prepare: (page) => page.route('**/offramp.data', (r) => r.fulfill({ status: 404, body: 'gone' })) },
-    { name: 'the browser has no tail calls', title: 'This browser is too old for Offramp', text: /Update the browser/,
-      prepare: (page) => page.addInitScript(() => {
-        const real = WebAssembly.validate;
-        WebAssembly.validate = (bytes) => (bytes.length < 40 ? false : real(bytes));
-      }) },
+    { name: 'the browser has no WebAssembly', title: 'This browser is too old for Offramp', text: /Update the browser/,
+      prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }) },
   ];
   const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
   // A German phone, for the culture taken from the browser's language.
