@@ -109,10 +109,50 @@ TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
 // its parking place: the move is spent, nothing leaves the board.
 TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     const game::level::PlannedLevel& l = *level_.level;
+    // A car whose route crosses a hazard could meet it before the car in its way (a pedestrian
+    // stops it, a red light fails the level), so the first blocked car clear of hazards is taken.
+    auto crossesHazard = [&](size_t i) {
+        const auto& f = l.file;
+        const auto& route = l.routes[i];
+        auto cellOf = [](const nlohmann::json& v) { return game::level::Cell{v[0].get<int>(), v[1].get<int>()}; };
+        auto headingOf = [](const nlohmann::json& v) {
+            for (auto h : {game::level::Heading::North, game::level::Heading::East, game::level::Heading::South,
+                           game::level::Heading::West})
+                if (v == game::level::HeadingName(h)) return h;
+            return game::level::Heading::North;
+        };
+        for (const auto& light : f.hazards.lights) {
+            const auto c = cellOf(light["cell"]);
+            const auto h = headingOf(light["heading"]);
+            const Vec3 edge = (game::level::CellCenter(f, c) +
+                               game::level::CellCenter(f, game::level::Step(c, game::level::Reverse(h)))) * 0.5f;
+            if (RoutePasses(route, edge, 0.75f)) return true;
+        }
+        for (const auto& walker : f.hazards.pedestrians) {
+            const auto& path = walker["path"];
+            for (size_t k = 0; k < path.size(); ++k) {
+                const auto& a = path[k];
+                const auto& b = path[(k + 1) % path.size()];
+                for (int t = 0; t <= 8; ++t) {
+                    const float u = float(t) / 8;
+                    const Vec3 p = game::level::CellCenter(f, {0, 0}) +
+                                   Vec3{a[0].get<float>() * (1 - u) + b[0].get<float>() * u, 0,
+                                        a[1].get<float>() * (1 - u) + b[1].get<float>() * u};
+                    if (RoutePasses(route, p, 0.75f)) return true;
+                }
+            }
+        }
+        for (const auto& hurdle : f.hazards.hurdles)
+            if (DriveMeetsHurdle(f, f.cars[i], route, cellOf(hurdle["cell"]),
+                                 hurdle.contains("heading") ? headingOf(hurdle["heading"]) : game::level::Heading::North))
+                return true;
+        return false;
+    };
     int blocked = -1;
     for (size_t i = 0; i < l.file.cars.size() && blocked < 0; ++i)
-        if (!l.blockers[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind)) blocked = int(i);
-    if (blocked < 0) GTEST_SKIP() << "every car of this level is free at the start";
+        if (!l.blockers[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind) && !crossesHazard(i))
+            blocked = int(i);
+    if (blocked < 0) GTEST_SKIP() << "no car of this level is blocked at the start clear of hazards";
     const std::string& id = l.file.cars[size_t(blocked)].id;
 
     AppOptions o;
