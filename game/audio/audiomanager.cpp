@@ -231,18 +231,18 @@ GameObject* BuildAudiomanager(Scene& scene, const AudiomanagerIcons& icons, Game
         {&Audiomanager::padestrainHit, "padestrainHit", ClipKind::PedestrianHit},
         {&Audiomanager::popUP, "popUP", ClipKind::PopUp},
     };
-    for (const SourceSpec& spec : sources) {
-        GameObject* g = scene.CreateObject(spec.name, object);
+    for (const SourceSpec& entry : sources) {
+        GameObject* g = scene.CreateObject(entry.name, object);
         auto* source = g->AddComponent<AudioSource>();
-        source->clip = SharedClip(spec.clip);
-        source->loop = ClipLoops(spec.clip);
+        source->clip = SharedClip(entry.clip);
+        source->loop = ClipLoops(entry.clip);
         source->mixer = mixer;
-        source->mixerGroup = spec.clip == ClipKind::RunLoop ? Audiomanager::kMusicParameter
+        source->mixerGroup = entry.clip == ClipKind::RunLoop ? Audiomanager::kMusicParameter
                                                              : Audiomanager::kSoundParameter;
         // The siren holds its full level for as long as it runs, so it sits lower than the
         // short effects, which it would otherwise drown.
-        if (spec.clip == ClipKind::Siren) source->volume = 0.6f;
-        manager->*spec.field = source;
+        if (entry.clip == ClipKind::Siren) source->volume = 0.6f;
+        manager->*entry.field = source;
     }
 
     SetIcons(manager->soundOn, icons.soundOn);

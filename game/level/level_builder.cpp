@@ -84,46 +84,46 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
         for (int k = 0; k <= kRunOutCells; ++k) tile(Step(r.exit, r.exitHeading, k), "road");
 }
 
-GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& spec, GameObject* root) {
-    GameObject* car = scene.CreateObject(spec.id, root);
+GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, GameObject* root) {
+    GameObject* car = scene.CreateObject(carFile.id, root);
     car->tag = "Car";
-    car->transform()->SetLocalPosition(ParkedPosition(f, spec));
-    car->transform()->SetLocalRotation(HeadingRotation(spec.heading));
+    car->transform()->SetLocalPosition(ParkedPosition(f, carFile));
+    car->transform()->SetLocalRotation(HeadingRotation(carFile.heading));
     auto* col = car->AddComponent<BoxCollider>();
-    col->size = CarColliderSize(spec.kind, spec.length);
+    col->size = CarColliderSize(carFile.kind, carFile.length);
     col->center = {0, col->size.y * 0.5f, 0};
 
-    GameObject* dust = scene.CreateObject(spec.id + ".particles", car);
+    GameObject* dust = scene.CreateObject(carFile.id + ".particles", car);
     auto* dustFx = dust->AddComponent<ParticleSystem>();
     dustFx->effect = "dust";
     dustFx->looping = true;
     dust->transform()->SetLocalPosition({0, 0.05f, -col->size.z * 0.5f});
     dust->SetActive(false);
-    GameObject* coins = scene.CreateObject(spec.id + ".CoinParticles", car);
+    GameObject* coins = scene.CreateObject(carFile.id + ".CoinParticles", car);
     auto* coinFx = coins->AddComponent<ParticleSystem>();
     coinFx->effect = "coins";
     coins->SetActive(false);
 
-    GameObject* body = scene.CreateObject(spec.id + ".SimpleCar", car);
+    GameObject* body = scene.CreateObject(carFile.id + ".SimpleCar", car);
     body->AddComponent<Animator>();
     const float lengthScale = col->size.z / 0.9f;
-    auto* bodyMesh = Mesh(body, BodyMesh(spec.kind), RouteColor(spec.route));
-    if (spec.kind == CarKind::Car || spec.kind == CarKind::Taxi)
+    auto* bodyMesh = Mesh(body, BodyMesh(carFile.kind), RouteColor(carFile.route));
+    if (carFile.kind == CarKind::Car || carFile.kind == CarKind::Taxi)
         bodyMesh->meshScale = {1, 1, lengthScale};
-    GameObject* arrow = scene.CreateObject(spec.id + ".Arrow", body);
+    GameObject* arrow = scene.CreateObject(carFile.id + ".Arrow", body);
     arrow->transform()->SetLocalPosition({0, kCarHeight + 0.01f, 0});
-    Mesh(arrow, RouteArrow(spec.route), {1, 1, 1, 1})->castsShadow = false;
-    AttachCarPaint(scene, spec, body);
+    Mesh(arrow, RouteArrow(carFile.route), {1, 1, 1, 1})->castsShadow = false;
+    AttachCarPaint(scene, carFile, body);
 
     auto* wm = car->AddComponent<WaypointManager>();
-    wm->ambulance = IsEmergency(spec.kind);
-    wm->buldozer = spec.kind == CarKind::Bulldozer;
-    wm->truck = spec.kind == CarKind::Truck;
-    wm->canPick = spec.kind == CarKind::Car;
+    wm->ambulance = IsEmergency(carFile.kind);
+    wm->buldozer = carFile.kind == CarKind::Bulldozer;
+    wm->truck = carFile.kind == CarKind::Truck;
+    wm->canPick = carFile.kind == CarKind::Car;
     wm->particles = dust;
     wm->Arrow = arrow;
     if (wm->ambulance) {
-        GameObject* label = scene.CreateObject(spec.id + ".ambulanceCount", car);
+        GameObject* label = scene.CreateObject(carFile.id + ".ambulanceCount", car);
         label->transform()->SetLocalPosition({0, kCarHeight + 0.4f, 0});
         // A world-space label: at scale 1 its 36 pixels would cover the board.
         label->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
@@ -165,19 +165,19 @@ LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableInd
     GameObject* routes = scene.CreateObject("Routes", root);
     std::vector<GameObject*> cars;
     for (size_t i = 0; i < f.cars.size(); ++i) {
-        const CarSpec& spec = f.cars[i];
-        GameObject* car = BuildCar(scene, f, spec, root);
+        const CarSpec& carFile = f.cars[i];
+        GameObject* car = BuildCar(scene, f, carFile, root);
         auto* wm = car->GetComponent<WaypointManager>();
         const std::vector<Vec3>& points = level.routes[i].waypoints;
         for (size_t k = 0; k < points.size(); ++k) {
-            GameObject* wp = scene.CreateObject(spec.id + "-wp" + std::to_string(k), routes);
+            GameObject* wp = scene.CreateObject(carFile.id + "-wp" + std::to_string(k), routes);
             wp->transform()->SetLocalPosition(points[k]);
             wm->waypoints.push_back(wp);
         }
         car->AddComponent<BoardExitWatcher>()->levelData = data;
         cars.push_back(car);
         info.Cars.push_back(car);
-        if (IsEmergency(spec.kind)) info.SpecialCars.push_back(car);
+        if (IsEmergency(carFile.kind)) info.SpecialCars.push_back(car);
         data->levelCars.push_back(car);
     }
     for (size_t i = 0; i < cars.size(); ++i) {
