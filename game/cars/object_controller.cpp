@@ -64,13 +64,16 @@ Task ObjectController::MoveAlongWaypoints() {
         const Vec3 direction = (wp->transform()->position() - transform()->position()).Normalized();
         co_await TurnTo(Quat::LookRotation(direction, Vec3::Up()));
         rotations.push_back(transform()->rotation());
+        // A waypoint destroyed mid-leg ends the drive where the mover stands.
         if (!wp) break;
         co_await DriveTo(wp->transform()->position());
         if (!wp) break;
         pathPoints.push_back(wp->transform()->position());
         currentWaypointIndex += 1;
     }
-    if (currentWaypointIndex >= int(waypoints.size())) StopMoving();
+    // Ended by the route's end, or by a waypoint that went away: either way this mover no
+    // longer holds the shared flag. (A crash stops this sequence before it gets here.)
+    StopMoving();
 }
 
 void ObjectController::OnCollisionEnter(const Collision& collision) {
