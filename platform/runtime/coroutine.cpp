@@ -62,9 +62,18 @@ CoroutineHandle CoroutineScheduler::Start(Component* owner, Task task) {
 
 void CoroutineScheduler::Resume(Entry& e) {
     e.state->wait = CoroutineState::Wait::None;
-    auto leaf = e.state->leaf;
     ++ticking_;
-    leaf.resume();
+    e.state->leaf.resume();
+    // A nested Task that finished hands back to the sequence that awaited it, from here rather
+    // than from inside its own frame (the caller destroys it as it goes on).
+    while (!e.stopped) {
+        auto leaf = e.state->leaf;
+        if (!leaf.done()) break;
+        auto caller = leaf.promise().continuation;
+        if (!caller) break;
+        e.state->leaf = caller;
+        caller.resume();
+    }
     --ticking_;
 }
 

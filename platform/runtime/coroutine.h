@@ -26,34 +26,26 @@ namespace offramp {
 
 class Component;
 
-// What a suspended sequence waits for. Shared by a sequence and the Tasks it awaits.
-struct CoroutineState {
-    enum class Wait { None, ScaledTime, RealTime, Frame };
-    Wait wait = Wait::None;
-    double wakeAt = 0;         // scaled or real time, by `wait`
-    uint64_t afterFrame = 0;   // resume in a frame later than this one
-    coro::coroutine_handle<> leaf;  // the innermost suspended coroutine
-};
+struct CoroutineState;
 
 class Task {
 public:
     struct promise_type {
-        coro::coroutine_handle<> continuation;
+        coro::coroutine_handle<promise_type> continuation;
         CoroutineState* state = nullptr;
 
         Task get_return_object() {
             return Task(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         coro::suspend_always initial_suspend() noexcept { return {}; }
-        // A Task that finished after a wait hands control back to the sequence awaiting it.
-        // Resuming it here (rather than by a returned handle) keeps every build free of
-        // guaranteed tail calls, which WebAssembly engines only recently learnt; sequences
-        // nest a few levels at most, so the stack stays shallow.
+        // A finished Task stays suspended at its end. The sequence awaiting it is resumed by
+        // whoever resumed the Task (the scheduler, or the awaiting call itself), never from
+        // inside the Task's own frame: the caller destroys the Task as it goes on, and a frame
+        // must not be destroyed while it runs. No await returns a coroutine to jump to, so no
+        // build needs guaranteed tail calls (which WebAssembly engines only recently learnt).
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
-                if (auto next = h.promise().continuation) next.resume();
-            }
+            void await_suspend(coro::coroutine_handle<promise_type>) noexcept {}
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -73,17 +65,10 @@ public:
     ~Task() { Reset(); }
 
     // Awaiting a Task runs it inside the awaiting sequence: at once, up to its first wait. If it
-    // finishes without waiting, the caller goes straight on; otherwise the caller resumes when
-    // it finishes (FinalAwaiter).
+    // finishes without waiting, the caller goes straight on; otherwise the scheduler resumes
+    // the caller once the Task has finished.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    template <class P>
-    bool await_suspend(coro::coroutine_handle<P> parent) noexcept {
-        handle_.promise().state = parent.promise().state;
-        handle_.resume();
-        if (handle_.done()) return false;
-        handle_.promise().continuation = parent;
-        return true;
-    }
+    bool await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() const noexcept {}
 
     bool Valid() const { return static_cast<bool>(handle_); }
@@ -98,6 +83,26 @@ private:
     }
     coro::coroutine_handle<promise_type> handle_;
 };
+
+// What a suspended sequence waits for. Shared by a sequence and the Tasks it awaits.
+struct CoroutineState {
+    enum class Wait { None, ScaledTime, RealTime, Frame };
+    Wait wait = Wait::None;
+    double wakeAt = 0;         // scaled or real time, by `wait`
+    uint64_t afterFrame = 0;   // resume in a frame later than this one
+    coro::coroutine_handle<Task::promise_type> leaf;  // the innermost suspended coroutine
+};
+
+inline bool Task::await_suspend(coro::coroutine_handle<promise_type> parent) noexcept {
+    CoroutineState* state = parent.promise().state;
+    handle_.promise().state = state;
+    handle_.promise().continuation = parent;
+    if (state) state->leaf = handle_;
+    handle_.resume();
+    if (!handle_.done()) return true;
+    if (state) state->leaf = parent;
+    return false;
+}
 
 // Waits `seconds` of scaled time (held while the time scale is 0). At least one frame.
 struct WaitForSeconds {
