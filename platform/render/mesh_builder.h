@@ -79,4 +79,8 @@ private:
 // Builds a mesh of the catalogue (meshes.h); false for an unknown name.
 bool GenerateMesh(std::string_view name, MeshData& out);
 
+// Builds the distant version of a mesh: the same silhouette, colours and paint in a few boxes,
+// for objects a few dozen pixels tall. False when the mesh has none (it is cheap already).
+bool GenerateFarMesh(std::string_view name, MeshData& out);
+
 }  // namespace offramp::render

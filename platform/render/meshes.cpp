@@ -338,17 +338,19 @@ void CarBody(MeshBuilder& b) {
             b.Box({sx * 0.226f - 0.004f, 0.05f, z - 0.1f}, {sx * 0.226f + 0.004f, 0.13f, z + 0.1f}, kTrim);
 }
 
-void Cabin(MeshBuilder& b) {
-    b.Frustum(-0.195f, 0.195f, -0.28f, 0.18f, 0.2f, -0.165f, 0.165f, -0.2f, 0.07f, 0.315f, kGlass, false);
-    b.Frustum(-0.165f, 0.165f, -0.2f, 0.07f, 0.315f, -0.16f, 0.16f, -0.19f, 0.06f, 0.335f, Painted(), false);
+// The glasshouse and roof, from y0 up (0.135 tall): at 0.2 on a car body.
+void Cabin(MeshBuilder& b, float y0) {
+    float d = y0 - 0.2f;
+    b.Frustum(-0.195f, 0.195f, -0.28f, 0.18f, 0.2f + d, -0.165f, 0.165f, -0.2f, 0.07f, 0.315f + d, kGlass, false);
+    b.Frustum(-0.165f, 0.165f, -0.2f, 0.07f, 0.315f + d, -0.16f, 0.16f, -0.19f, 0.06f, 0.335f + d, Painted(), false);
     // Pillars between the windows.
     for (float sx : {-1.0f, 1.0f})
-        b.Box({sx * 0.18f - 0.012f, 0.2f, -0.05f}, {sx * 0.18f + 0.012f, 0.315f, -0.03f}, Painted(0.9f));
+        b.Box({sx * 0.18f - 0.012f, 0.2f + d, -0.05f}, {sx * 0.18f + 0.012f, 0.315f + d, -0.03f}, Painted(0.9f));
 }
 
 void Car(MeshBuilder& b) {
     CarBody(b);
-    Cabin(b);
+    Cabin(b, 0.2f);
     Wheels(b, 0.2f, 0.28f, -0.28f);
 }
 
@@ -671,7 +673,7 @@ const std::vector<Entry>& Entries() {
             {{kBulldozer, "bulldozer", 0.38f, 0.6f}, Bulldozer},
             {{kTruck, "truck", 0.3f, 0.77f}, Truck},
             {{kCarBody, "car body", 0.27f, 0.5f}, CarBody},
-            {{kCabin, "car cabin", 0, 0}, Cabin},
+            {{kCabin, "car cabin", 0, 0}, [](MeshBuilder& b) { Cabin(b, 0.0f); }},
             {{kWheel, "wheel", 0, 0}, [](MeshBuilder& b) { Wheel(b, {0, 0, 0}, 0.08f, 0.06f, true); }},
             {{kWing, "wing of the flying car", 0, 0}, Wing},
             {{kArrowStraight, "roof arrow: straight", 0, 0}, ArrowStraight},
@@ -727,6 +729,62 @@ bool GenerateMesh(std::string_view name, MeshData& out) {
         return true;
     }
     return false;
+}
+
+// Distant versions ------------------------------------------------------------------------------
+
+namespace {
+// A vehicle seen from afar: painted lower body, glass band and painted roof, dark wheel strips.
+void FarVehicle(MeshBuilder& b, const MeshData& full, float roofFraction, const Paint& upper) {
+    Vec3 mn = full.boundsMin, mx = full.boundsMax;
+    float h = mx.y - mn.y, y1 = mn.y + h * 0.55f, y2 = mn.y + h * roofFraction;
+    float hw = std::min(std::fabs(mn.x), std::fabs(mx.x)) * 0.95f;
+    b.Box({-hw, mn.y + h * 0.12f, mn.z}, {hw, y1, mx.z}, Painted());
+    b.Frustum(-hw * 0.92f, hw * 0.92f, mn.z * 0.6f, mx.z * 0.45f, y1, -hw * 0.8f, hw * 0.8f, mn.z * 0.45f, mx.z * 0.2f, y2, upper, false);
+    for (float sx : {-1.0f, 1.0f})
+        b.Box({sx * hw - 0.01f, mn.y, mn.z * 0.8f}, {sx * hw + 0.01f, mn.y + h * 0.3f, mx.z * 0.8f}, kTyre);
+}
+}  // namespace
+
+bool GenerateFarMesh(std::string_view name, MeshData& out) {
+    using namespace mesh;
+    out = {};
+    MeshData full;
+    if (!GenerateMesh(name, full)) return false;
+    MeshBuilder b(out);
+    std::string_view n = name;
+    if (n == kCar || n == kTaxi || n == kAmbulance || n == kFireTruck) {
+        FarVehicle(b, full, 0.95f, kGlass);
+        if (n == kTaxi) b.Box({-0.06f, 0.33f, -0.2f}, {0.06f, 0.37f, -0.16f}, Glow(1.0f, 0.92f, 0.45f));
+        if (n == kAmbulance) b.Box({-0.14f, 0.42f, 0.12f}, {0.14f, 0.465f, 0.18f}, Glow(0.2f, 0.45f, 1.0f));
+        if (n == kFireTruck) b.Box({-0.11f, 0.33f, -0.75f}, {0.11f, 0.36f, 0.4f}, kHub);
+    } else if (n == kTruck) {
+        b.Box({-0.23f, 0.08f, 0.38f}, {0.23f, 0.4f, 0.7f}, Painted());
+        b.Box({-0.25f, 0.12f, -0.72f}, {0.25f, 0.5f, 0.34f}, Fixed(0.9f, 0.9f, 0.88f));
+        b.Box({-0.252f, 0.14f, -0.7f}, {0.252f, 0.2f, 0.32f}, Painted());
+        for (float sx : {-1.0f, 1.0f}) b.Box({sx * 0.21f - 0.03f, 0, -0.6f}, {sx * 0.21f + 0.03f, 0.15f, 0.62f}, kTyre);
+    } else if (n == kBulldozer) {
+        for (float sx : {-1.0f, 1.0f}) b.Box({sx * 0.26f - 0.07f, 0, -0.42f}, {sx * 0.26f + 0.07f, 0.12f, 0.42f}, kTyre);
+        b.Box({-0.2f, 0.1f, -0.4f}, {0.2f, 0.28f, 0.25f}, Painted());
+        b.Box({-0.21f, 0.28f, -0.37f}, {0.21f, 0.53f, 0.0f}, kGlass);
+        b.Box({-0.36f, 0.0f, 0.48f}, {0.36f, 0.26f, 0.58f}, Painted(0.85f));
+    } else if (n == kCarBody) {
+        b.Frustum(-0.215f, 0.215f, -0.44f, 0.44f, 0.05f, -0.215f, 0.215f, -0.42f, 0.4f, 0.2f, Painted(), false);
+    } else if (n == kWheel) {
+        b.Box({-0.03f, -0.08f, -0.08f}, {0.03f, 0.08f, 0.08f}, kTyre);
+    } else if (n == kWing) {
+        b.Slab({{-0.02f, 0.0f}, {0.06f, 0.0f}, {0.05f, -0.4f}, {-0.01f, -0.4f}}, 0.0f, 0.0f, Painted());
+    } else if (n == kPedestrian) {
+        const Paint trousers = Fixed(0.2f, 0.25f, 0.45f);
+        Paint legs = trousers;
+        b.Box({-0.04f, 0.0f, -0.02f}, {0.04f, 0.17f, 0.02f}, legs);
+        b.Box({-0.065f, 0.16f, -0.035f}, {0.065f, 0.3f, 0.035f}, Painted());
+        b.Box({-0.045f, 0.3f, -0.045f}, {0.045f, 0.4f, 0.045f}, kSkin);
+    } else {
+        out = {};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace offramp::render

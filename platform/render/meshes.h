@@ -51,7 +51,8 @@ inline constexpr const char* kBulldozer = "bulldozer";    // tracks, cab and fro
 inline constexpr const char* kTruck = "truck";            // cab and cargo box (paint: cargo box)
 // Parts, for a car assembled from children (body = child 0, wings = children 1 and 2):
 inline constexpr const char* kCarBody = "car_body";   // lower body with lights, no cabin, no wheels
-inline constexpr const char* kCabin = "cabin";        // glasshouse and roof, sits on car_body at y 0.2
+inline constexpr const char* kCabin = "cabin";        // glasshouse and roof, y 0 .. 0.135: place it at
+                                                      // y 0.2 on a car_body (roof top at 0.335)
 inline constexpr const char* kWheel = "wheel";        // tyre and hub, radius 0.08, axle along x, centred
 inline constexpr const char* kWing = "wing";          // flat wing reaching from its origin to z = -0.4;
                                                       // folded at 0 deg, spread by the wings' y +-90

@@ -249,6 +249,11 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint16_t)), m.indices.data(), GL_STATIC_DRAW);
         m.count = GLsizei(m.indices.size());
     };
+    auto radius = [](const MeshData& d) {
+        float r = 0;
+        for (int i = 0; i < 3; ++i) r = std::max({r, std::fabs(d.boundsMin[i]), std::fabs(d.boundsMax[i])});
+        return r * 1.2f;
+    };
     for (const MeshInfo& info : MeshCatalogue()) {
         MeshData d;
         GenerateMesh(info.name, d);
@@ -256,6 +261,16 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         upload(d, m);
         m.footprintX = info.footprintX;
         m.footprintZ = info.footprintZ;
+        m.radius = radius(d);
+        MeshData far;
+        if (GenerateFarMesh(info.name, far)) {
+            GpuMesh& f = farMeshes_[info.name];
+            upload(far, f);
+            f.footprintX = info.footprintX;
+            f.footprintZ = info.footprintZ;
+            f.radius = m.radius;
+            m.far = &f;
+        }
     }
     {
         MeshData d;
@@ -270,11 +285,13 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
 
 void Renderer::Shutdown() {
     if (!ready_) return;
-    for (auto& [name, m] : meshes_) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto* set : {&meshes_, &farMeshes_})
+        for (auto& [name, m] : *set) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
     meshes_.clear();
+    farMeshes_.clear();
     glDeleteBuffers(1, &placeholder_.vbo);
     glDeleteBuffers(1, &placeholder_.ibo);
     for (Chunk& c : chunks_) {
@@ -350,6 +367,14 @@ void Renderer::DrawScene() {
     blobs_.clear();
     emitters_.clear();
     worldSprites_.clear();
+    haveCamera_ = cam != nullptr;
+    if (cam) {
+        orthographic_ = cam->orthographic;
+        orthoSize_ = std::max(0.001f, cam->orthographicSize);
+        tanHalfFov_ = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+        cameraPos_ = cam->transform()->position();
+        cameraForward_ = cam->transform()->rotation() * Vec3{0, 0, 1};
+    }
     std::unordered_map<uint64_t, double> previousFly;
     previousFly.swap(flyStart_);
     flyStart_.reserve(previousFly.size());
@@ -393,6 +418,15 @@ void Renderer::DrawScene() {
 }
 
 // [SECTION] Scene collection and animator poses -------------------------------------------------
+
+float Renderer::PixelsPerUnit(Vec3 world) const {
+    const float H = float(Screen::kReferenceHeight);
+    if (!haveCamera_) return H;
+    if (orthographic_) return H / (2 * orthoSize_);
+    float z = Vec3::Dot(world - cameraPos_, cameraForward_);
+    if (z <= 0.01f) return H;  // behind or at the camera: never the distant version
+    return H / (2 * tanHalfFov_ * z);
+}
 
 Mat4 Renderer::AnimatorPose(GameObject* g, float& lift, float& swing) {
     auto* an = g->GetComponent<Animator>();
@@ -446,6 +480,15 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
     if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->enabled() && !mr->mesh.empty()) {
         const GpuMesh* m = MeshFor(mr->mesh);
         Mat4 model = world * Mat4::Scale(mr->meshScale);
+        if (m->far) {
+            // A vehicle a few dozen pixels long shows no more than a few boxes can: drawing
+            // its wheels' facets would only cost vertex work (a board holds hundreds).
+            float scale = std::max({model.TransformDirection({1, 0, 0}).Magnitude(),
+                                    model.TransformDirection({0, 1, 0}).Magnitude(),
+                                    model.TransformDirection({0, 0, 1}).Magnitude()});
+            constexpr float kFarPixels = 70;  // reference pixels across
+            if (2 * m->radius * scale * PixelsPerUnit(model.Translation()) < kFarPixels) m = m->far;
+        }
         DrawItem item{m, model, mr->material.color, swing, KeyOf(g)};
         (mr->material.color.a < 0.99f ? transparent_ : items_).push_back(item);
         if (mr->castsShadow && m->footprintX > 0) {
@@ -518,10 +561,11 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     for (const DrawItem& it : items_) {
         Stillness& st = stillness_[it.key];
         bool same = st.seenFrame + 1 == frameNumber_ && std::equal(st.model.m, st.model.m + 16, it.model.m) &&
-                    st.paint == it.paint;
+                    st.paint == it.paint && st.mesh == it.mesh;
         st.frames = same ? st.frames + 1 : 0;
         st.model = it.model;
         st.paint = it.paint;
+        st.mesh = it.mesh;
         st.seenFrame = frameNumber_;
         if (st.frames >= kStillFrames && it.swing == 0) still.push_back(it.key);
         else moving.push_back(&it);

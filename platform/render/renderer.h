@@ -89,6 +89,8 @@ private:
         float footprintX = 0, footprintZ = 0;
         std::vector<MeshVertex> cpu;     // unique vertices, kept for batching
         std::vector<uint16_t> indices;   // triangles over `cpu`
+        float radius = 0;                // bounding radius about the origin
+        const GpuMesh* far = nullptr;    // the distant version, when the mesh has one
     };
     struct DrawItem {
         const GpuMesh* mesh;
@@ -101,6 +103,7 @@ private:
     struct Stillness {
         Mat4 model;
         Color paint;
+        const GpuMesh* mesh = nullptr;
         int frames = 0;
         uint64_t seenFrame = 0;
     };
@@ -144,6 +147,13 @@ private:
     GLint uBlobViewProj_ = -1, uPartViewProj_ = -1, uPartRight_ = -1, uPartUp_ = -1;
     GLuint dynamicVbo_ = 0;
     std::unordered_map<std::string, GpuMesh> meshes_;
+    std::unordered_map<std::string, GpuMesh> farMeshes_;
+    // The view of this frame, for picking distant meshes: reference pixels per world unit at a
+    // point (orthographic: everywhere the same).
+    float PixelsPerUnit(Vec3 world) const;
+    bool haveCamera_ = false, orthographic_ = false;
+    float orthoSize_ = 5, tanHalfFov_ = 0.5f;
+    Vec3 cameraPos_, cameraForward_{0, 0, 1};
     GpuMesh placeholder_;
     std::vector<DrawItem> items_;
     std::vector<MeshVertex> batch_;

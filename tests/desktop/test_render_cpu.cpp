@@ -14,11 +14,23 @@
 using namespace offramp;
 using namespace offramp::render;
 
-TEST(MeshCatalogue, EveryMeshBuildsClosedOutwardFacingTriangles) {
-    for (const MeshInfo& info : MeshCatalogue()) {
-        SCOPED_TRACE(info.name);
+TEST(MeshCatalogue, EveryMeshAndDistantVersionBuildsOutwardFacingTriangles) {
+    int distant = 0;
+    for (const MeshInfo& info : MeshCatalogue())
+      for (bool far : {false, true}) {
+        SCOPED_TRACE(std::string(info.name) + (far ? " (distant)" : ""));
         MeshData d;
-        ASSERT_TRUE(GenerateMesh(info.name, d));
+        if (far) {
+            if (!GenerateFarMesh(info.name, d)) continue;
+            ++distant;
+            MeshData full;
+            ASSERT_TRUE(GenerateMesh(info.name, full));
+            // The distant version is cheaper and keeps the silhouette.
+            EXPECT_LT(d.vertices.size(), full.vertices.size() / 2);
+            EXPECT_NEAR(d.boundsMax.z - d.boundsMin.z, full.boundsMax.z - full.boundsMin.z, 0.25f);
+        } else {
+            ASSERT_TRUE(GenerateMesh(info.name, d));
+        }
         ASSERT_FALSE(d.vertices.empty());
         ASSERT_EQ(d.vertices.size() % 3, 0u);
         // Culling keeps faces whose winding normal matches the stored normal; a flipped face
@@ -28,7 +40,8 @@ TEST(MeshCatalogue, EveryMeshBuildsClosedOutwardFacingTriangles) {
             Vec3 n = Vec3::Cross(Vec3{b.px - a.px, b.py - a.py, b.pz - a.pz}, Vec3{c.px - a.px, c.py - a.py, c.pz - a.pz});
             ASSERT_GT(Vec3::Dot(n, {a.nx, a.ny, a.nz}), 0.0f) << "triangle " << i / 3;
         }
-    }
+      }
+    EXPECT_GE(distant, 6);  // at least every vehicle has one
 }
 
 TEST(MeshCatalogue, VehiclesStandOnTheGroundFacingForwardWithinTheirShadow) {
