@@ -19,7 +19,11 @@ Component::Component() : class_(&Unnamed()) {}
 // A copy shares the original's settings and class but none of its lifecycle state: it is a
 // new component that has not woken, started or been enabled yet.
 Component::Component(const Component& other)
-    : Object(other, 0), class_(other.class_), cloner_(other.cloner_), enabled_(other.enabled_) {}
+    : Object(other, 0),
+      class_(other.class_),
+      cloner_(other.cloner_),
+      enabled_(other.enabled_),
+      frameHooks_(other.frameHooks_) {}
 
 Component::~Component() = default;
 

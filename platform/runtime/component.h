@@ -89,6 +89,10 @@ public:
 
     template <class T>
     void BindClass();
+    // Whether the class has per-frame hooks (Start, Update or LateUpdate of its own). Only
+    // those components enter the frame's hook loops: boards hold thousands of meshes and
+    // labels that never run per frame.
+    bool hasFrameHooks() const { return frameHooks_; }
 
 private:
     friend class GameObject;
@@ -101,6 +105,7 @@ private:
     const ClassInfo* class_ = nullptr;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
     bool enabled_ = true;
+    bool frameHooks_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
@@ -148,6 +153,12 @@ void Component::BindClass() {
     class_ = &ClassOf<T>();
     ClassRegistry::Add(class_);
     cloner_ = &detail::CloneAs<T>;
+    // A hook the class (or a base between it and Component) declares has a member pointer of
+    // that class's type; an inherited no-op has Component's.
+    using Hook = void (Component::*)();
+    frameHooks_ = !std::is_same_v<decltype(&T::Start), Hook> ||
+                  !std::is_same_v<decltype(&T::Update), Hook> ||
+                  !std::is_same_v<decltype(&T::LateUpdate), Hook>;
 }
 
 }  // namespace offramp

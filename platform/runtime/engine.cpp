@@ -275,7 +275,8 @@ void Engine::CollectComponents(std::vector<Component*>& out) const {
     out.clear();
     for (Scene* s : liveScenes())
         for (GameObject* g : s->AllObjects())
-            for (const auto& c : g->components()) out.push_back(c.get());
+            for (const auto& c : g->components())
+                if (c->hasFrameHooks()) out.push_back(c.get());
 }
 
 void Engine::FlushDestroyed() {
@@ -309,8 +310,12 @@ void Engine::RunFrame(double realDelta) {
     StepPhysics();
     DispatchContacts();
 
-    // 5-6. Start, then Update, over a snapshot: what is created now runs next frame.
-    CollectComponents(frameComponents_);
+    // 5-6. Start, then Update, over a snapshot: what is created now runs next frame. The
+    //      snapshot is rebuilt only when objects or components came or went.
+    if (frameComponentsVersion_ != Scene::StructureVersion() || frameComponents_.empty()) {
+        CollectComponents(frameComponents_);
+        frameComponentsVersion_ = Scene::StructureVersion();
+    }
     for (Component* c : frameComponents_)
         if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Awoken(c) &&
             !ComponentHooks::Started(c))
@@ -336,6 +341,8 @@ void Engine::RunFrame(double realDelta) {
 
     // 11. Destruction last: anything processed this frame may still expect the object.
     FlushDestroyed();
+    // Components destroyed above must not stay in the snapshot (their memory is gone).
+    if (frameComponentsVersion_ != Scene::StructureVersion()) frameComponents_.clear();
     if (onEndOfFrame) onEndOfFrame();
 }
 

@@ -134,6 +134,7 @@ private:
     std::unordered_map<physics::BodyId, BoxCollider*> byBody_;
     std::vector<physics::ContactEvent> contactEvents_;
     std::vector<Component*> frameComponents_;
+    uint64_t frameComponentsVersion_ = ~uint64_t{0};
     std::vector<Ref<GameObject>> pendingActivation_;
     int pendingLoad_ = -1;
     bool pendingIsAsync_ = false;

@@ -102,6 +102,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self->scene_->RemoveRoot(self);
     }
     self->parent_ = np;
+    Scene::StructureChanged();
     if (np) {
         np->children_.push_back(self);
     } else {
@@ -183,6 +184,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    Scene::StructureChanged();
     if (scene_->isLive() && activeInHierarchy()) ComponentHooks::Activate(raw);
     return raw;
 }

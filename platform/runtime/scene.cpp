@@ -20,6 +20,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+    StructureChanged();
     GameObject* raw = object.get();
     raw->scene_ = this;
     raw->parent_ = parent;
@@ -32,6 +33,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    StructureChanged();
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [object](const auto& p) { return p.get() == object; });
     if (it == objects_.end()) return nullptr;
@@ -59,6 +61,7 @@ GameObject* Scene::Find(std::string_view name) const {
 
 void Scene::GoLive() {
     if (live_ || kind_ == Kind::Templates) return;
+    StructureChanged();
     live_ = true;
     std::vector<GameObject*> roots = roots_;  // a hook may create or move roots
     for (GameObject* r : roots)
@@ -67,16 +70,21 @@ void Scene::GoLive() {
 
 void Scene::DestroyAll() {
     for (GameObject* g : AllObjects()) g->pendingDestroy_ = true;
+    ++pendingDestroys_;
     FlushDestroyed();
     objects_.clear();
     roots_.clear();
 }
 
 void Scene::FlushDestroyed() {
+    // Most frames destroy nothing; only walk the hierarchy when something was marked.
+    if (pendingDestroys_ == 0) return;
+    pendingDestroys_ = 0;
     std::vector<GameObject*> doomed;
     for (GameObject* g : AllObjects())
         if (g->pendingDestroy_) doomed.push_back(g);
     if (doomed.empty()) return;
+    StructureChanged();
     // Hooks first, for the whole set, so OnDestroy can still look at its neighbours.
     if (live_) {
         for (GameObject* g : doomed)
@@ -100,14 +108,15 @@ void Scene::FlushDestroyed() {
                                       [](const auto& p) { return !p->pendingDestroy_; });
     for (auto it = keep; it != objects_.end(); ++it) going.push_back(std::move(*it));
     objects_.erase(keep, objects_.end());
-    std::sort(going.begin(), going.end(), [](const auto& a, const auto& b) {
-        auto depth = [](const GameObject* g) {
-            int d = 0;
-            for (const GameObject* p = g->parent_; p; p = p->parent_) ++d;
-            return d;
-        };
-        return depth(a.get()) > depth(b.get());
-    });
+    std::vector<std::pair<int, size_t>> order;  // (depth, index), deepest first
+    order.reserve(going.size());
+    for (size_t i = 0; i < going.size(); ++i) {
+        int d = 0;
+        for (const GameObject* p = going[i]->parent_; p; p = p->parent_) ++d;
+        order.push_back({-d, i});
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [negDepth, i] : order) going[i].reset();
     going.clear();
 }
 
@@ -198,6 +207,7 @@ GameObject* RuntimeAccess::Instantiate(const GameObject* original, Transform* pa
         o->scene_ = into;
         into->objects_.push_back(std::move(o));
     }
+    Scene::StructureChanged();
     copy->parent_ = nullptr;
     if (parent) {
         copy->parent_ = parent->gameObject();
@@ -239,6 +249,7 @@ void RuntimeAccess::MarkDestroyed(GameObject* object) {
     std::vector<GameObject*> sub;
     object->CollectDescendants(sub, true);
     for (GameObject* g : sub) g->pendingDestroy_ = true;
+    object->scene()->pendingDestroys_ += sub.size();
 }
 
 void DontDestroyOnLoad(GameObject* object) { RuntimeAccess::DontDestroyOnLoad(object); }
@@ -263,6 +274,7 @@ void RuntimeAccess::DontDestroyOnLoad(GameObject* object) {
         to->objects_.push_back(std::move(owned));
     }
     to->roots_.push_back(object);
+    Scene::StructureChanged();
     if (!from->isLive()) e.DeferActivation(object);
 }
 

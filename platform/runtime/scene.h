@@ -56,6 +56,10 @@ public:
 
     // Runs the creation and enable hooks of every active object (end of the scene's build).
     void GoLive();
+    // Changes whenever any scene gains or loses an object or component or an object moves in
+    // the hierarchy: the engine rebuilds its per-frame component list only then.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
     // Disables and destroys every object now (scene unload, engine shutdown).
     void DestroyAll();
 
@@ -71,10 +75,12 @@ private:
     // Deletes objects whose destruction was requested (end of frame).
     void FlushDestroyed();
 
+    static inline uint64_t structureVersion_ = 0;
     int buildIndex_;
     std::string name_;
     Kind kind_;
     bool live_ = false;
+    size_t pendingDestroys_ = 0;  // objects marked since the last flush
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
 };
