@@ -177,6 +177,14 @@ bool DesktopApp::Start(std::string& error) {
     wo.height = options_.height;
     wo.hidden = options_.hidden;
     if (!window_.Open(wo, error)) return false;
+    // Without a display SDL can still draw off screen: fine for screenshots and scripts, but
+    // free play would run a game nobody can see.
+    bool interactive = options_.screenshot.empty() && options_.script.empty() && !options_.hidden;
+    if (interactive && (window_.videoDriver() == "offscreen" || window_.videoDriver() == "dummy")) {
+        error = "no display to open a window on (video driver '" + window_.videoDriver() +
+                "'); set DISPLAY, or use --screenshot FILE to draw off screen";
+        return false;
+    }
     render::Renderer::Options ro;
     ro.es = window_.isES();
     ro.fontDir = FontDir();

@@ -19,6 +19,7 @@ bool Window::Open(const Options& o, std::string& error) {
                 " (is a display available? under a headless session run with xvfb-run)";
         return false;
     }
+    if (const char* d = SDL_GetCurrentVideoDriver()) videoDriver_ = d;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

@@ -49,6 +49,8 @@ public:
     // Window pixels (origin top left) to reference-screen pixels (origin bottom left).
     Vec2 ToReference(float windowX, float windowY) const;
     bool isES() const { return es_; }
+    // SDL's video driver ("x11", "wayland", ...; "offscreen" draws without any display).
+    const std::string& videoDriver() const { return videoDriver_; }
     const std::string& glDescription() const { return glDescription_; }
 
     // Resolves GL functions for the renderer.
@@ -70,6 +72,7 @@ private:
     bool textInput_ = false;
     bool mouseDown_ = false;
     std::string glDescription_;
+    std::string videoDriver_;
     long long fingers_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
