@@ -84,6 +84,8 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
     PrefStore::SetCurrent(prefs_.get());
 
     services_ = std::make_unique<StandInServices>();
+    // Far more than any script looks at; a session of thousands of levels stays flat.
+    services_->events().SetMemoryCapacity(5000);
     if (!options_.dataDir.empty()) services_->events().SetFilePath(options_.dataDir + "/events.jsonl");
     Services::Install(services_->Bundle());
 

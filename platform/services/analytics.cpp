@@ -69,6 +69,13 @@ void EventLog::Record(nlohmann::ordered_json event) {
         }
     }
     events_.push_back(std::move(event));
+    // A long session keeps only about the most recent `capacity` events in memory (the file
+    // keeps them all); trimming by halves keeps the cost per event constant.
+    if (capacity_ > 0 && events_.size() >= 2 * capacity_) {
+        size_t drop = events_.size() - capacity_;
+        events_.erase(events_.begin(), events_.begin() + long(drop));
+        dropped_ += drop;
+    }
 }
 
 // [SECTION] Game analytics

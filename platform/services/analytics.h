@@ -57,9 +57,15 @@ class EventLog {
     const std::vector<nlohmann::ordered_json>& Events() const { return events_; }
     // Forgets the events in memory (the file is left alone).
     void Clear() { events_.clear(); }
+    // Keeps about the most recent `n` events in memory (0 = all); the file is unaffected.
+    void SetMemoryCapacity(size_t n) { capacity_ = n; }
+    // Events let go from memory so far.
+    size_t Dropped() const { return dropped_; }
 
    private:
     std::vector<nlohmann::ordered_json> events_;
+    size_t capacity_ = 0;
+    size_t dropped_ = 0;
     std::string path_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;

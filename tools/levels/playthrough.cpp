@@ -55,8 +55,6 @@ bool HasTimingHazards(const LevelFile& f) {
 
 PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel& level,
                      const std::vector<PlayStep>& steps, const PlayOptions& options) {
-    PlayResult r;
-    for (const PlayStep& s : steps) r.waits.push_back(s.waitBefore);
     AppOptions o;
     o.manualClockStart = ManualWallClock::DefaultStart();
     o.storage = std::make_unique<MemoryPrefStorage>();
@@ -64,10 +62,18 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
     o.levelsDir = levelsDir;
     AppHost host(std::move(o));
     if (!host.ok()) {
+        PlayResult r;
         r.failed = true;
         r.detail = "the app could not be set up: " + host.error();
         return r;
     }
+    return PlayLevelOn(host, index, level, steps, options);
+}
+
+PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
+                       const std::vector<PlayStep>& steps, const PlayOptions& options) {
+    PlayResult r;
+    for (const PlayStep& s : steps) r.waits.push_back(s.waitBefore);
     std::ostringstream out, err;
     ScenarioRunner runner(host, options.dt, out, err);
     const std::vector<std::vector<int>> waysToStop = RemovalGraph(level);
@@ -170,9 +176,13 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
         return runner.Run(cmds) == kRunOk;
     };
     const bool tutorial = index == 0 && options.tutorialOnIndex0;
-    if (!exec("load 2\npref-set _TutorialCompleted int " + std::string(tutorial ? "0" : "1") +
-              "\npref-set _ActiveLevel int " + std::to_string(index) +
-              "\npref-set _CurrentUserLevel int " + std::to_string(index) + "\n")) {
+    const std::string setUp =
+        options.keepProgress
+            ? std::string("load 2\n")
+            : "load 2\npref-set _TutorialCompleted int " + std::string(tutorial ? "0" : "1") +
+                  "\npref-set _ActiveLevel int " + std::to_string(index) +
+                  "\npref-set _CurrentUserLevel int " + std::to_string(index) + "\n";
+    if (!exec(setUp)) {
         r.failed = true;
         r.detail = "the gameplay scene did not load: " + out.str() + err.str();
         return r;

@@ -16,6 +16,7 @@
 #include "tools/levels/solver.h"
 
 namespace offramp {
+class AppHost;
 class Scene;
 }
 
@@ -33,6 +34,9 @@ struct PlayOptions {
     bool tutorialOnIndex0 = true;
     // Longest wait for one step (the car freeing up, the tap taking), in simulated seconds.
     double stepTimeout = 30;
+    // Plays on the progress the store already holds (a long session), instead of setting the
+    // level index, the level count and the tutorial flag for the one level.
+    bool keepProgress = false;
     // Called after every frame with its wall-clock cost in seconds and the number of cars
     // driving (forward or back) during it; the benchmark times frames with it.
     std::function<void(double seconds, int carsDriving)> onFrame;
@@ -56,6 +60,11 @@ std::vector<PlayStep> StepsFromOrder(const std::vector<int>& order);
 PlayResult PlayLevel(const std::string& levelsDir, int index,
                      const game::level::PlannedLevel& level, const std::vector<PlayStep>& steps,
                      const PlayOptions& options = {});
+
+// The same, on a running app: the level is loaded in `host`, whose store and services carry
+// over from the levels played before (the soak plays thousands in one session this way).
+PlayResult PlayLevelOn(AppHost& host, int index, const game::level::PlannedLevel& level,
+                       const std::vector<PlayStep>& steps, const PlayOptions& options = {});
 
 // Plays the solver's order; when a step fails, plays again from the start waiting longer
 // before that step (in half seconds, up to `maxWait` seconds per step).
