@@ -2,6 +2,8 @@
 // `offramp` program writing a screenshot. Needs a display (Xvfb in CI); skips without one.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -33,8 +35,11 @@ std::string FreshDir(const std::string& name) {
 
 bool DisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that open no window; the app refuses those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool real = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return real;
 }
 
 struct Picture {
