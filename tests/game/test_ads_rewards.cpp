@@ -51,8 +51,11 @@ TEST_F(Rewards, DoubleCoinsAddsTwiceTheLevelsCoinsAndAdvancesWithoutAnInterstiti
         EXPECT_EQ(ads.adsCounter, 1);
         EXPECT_FALSE(network().Showing()) << "no interstitial after a doubled-coins reward";
         EXPECT_EQ(EventsNamed("z3c6pk").size(), size_t(id == 0 ? 1 : id == 6 ? 2 : 3));
+        // Compared by object id: a new referee may well be allocated where the old one was.
+        const ObjectId before = gm.id();
         Run(1.3);
-        EXPECT_NE(GameManager::Instance.get(), &gm) << "the gameplay scene was loaded again";
+        ASSERT_TRUE(GameManager::Instance);
+        EXPECT_NE(GameManager::Instance->id(), before) << "the gameplay scene was loaded again";
         EXPECT_FALSE(network().Showing());
     }
 }
