@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -175,7 +176,9 @@ private:
     std::vector<Hot> hot_;
     std::vector<detail::Box> boxes_;
     // id -> dense index, or kNoIndex once removed.
-    std::vector<uint32_t> denseOfId_;
+    // Live bodies only: ids are never reused, so a table indexed by id would grow with every
+    // body a long session ever made.
+    std::unordered_map<BodyId, uint32_t> denseOfId_;
 
     std::vector<Proxy> proxies_;
     SweepArrays sweep_;

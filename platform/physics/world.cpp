@@ -36,14 +36,14 @@ bool SameBox(const Obb& x, const Obb& y) {
 
 }  // namespace
 
-World::World(Broadphase broadphase) : broadphase_(broadphase) { denseOfId_.push_back(kNoIndex); }
+World::World(Broadphase broadphase) : broadphase_(broadphase) {}
 
 // [SECTION] Bodies
 
 BodyId World::Add(const BodyDesc& desc) {
     BodyId id = nextId_++;
     uint32_t dense = static_cast<uint32_t>(descs_.size());
-    denseOfId_.push_back(dense);
+    denseOfId_.emplace(id, dense);
     descs_.push_back(desc);
     hot_.push_back({});
     hot_.back().id = id;
@@ -55,12 +55,13 @@ BodyId World::Add(const BodyDesc& desc) {
 }
 
 void World::Remove(BodyId id) {
-    if (id == 0 || id >= denseOfId_.size() || denseOfId_[id] == kNoIndex) {
+    auto found = denseOfId_.find(id);
+    if (found == denseOfId_.end()) {
         Log::Warning("physics: Remove of unknown body " + std::to_string(id) +
                      "; it was never added or is already removed");
         return;
     }
-    uint32_t dense = denseOfId_[id];
+    uint32_t dense = found->second;
     uint32_t last = static_cast<uint32_t>(descs_.size() - 1);
     // Swap-remove: the last body moves into the freed slot.
     if (dense != last) {
@@ -72,7 +73,7 @@ void World::Remove(BodyId id) {
     descs_.pop_back();
     hot_.pop_back();
     boxes_.pop_back();
-    denseOfId_[id] = kNoIndex;
+    denseOfId_.erase(id);
 
     for (size_t k = 0; k < proxies_.size(); ++k) {
         if (proxies_[k].dense == dense) {
@@ -92,12 +93,13 @@ void World::Remove(BodyId id) {
 }
 
 void World::Update(BodyId id, const BodyDesc& desc) {
-    if (id == 0 || id >= denseOfId_.size() || denseOfId_[id] == kNoIndex) {
+    auto found = denseOfId_.find(id);
+    if (found == denseOfId_.end()) {
         Log::Warning("physics: Update of unknown body " + std::to_string(id) +
                      "; add it first, or stop updating it after Remove");
         return;
     }
-    uint32_t dense = denseOfId_[id];
+    uint32_t dense = found->second;
     BodyDesc& stored = descs_[dense];
     // Most bodies of a board stand still: skip rebuilding the box when it did not move.
     bool moved = !SameBox(stored.box, desc.box);
@@ -116,8 +118,8 @@ void World::Update(BodyId id, const BodyDesc& desc) {
 }
 
 const BodyDesc* World::Get(BodyId id) const {
-    if (id == 0 || id >= denseOfId_.size() || denseOfId_[id] == kNoIndex) return nullptr;
-    return &descs_[denseOfId_[id]];
+    auto found = denseOfId_.find(id);
+    return found == denseOfId_.end() ? nullptr : &descs_[found->second];
 }
 
 void World::Refresh(uint32_t dense) {
@@ -180,7 +182,7 @@ void World::Step(std::vector<ContactEvent>& out) {
         if (prev != previous_.end() && *prev == key) continue;
 
         BodyId idA = KeyFirst(key), idB = KeySecond(key);
-        uint32_t da = denseOfId_[idA], db = denseOfId_[idB];
+        uint32_t da = denseOfId_.at(idA), db = denseOfId_.at(idB);
         const BodyDesc& a = descs_[da];
         const BodyDesc& b = descs_[db];
         ContactPoint points[kMaxContactPoints];
