@@ -1,4 +1,5 @@
 #include "game/audio/audiomanager.h"
+#include "platform/core/fmath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ void PlayRequired(const Ref<AudioSource>& source, const char* operation, const c
 // as a damaged store might hold) would be -inf or NaN.
 float Decibels(float value) {
     if (!(value > 0)) return -80.0f;
-    return std::max(-80.0f, float(20.0 * std::log10(double(value))));
+    return std::max(-80.0f, 20.0f * fm::Log10(value));
 }
 
 void SetIcons(std::vector<Ref<GameObject>>& field, const std::vector<GameObject*>& icons) {

@@ -1,4 +1,5 @@
 #include "game/menu/car_smooth_path_follow_2d.h"
+#include "platform/core/fmath.h"
 
 #include <cmath>
 #include <string>
@@ -96,7 +97,7 @@ void CarSmoothPathFollow2D::Update() {
     Vec3 here = car->position();
     Vec2 moved = Vec2::MoveTowards({here.x, here.y}, point, speed * Time::deltaTime());
     car->SetPosition({moved.x, moved.y, 0});
-    float angle = std::atan2(point.y - moved.y, point.x - moved.x) * kRad2Deg - 90;
+    float angle = fm::Atan2(point.y - moved.y, point.x - moved.x) * kRad2Deg - 90;
     car->SetEulerAngles({0, 0, angle});
 
     float length = Vec2::Distance(b, c);

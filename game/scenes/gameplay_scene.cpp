@@ -1,4 +1,5 @@
 #include "game/scenes/gameplay_scene.h"
+#include "platform/core/fmath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,7 @@ Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
     cam->orthographic = true;
     const float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
     const float pitch = kCameraPitch * kDeg2Rad;
-    const float halfTall = (float(height) * 0.5f + kFrameMargin) * std::sin(pitch);
+    const float halfTall = (float(height) * 0.5f + kFrameMargin) * fm::Sin(pitch);
     const float halfWide = (float(width) * 0.5f + kFrameMargin) / aspect;
     // The HUD covers the top and bottom of the screen: leave it some room.
     cam->orthographicSize = std::max(halfTall, halfWide) * 1.15f;

@@ -1,4 +1,5 @@
 #include "game/scenes/menu_scene.h"
+#include "platform/core/fmath.h"
 
 #include <cmath>
 #include <string>
@@ -30,7 +31,7 @@ namespace offramp::game {
 // [SECTION] Map geometry ----------------------------------------------------------------------
 
 float MenuMapLayout::LookAhead() {
-    return kCameraHeight / std::tan(kCameraPitch * kDeg2Rad);
+    return kCameraHeight / fm::Tan(kCameraPitch * kDeg2Rad);
 }
 
 float MenuMapLayout::OpeningZ() { return kFirstMarkerZ - LookAhead(); }
@@ -51,7 +52,7 @@ const Color kWhite{1, 1, 1, 1};
 const Color kInk{0.16f, 0.18f, 0.24f, 1};
 
 // The marker path winds left and right along the map.
-float MarkerX(int index) { return 1.4f * std::sin(float(index) * 0.9f); }
+float MarkerX(int index) { return 1.4f * fm::Sin(float(index) * 0.9f); }
 
 GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent, const char* meshName,
                        Vec3 localPosition, Vec3 scale, Color color) {
@@ -163,7 +164,7 @@ MapParts BuildMap(Scene& scene, int levelCount) {
             Vec3 d = next - at;
             GameObject* road = MeshObject(scene, "MapRoad" + std::to_string(i), map, mesh::kRoad,
                                           (at + next) * 0.5f, {0.4f, 1, d.Magnitude()}, kWhite);
-            road->transform()->SetLocalEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
+            road->transform()->SetLocalEulerAngles({0, fm::Atan2(d.x, d.z) * kRad2Deg, 0});
             road->GetComponent<MeshRenderer>()->castsShadow = false;
         }
         const std::string name = "Marker" + std::to_string(i);

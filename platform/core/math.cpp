@@ -1,4 +1,5 @@
 #include "platform/core/math.h"
+#include "platform/core/fmath.h"
 
 #include <algorithm>
 
@@ -24,23 +25,23 @@ float Vec3::Angle(Vec3 from, Vec3 to) {
     float denom = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
     if (denom < 1e-15f) return 0.0f;
     float c = Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-    return std::acos(c) * kRad2Deg;
+    return fm::Acos(c) * kRad2Deg;
 }
 
 Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
     Vec3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) return Identity();
     float half = angleDeg * kDeg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = fm::Sin(half);
+    return {n.x * s, n.y * s, n.z * s, fm::Cos(half)};
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
     // z first, then x, then y: q = qy * qx * qz.
     float hx = xDeg * kDeg2Rad * 0.5f, hy = yDeg * kDeg2Rad * 0.5f, hz = zDeg * kDeg2Rad * 0.5f;
-    Quat qx{std::sin(hx), 0, 0, std::cos(hx)};
-    Quat qy{0, std::sin(hy), 0, std::cos(hy)};
-    Quat qz{0, 0, std::sin(hz), std::cos(hz)};
+    Quat qx{fm::Sin(hx), 0, 0, fm::Cos(hx)};
+    Quat qy{0, fm::Sin(hy), 0, fm::Cos(hy)};
+    Quat qz{0, 0, fm::Sin(hz), fm::Cos(hz)};
     return qy * qx * qz;
 }
 
@@ -55,13 +56,13 @@ Vec3 Quat::EulerAngles() const {
     float sinX = 2.0f * (q.w * q.x - q.y * q.z);
     float ex, ey, ez;
     if (std::fabs(sinX) < 0.99999f) {
-        ex = std::asin(sinX);
-        ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-        ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+        ex = fm::Asin(sinX);
+        ey = fm::Atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+        ez = fm::Atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
     } else {
         // Looking straight up or down: fold the roll into the heading.
         ex = std::copysign(1.5707964f, sinX);
-        ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+        ey = fm::Atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
         ez = 0.0f;
     }
     return {Repeat360(ex * kRad2Deg), Repeat360(ey * kRad2Deg), Repeat360(ez * kRad2Deg)};
@@ -116,10 +117,10 @@ static Quat SlerpUnclamped(Quat a, Quat b, float t) {
         s0 = 1.0f - t;
         s1 = t;
     } else {
-        float omega = std::acos(cosom);
-        float sinom = std::sin(omega);
-        s0 = std::sin((1.0f - t) * omega) / sinom;
-        s1 = std::sin(t * omega) / sinom;
+        float omega = fm::Acos(cosom);
+        float sinom = fm::Sin(omega);
+        s0 = fm::Sin((1.0f - t) * omega) / sinom;
+        s1 = fm::Sin(t * omega) / sinom;
     }
     return Quat{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}
         .Normalized();
@@ -134,7 +135,7 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
 
 float Quat::Angle(Quat a, Quat b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+    return d > 0.999999f ? 0.0f : fm::Acos(d) * 2.0f * kRad2Deg;
 }
 
 Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {

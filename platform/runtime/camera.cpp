@@ -1,4 +1,5 @@
 #include "platform/runtime/camera.h"
+#include "platform/core/fmath.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
         nx = local.x / (orthographicSize * aspect());
         ny = local.y / orthographicSize;
     } else {
-        float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+        float tanHalf = fm::Tan(fieldOfView * kDeg2Rad * 0.5f);
         float z = local.z != 0.0f ? local.z : 1e-6f;
         nx = local.x / (z * tanHalf * aspect());
         ny = local.y / (z * tanHalf);
@@ -54,7 +55,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     if (orthographic) {
         local = {nx * orthographicSize * aspect(), ny * orthographicSize, screen.z};
     } else {
-        float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+        float tanHalf = fm::Tan(fieldOfView * kDeg2Rad * 0.5f);
         local = {nx * tanHalf * aspect() * screen.z, ny * tanHalf * screen.z, screen.z};
     }
     return t->position() + t->rotation() * local;
@@ -69,7 +70,7 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
         Vec3 local{nx * orthographicSize * aspect(), ny * orthographicSize, 0};
         return {t->position() + r * local, (r * Vec3::Forward()).Normalized()};
     }
-    float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float tanHalf = fm::Tan(fieldOfView * kDeg2Rad * 0.5f);
     Vec3 dir = r * Vec3{nx * tanHalf * aspect(), ny * tanHalf, 1};
     return {t->position(), dir.Normalized()};
 }

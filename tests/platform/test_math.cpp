@@ -84,3 +84,38 @@ TEST(Random, IntegerRangesExcludeTheUpperBoundAndAreSeeded) {
     EXPECT_GE(f, 10.0f);
     EXPECT_LE(f, 45.0f);
 }
+
+#include "platform/core/fmath.h"
+
+TEST(PortableMath, AgreesWithTheLibraryWithinAnUlpAcrossTheRangesTheGameUses) {
+    Random rng(3);
+    auto close = [](float a, double b) {
+        return std::fabs(double(a) - b) <= 2e-7 * std::max(1.0, std::fabs(b));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        float x = rng.Range(-20.0f, 20.0f);
+        ASSERT_TRUE(close(fm::Sin(x), std::sin(double(x)))) << x;
+        ASSERT_TRUE(close(fm::Cos(x), std::cos(double(x)))) << x;
+        float y = rng.Range(-5.0f, 5.0f), z = rng.Range(-5.0f, 5.0f);
+        ASSERT_TRUE(close(fm::Atan2(y, z), std::atan2(double(y), double(z)))) << y << " " << z;
+        float u = rng.Range(-1.0f, 1.0f);
+        ASSERT_TRUE(close(fm::Asin(u), std::asin(double(u)))) << u;
+        ASSERT_TRUE(close(fm::Acos(u), std::acos(double(u)))) << u;
+        float p = rng.Range(0.00001f, 1000.0f);
+        ASSERT_TRUE(close(fm::Log10(p), std::log10(double(p)))) << p;
+    }
+    float t = fm::Tan(0.5f);
+    EXPECT_TRUE(close(t, std::tan(0.5)));
+}
+
+TEST(PortableMath, EdgeValuesAreExact) {
+    EXPECT_EQ(fm::Sin(0.0f), 0.0f);
+    EXPECT_EQ(fm::Cos(0.0f), 1.0f);
+    EXPECT_EQ(fm::Atan2(0.0f, 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(fm::Atan2(1.0f, 0.0f), 1.5707964f);
+    EXPECT_FLOAT_EQ(fm::Atan2(0.0f, -1.0f), 3.1415927f);
+    EXPECT_EQ(fm::Log10(1.0f), 0.0f);
+    EXPECT_EQ(fm::Log10(0.0001f), -4.0f);  // the muted mixer reads exactly -80 dB
+    EXPECT_EQ(fm::Asin(1.0f), 1.5707964f);
+    EXPECT_TRUE(std::isnan(fm::Asin(1.5f)));
+}
