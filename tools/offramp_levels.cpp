@@ -216,33 +216,33 @@ int Solve(const Args& a) {
     return bad == 0 ? 0 : 1;
 }
 
-bool ReadProfile(const std::string& spec, Profile& p, std::string& error) {
-    if (spec.rfind("table:", 0) == 0) {
+bool ReadProfile(const std::string& profileArg, Profile& p, std::string& error) {
+    if (profileArg.rfind("table:", 0) == 0) {
         long long k;
-        if (!ParseCount(spec.substr(6), 0, 999, k)) {
-            error = "profile " + spec + ": table:K takes a table index K from 0 to 999";
+        if (!ParseCount(profileArg.substr(6), 0, 999, k)) {
+            error = "profile " + profileArg + ": table:K takes a table index K from 0 to 999";
             return false;
         }
         p = TableProfile(int(k));
         return true;
     }
-    std::ifstream in(spec);
+    std::ifstream in(profileArg);
     if (!in) {
-        error = "profile file " + spec + " cannot be read";
+        error = "profile file " + profileArg + " cannot be read";
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
     if (j.is_discarded()) {
-        error = "profile file " + spec + " is not valid JSON";
+        error = "profile file " + profileArg + " is not valid JSON";
         return false;
     }
     if (!ProfileFromJson(j, p, error)) {
-        error = spec + ": " + error;
+        error = profileArg + ": " + error;
         return false;
     }
-    if (p.name.empty()) p.name = fs::path(spec).stem().string();
+    if (p.name.empty()) p.name = fs::path(profileArg).stem().string();
     return true;
 }
 

@@ -74,12 +74,12 @@ GameObject* CarBodyTemplate(CarKind kind) {
     return root;
 }
 
-void AttachCarPaint(Scene& scene, const CarSpec& spec, GameObject* body) {
+void AttachCarPaint(Scene& scene, const CarSpec& carFile, GameObject* body) {
     auto* model = body->GetComponent<MeshRenderer>();
     if (!model) return;
     // The built model becomes the placeholder: its mesh moves to a marked child, and the body
     // object keeps the animator that shakes and lifts whatever body it holds.
-    GameObject* placeholder = scene.CreateObject(spec.id + ".model", body);
+    GameObject* placeholder = scene.CreateObject(carFile.id + ".model", body);
     auto* moved = placeholder->AddComponent<MeshRenderer>();
     moved->mesh = model->mesh;
     moved->material = model->material;
@@ -90,12 +90,12 @@ void AttachCarPaint(Scene& scene, const CarSpec& spec, GameObject* body) {
     model->SetEnabled(false);
 
     auto* paint = body->AddComponent<ReplaceCar>();
-    paint->carTemplate = CarBodyTemplate(spec.kind);
-    paint->turn = TurnOf(spec.route);
+    paint->carTemplate = CarBodyTemplate(carFile.kind);
+    paint->turn = TurnOf(carFile.route);
     paint->carMaterials = OwnCarMaterials();
     // Only ordinary cars fly; every other kind keeps its own paint and grows no wings.
-    paint->isSpecialCar = spec.kind != CarKind::Car;
-    paint->isAmbulance = spec.kind == CarKind::Ambulance;
+    paint->isSpecialCar = carFile.kind != CarKind::Car;
+    paint->isAmbulance = carFile.kind == CarKind::Ambulance;
 }
 
 }  // namespace offramp::game::level

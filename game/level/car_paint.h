@@ -16,7 +16,7 @@ namespace offramp::game::level {
 
 // Sets up the paint of the car whose body (child 2, with the animator and the model's mesh) is
 // `body`.
-void AttachCarPaint(Scene& scene, const CarSpec& spec, GameObject* body);
+void AttachCarPaint(Scene& scene, const CarSpec& carFile, GameObject* body);
 
 // The body template of a kind, kept in the engine's templates across loads.
 GameObject* CarBodyTemplate(CarKind kind);

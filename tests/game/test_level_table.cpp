@@ -283,20 +283,20 @@ TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
         LevelData* layout = LevelData::Instance.get();
         ASSERT_TRUE(layout);
         for (size_t i = 0; i < l.level->file.cars.size(); ++i) {
-            const auto& spec = l.level->file.cars[i];
+            const auto& carFile = l.level->file.cars[i];
             GameObject* car = layout->levelCars[i].get();
             auto* wm = car->GetComponent<WaypointManager>();
-            ASSERT_TRUE(wm->Arrow) << spec.id;
+            ASSERT_TRUE(wm->Arrow) << carFile.id;
             GameObject* arrow = wm->Arrow.get();
-            EXPECT_TRUE(arrow->activeInHierarchy()) << spec.id;
+            EXPECT_TRUE(arrow->activeInHierarchy()) << carFile.id;
             auto* mesh = arrow->GetComponent<MeshRenderer>();
-            ASSERT_TRUE(mesh) << spec.id;
-            EXPECT_EQ(mesh->mesh, kArrow[int(spec.route)]) << spec.id;
-            EXPECT_TRUE(mesh->enabled()) << spec.id;
-            EXPECT_EQ(mesh->material.color.r, 1.0f) << spec.id << ": the arrow keeps its own white";
-            EXPECT_EQ(mesh->material.color.g, 1.0f) << spec.id;
-            EXPECT_EQ(mesh->material.color.b, 1.0f) << spec.id;
-            EXPECT_GE(arrow->transform()->position().y, game::level::kCarHeight) << spec.id << ": on the roof";
+            ASSERT_TRUE(mesh) << carFile.id;
+            EXPECT_EQ(mesh->mesh, kArrow[int(carFile.route)]) << carFile.id;
+            EXPECT_TRUE(mesh->enabled()) << carFile.id;
+            EXPECT_EQ(mesh->material.color.r, 1.0f) << carFile.id << ": the arrow keeps its own white";
+            EXPECT_EQ(mesh->material.color.g, 1.0f) << carFile.id;
+            EXPECT_EQ(mesh->material.color.b, 1.0f) << carFile.id;
+            EXPECT_GE(arrow->transform()->position().y, game::level::kCarHeight) << carFile.id << ": on the roof";
         }
     }
     EXPECT_EQ(colourSets.size(), 4u) << "the seeds drew every colour set of the late levels";

@@ -29,7 +29,7 @@ else()
       if [ ! -d node_modules/playwright-core ]; then
         echo "web/page skipped: playwright-core is not installed (cd tests/web && npm ci)"; exit 77
       fi
-      exec "$0" --test --test-reporter=spec page.test.mjs]=] ${OFFRAMP_NODE}
+      exec "$0" --test --test-reporter=tap page.test.mjs]=] ${OFFRAMP_NODE}
     WORKING_DIRECTORY ${web_test_dir})
   set_tests_properties(web/page PROPERTIES
     ENVIRONMENT "OFFRAMP_WEB_DIR=${OFFRAMP_WEB_PAGE_DIR};OFFRAMP_WEB_ARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/web-artifacts;CHROMIUM=${OFFRAMP_CHROMIUM}"

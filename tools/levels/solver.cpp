@@ -8,9 +8,9 @@ namespace offramp::tools {
 using namespace game::level;
 
 std::vector<int> ServiceStopBlockers(const PlannedLevel& level, int car) {
-    const CarSpec& spec = level.file.cars[size_t(car)];
+    const CarSpec& carFile = level.file.cars[size_t(car)];
     const std::vector<Vec3>& wp = level.routes[size_t(car)].waypoints;
-    if (!IsEmergency(spec.kind) || wp.size() < 2) return level.blockers[size_t(car)];
+    if (!IsEmergency(carFile.kind) || wp.size() < 2) return level.blockers[size_t(car)];
     // Sweep only this car, along its route cut after the stop: a two-car board per other car
     // keeps the sweep to the one route that matters.
     std::vector<int> out;
@@ -19,7 +19,7 @@ std::vector<int> ServiceStopBlockers(const PlannedLevel& level, int car) {
     for (size_t j = 0; j < level.file.cars.size(); ++j) {
         if (int(j) == car) continue;
         LevelFile pair = level.file;
-        pair.cars = {spec, level.file.cars[j]};
+        pair.cars = {carFile, level.file.cars[j]};
         std::vector<std::vector<int>> b = ComputeBlockers(pair, {cut, level.routes[j]});
         if (!b[0].empty()) out.push_back(int(j));
     }
