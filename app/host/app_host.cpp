@@ -85,7 +85,7 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
 
     services_ = std::make_unique<StandInServices>();
     // Far more than any script looks at; a session of thousands of levels stays flat.
-    services_->events().SetMemoryCapacity(5000);
+    services_->events().SetMemoryCapacity(1000);
     if (!options_.dataDir.empty()) services_->events().SetFilePath(options_.dataDir + "/events.jsonl");
     Services::Install(services_->Bundle());
 
