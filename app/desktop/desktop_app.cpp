@@ -5,6 +5,8 @@
 // [SECTION] Inspector
 #include "app/desktop/desktop_app.h"
 
+#include "platform/render/test_ad_overlay.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -323,20 +325,8 @@ int DesktopApp::Run() {
 
 // [SECTION] Test-ad overlay ---------------------------------------------------------------------
 
-namespace {
-// The overlay's controls, in reference pixels.
-constexpr render::Rect kAdClose{920, 1750, 120, 120};
-constexpr render::Rect kAdFinish{190, 360, 700, 170};
-}  // namespace
-
 bool DesktopApp::OverlayPress(Vec2 p) {
-    TestAdNetwork& net = host_->services().network();
-    if (net.Showing()) {
-        auto inside = [&](const render::Rect& r) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; };
-        if (inside(kAdClose)) net.Close();
-        else if (inside(kAdFinish)) net.Finish();
-        return true;  // a full-screen ad covers the game
-    }
+    if (render::PressTestAdOverlay(host_->services().network(), p)) return true;
     if (inspector_) {
         SelectAt(p);
         return true;
@@ -344,46 +334,7 @@ bool DesktopApp::OverlayPress(Vec2 p) {
     return false;
 }
 
-void DesktopApp::DrawAdOverlay() {
-    const auto& shown = host_->services().network().Showing();
-    if (!shown) return;
-    render::UiPainter& p = renderer_.overlay();
-    bool rewarded = shown->format == AdFormat::Rewarded;
-    p.RoundRect({0, 0, 1080, 1920}, 0, {0.16f, 0.1f, 0.32f, 1}, {0.05f, 0.04f, 0.12f, 1});
-    p.RoundRect({80, 760, 920, 620}, 60, {1, 1, 1, 0.08f});
-    render::TextOptions t;
-    t.size = 110;
-    t.bold = true;
-    t.color = {1, 0.85f, 0.3f, 1};
-    t.shadow = true;
-    p.Text("TEST AD", {80, 1150, 920, 180}, t);
-    t.size = 54;
-    t.bold = false;
-    t.color = {1, 1, 1, 0.92f};
-    p.Text(rewarded ? "Rewarded video" : "Interstitial", {80, 1040, 920, 90}, t);
-    t.size = 38;
-    t.color = {1, 1, 1, 0.6f};
-    std::string unit = "Ad unit: " + shown->adUnitId + (shown->placement.empty() ? "" : "  ·  " + shown->placement);
-    p.Text(unit, {120, 940, 840, 80}, t);
-    t.size = 40;
-    p.Text(rewarded ? "Watch to the end to earn the reward; closing early earns nothing."
-                    : "Close the ad to return to the game.",
-           {140, 790, 800, 130}, t);
-    // Close control.
-    p.Circle(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, {0, 0, 0, 0.45f});
-    p.Ring(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, 5, {1, 1, 1, 0.8f});
-    p.Symbol(0x2715, kAdClose.cx(), kAdClose.cy(), 64, {1, 1, 1, 1});
-    // Watched-to-the-end control.
-    render::Rect f = kAdFinish;
-    p.Shadow({f.x, f.y - 12, f.w, f.h}, 50, 20, {0, 0, 0, 0.4f});
-    p.RoundRect(f, 50, {0.2f, 0.5f, 0.12f, 1});
-    p.RoundRect({f.x, f.y + 14, f.w, f.h - 14}, 50, {0.5f, 0.88f, 0.32f, 1}, {0.26f, 0.68f, 0.2f, 1});
-    render::TextOptions b;
-    b.size = 58;
-    b.bold = true;
-    b.shadow = true;
-    p.Text(rewarded ? "Watch to the end" : "Ad finished", {f.x, f.y + 14, f.w, f.h - 14}, b);
-}
+void DesktopApp::DrawAdOverlay() { render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network()); }
 
 // [SECTION] Inspector ---------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 // [SECTION] Test-ad overlay
 #include "app/web/web_app.h"
 
+#include "platform/render/test_ad_overlay.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -176,53 +178,8 @@ bool WebApp::Locate(const std::string& name, float& cssX, float& cssY) {
 
 // [SECTION] Test-ad overlay ---------------------------------------------------------------------
 
-namespace {
-// The overlay's controls, in reference pixels: close in the top right corner, where a thumb
-// expects it, and the watched-to-the-end control in the lower half.
-constexpr render::Rect kAdClose{920, 1750, 120, 120};
-constexpr render::Rect kAdFinish{190, 360, 700, 170};
-bool Inside(const render::Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
-}  // namespace
+bool WebApp::OverlayPress(Vec2 p) { return render::PressTestAdOverlay(host_->services().network(), p); }
 
-bool WebApp::OverlayPress(Vec2 p) {
-    TestAdNetwork& net = host_->services().network();
-    if (!net.Showing()) return false;
-    if (Inside(kAdClose, p)) net.Close();
-    else if (Inside(kAdFinish, p)) net.Finish();
-    return true;  // a full-screen ad covers the game
-}
-
-void WebApp::DrawAdOverlay() {
-    const auto& shown = host_->services().network().Showing();
-    if (!shown) return;
-    render::UiPainter& p = renderer_.overlay();
-    bool rewarded = shown->format == AdFormat::Rewarded;
-    p.RoundRect({0, 0, 1080, 1920}, 0, {0.16f, 0.1f, 0.32f, 1}, {0.05f, 0.04f, 0.12f, 1});
-    render::TextOptions t;
-    t.size = 110;
-    t.bold = true;
-    t.color = {1, 0.85f, 0.3f, 1};
-    t.shadow = true;
-    p.Text("TEST AD", {80, 1150, 920, 180}, t);
-    t.size = 54;
-    t.bold = false;
-    t.color = {1, 1, 1, 0.92f};
-    p.Text(rewarded ? "Rewarded video" : "Interstitial", {80, 1040, 920, 90}, t);
-    t.size = 40;
-    t.color = {1, 1, 1, 0.6f};
-    p.Text(rewarded ? "Watch to the end to earn the reward; closing early earns nothing."
-                    : "Close the ad to return to the game.",
-           {140, 790, 800, 130}, t);
-    p.Circle(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, {0, 0, 0, 0.45f});
-    p.Ring(kAdClose.cx(), kAdClose.cy(), kAdClose.w * 0.5f, 5, {1, 1, 1, 0.8f});
-    p.Symbol(0x2715, kAdClose.cx(), kAdClose.cy(), 64, {1, 1, 1, 1});
-    render::Rect f = kAdFinish;
-    p.RoundRect(f, 50, {0.5f, 0.88f, 0.32f, 1}, {0.26f, 0.68f, 0.2f, 1});
-    render::TextOptions b;
-    b.size = 58;
-    b.bold = true;
-    b.shadow = true;
-    p.Text(rewarded ? "Watch to the end" : "Ad finished", f, b);
-}
+void WebApp::DrawAdOverlay() { render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network()); }
 
 }  // namespace offramp

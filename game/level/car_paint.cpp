@@ -22,17 +22,6 @@ int TurnOf(RouteKind r) {
     return ReplaceCar::kStraight;
 }
 
-const char* KindMesh(CarKind k) {
-    switch (k) {
-        case CarKind::Car: return "car";
-        case CarKind::Taxi: return "taxi";
-        case CarKind::Ambulance: return "ambulance";
-        case CarKind::FireTruck: return "fire_truck";
-        case CarKind::Bulldozer: return "bulldozer";
-        case CarKind::Truck: return "truck";
-    }
-    return "car";
-}
 
 GameObject* Part(Scene& s, const char* name, GameObject* parent, const char* mesh, Vec3 at,
                  bool shadow = false) {
@@ -62,6 +51,18 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 
 }  // namespace
 
+const char* VehicleMesh(CarKind k) {
+    switch (k) {
+        case CarKind::Car: return "car";
+        case CarKind::Taxi: return "taxi";
+        case CarKind::Ambulance: return "ambulance";
+        case CarKind::FireTruck: return "fire_truck";
+        case CarKind::Bulldozer: return "bulldozer";
+        case CarKind::Truck: return "truck";
+    }
+    return "car";
+}
+
 GameObject* CarBodyTemplate(CarKind kind) {
     Scene& templates = Engine::Current().templates();
     const std::string name = std::string("carBody ") + CarKindName(kind);
@@ -69,7 +70,7 @@ GameObject* CarBodyTemplate(CarKind kind) {
     if (kind == CarKind::Car) return BuildSedan(templates, name);
     GameObject* root = templates.CreateObject(name);
     auto* r = root->AddComponent<MeshRenderer>();
-    r->mesh = KindMesh(kind);
+    r->mesh = VehicleMesh(kind);
     r->material.name = r->mesh;
     return root;
 }

@@ -18,6 +18,9 @@ namespace offramp::game::level {
 // `body`.
 void AttachCarPaint(Scene& scene, const CarSpec& carFile, GameObject* body);
 
+// The renderer's mesh name of a vehicle kind ("car", "taxi", "fire_truck", ...).
+const char* VehicleMesh(CarKind kind);
+
 // The body template of a kind, kept in the engine's templates across loads.
 GameObject* CarBodyTemplate(CarKind kind);
 

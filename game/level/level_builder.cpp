@@ -41,18 +41,6 @@ const char* RouteArrow(RouteKind r) {
     return "arrow_straight";
 }
 
-const char* BodyMesh(CarKind k) {
-    switch (k) {
-        case CarKind::Car: return "car";
-        case CarKind::Taxi: return "taxi";
-        case CarKind::Ambulance: return "ambulance";
-        case CarKind::FireTruck: return "fire_truck";
-        case CarKind::Bulldozer: return "bulldozer";
-        case CarKind::Truck: return "truck";
-    }
-    return "car";
-}
-
 MeshRenderer* Mesh(GameObject* g, const char* mesh, Color color) {
     auto* r = g->AddComponent<MeshRenderer>();
     r->mesh = mesh;
@@ -107,7 +95,7 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     GameObject* body = scene.CreateObject(carFile.id + ".SimpleCar", car);
     body->AddComponent<Animator>();
     const float lengthScale = col->size.z / 0.9f;
-    auto* bodyMesh = Mesh(body, BodyMesh(carFile.kind), RouteColor(carFile.route));
+    auto* bodyMesh = Mesh(body, VehicleMesh(carFile.kind), RouteColor(carFile.route));
     if (carFile.kind == CarKind::Car || carFile.kind == CarKind::Taxi)
         bodyMesh->meshScale = {1, 1, lengthScale};
     GameObject* arrow = scene.CreateObject(carFile.id + ".Arrow", body);
