@@ -62,9 +62,12 @@ protected:
         ASSERT_LT(size_t(GetParam()), files_.size());
         level_ = CheckLevelFile(files_[size_t(GetParam())], GetParam());
         ASSERT_TRUE(level_.level && level_.problems.empty()) << ProblemText(level_);
-        char name[32];
-        std::snprintf(name, sizeof name, "table_up_to_%02d", GetParam());
-        levels_ = (fs::path(OFFRAMP_TEST_TMP) / name).string();
+        // ctest runs each case as its own process, in parallel: every case needs a folder of
+        // its own, or one case's tear-down deletes the table another is loading.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        levels_ = (fs::path(OFFRAMP_TEST_TMP) / ("table_" + name)).string();
         fs::remove_all(levels_);
         fs::create_directories(levels_);
         for (int i = 0; i <= GetParam(); ++i)
