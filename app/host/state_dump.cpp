@@ -1,6 +1,7 @@
 #include "app/host/state_dump.h"
 
 #include <map>
+#include <string_view>
 
 #include "app/host/app_host.h"
 #include "platform/audio/audio.h"
@@ -21,8 +22,21 @@ std::vector<std::pair<std::string, GameObject*>> NamedObjects() {
 }
 
 GameObject* FindByDumpName(const std::string& name) {
-    for (auto& [n, g] : NamedObjects())
-        if (n == name) return g;
+    // Same numbering as NamedObjects(), but only names that can spell `name` are counted: a
+    // tap or an expectation runs this every frame on boards of thousands of objects.
+    std::map<std::string_view, int> seen;
+    for (Scene* s : Engine::Current().liveScenes()) {
+        for (GameObject* g : s->AllObjects()) {
+            const std::string& n = g->name;
+            const bool exact = n == name;
+            const bool numbered = name.size() > n.size() + 1 && name[n.size()] == '#' &&
+                                  name.compare(0, n.size(), n) == 0;
+            if (!exact && !numbered) continue;
+            const int k = ++seen[n];
+            if (k == 1 ? exact : numbered && name.compare(n.size() + 1, std::string::npos, std::to_string(k)) == 0)
+                return g;
+        }
+    }
     return nullptr;
 }
 
@@ -82,8 +96,10 @@ Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
     if (section == "objects" || section == "sounds") {
         Json d = Json::object();
         Json part = Json::object();
-        for (auto& [name, g] : NamedObjects()) {
-            if (!entry.empty() && name != entry) continue;
+        std::vector<std::pair<std::string, GameObject*>> named;
+        if (entry.empty()) named = NamedObjects();
+        else if (GameObject* g = FindByDumpName(entry)) named.emplace_back(entry, g);
+        for (auto& [name, g] : named) {
             if (section == "objects") {
                 part[name] = ObjectJson(g);
             } else if (auto* src = g->GetComponent<AudioSource>()) {

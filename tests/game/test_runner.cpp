@@ -172,5 +172,9 @@ TEST(Runner, APartialDumpEqualsTheSamePartOfTheWholeDump) {
         EXPECT_EQ(part.at(ptr), whole.at(ptr)) << p;
     }
     EXPECT_FALSE(BuildStateDumpFor(host, "/objects/Nobody").contains(Json::json_pointer("/objects/Nobody")));
+    // The lookup by dump name agrees with the dump's numbering, and near-misses find nothing.
+    for (const auto& [name, g] : NamedObjects()) EXPECT_EQ(FindByDumpName(name), g) << name;
+    for (const char* miss : {"Car#", "Car#1", "Car#02", "Car#9", "Ca", "Car#2x"})
+        EXPECT_EQ(FindByDumpName(miss), nullptr) << miss;
 }
 }  // namespace
