@@ -19,14 +19,25 @@ BoxCollider::~BoxCollider() {
     }
 }
 
+namespace {
+// Bit for bit: Vec3's == forgives tiny differences, a cache must not.
+bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
 physics::Obb BoxCollider::WorldBox() const {
     const Transform* t = transform();
+    if (boxAt_ != 0 && Same(boxCenter_, center) && Same(boxSize_, size) && t->UnchangedSince(boxAt_))
+        return box_;
     Vec3 s = t->lossyScale();
     physics::Obb box;
     box.center = t->TransformPoint(center);
     box.rotation = t->rotation();
     box.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f,
                        std::fabs(size.z * s.z) * 0.5f};
+    box_ = box;
+    boxAt_ = Transform::PoseStamp();
+    boxCenter_ = center;
+    boxSize_ = size;
     return box;
 }
 

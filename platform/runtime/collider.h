@@ -39,6 +39,11 @@ private:
     physics::BodyId body_ = 0;
     Vec3 lastPosition_;
     bool hasLastPosition_ = false;
+    // The last world box, reused while the pose (Transform::UnchangedSince) and the box fields
+    // stay as they were: parked cars and road volumes are most of a board.
+    mutable physics::Obb box_;
+    mutable uint64_t boxAt_ = 0;
+    mutable Vec3 boxCenter_, boxSize_;
 };
 
 struct ContactPoint {

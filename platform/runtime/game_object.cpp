@@ -17,29 +17,49 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? owner_->parent_->transform() : nullptr;
 }
 
+bool Transform::UnchangedSince(uint64_t stamp) const {
+    for (const GameObject* g = owner_; g; g = g->parent_)
+        if (g->transform_.changedAt_ > stamp) return false;
+    return true;
+}
+
 Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (positionAt_ == 0 || !UnchangedSince(positionAt_)) {
+        Transform* p = parent();
+        worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+        positionAt_ = poseClock_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 pos) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    MarkChanged();
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
+    if (rotationAt_ == 0 || !UnchangedSince(rotationAt_)) {
+        Transform* p = parent();
+        worldRotation_ = p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
+        rotationAt_ = poseClock_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
     Transform* p = parent();
     localRotation_ = p ? (Quat::Inverse(p->rotation()) * q).Normalized() : q.Normalized();
+    MarkChanged();
 }
 
 Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+    if (scaleAt_ == 0 || !UnchangedSince(scaleAt_)) {
+        Transform* p = parent();
+        worldScale_ = p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+        scaleAt_ = poseClock_;
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 pt) const {
@@ -102,6 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self->scene_->RemoveRoot(self);
     }
     self->parent_ = np;
+    MarkChanged();
     Scene::StructureChanged();
     if (np) {
         np->children_.push_back(self);
@@ -114,6 +135,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = np ? np->transform()->lossyScale() : Vec3::One();
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        MarkChanged();
     }
     // Moving under an inactive parent (or out of one) changes the active state like SetActive.
     if (wasActive != self->activeInHierarchy() && self->scene_->isLive())

@@ -37,13 +37,13 @@ public:
 
     // Values relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; MarkChanged(); }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); MarkChanged(); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; MarkChanged(); }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); MarkChanged(); }
 
     // Axes of the object in world space.
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
@@ -73,11 +73,30 @@ public:
     // First direct child with that name, or null.
     Transform* Find(std::string_view childName) const;
 
+    // World values are cached and checked against pose stamps instead of being composed
+    // through the parents on every read: most objects stand still, and the physics step reads
+    // every collider's pose each frame. A stamp is a reading of one counter that every change
+    // of a local pose or a parent advances.
+    static uint64_t PoseStamp() { return poseClock_; }
+    // True when neither this transform nor any parent has changed since `stamp`.
+    bool UnchangedSince(uint64_t stamp) const;
+    // Call after changing the local pose or the parent; the setters above do.
+    void MarkChanged() { changedAt_ = ++poseClock_; }
+
 private:
+    static inline uint64_t poseClock_ = 1;
+
     GameObject* owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    uint64_t changedAt_ = 0;
+    // Stamps of the cached world values; 0 = not cached. The values are exactly what the
+    // composition through the parents gives, so caching changes no result.
+    mutable uint64_t positionAt_ = 0, rotationAt_ = 0, scaleAt_ = 0;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
 };
 
 class GameObject final : public Object {

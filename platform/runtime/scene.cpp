@@ -24,6 +24,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     GameObject* raw = object.get();
     raw->scene_ = this;
     raw->parent_ = parent;
+    raw->transform()->MarkChanged();
     if (parent)
         parent->children_.push_back(raw);
     else
@@ -209,6 +210,7 @@ GameObject* RuntimeAccess::Instantiate(const GameObject* original, Transform* pa
     }
     Scene::StructureChanged();
     copy->parent_ = nullptr;
+    copy->transform()->MarkChanged();
     if (parent) {
         copy->parent_ = parent->gameObject();
         parent->gameObject()->children_.push_back(copy);
