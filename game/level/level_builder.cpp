@@ -1,6 +1,7 @@
 #include "game/level/level_builder.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "game/cars/waypoint_manager.h"
 #include "game/level/car_paint.h"
@@ -11,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/runtime/collider.h"
+#include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -130,25 +132,17 @@ std::string LayoutName(int tableIndex) {
     return name;
 }
 
-LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableIndex,
-                           GameObject* parent) {
+namespace {
+
+// The board, cars, routes, end points and hazards of one layout, under its root.
+void PlaceLayoutContent(const PlannedLevel& level, LevelInfo& info) {
+    GameObject* root = info.LevelData.get();
+    if (!root) return;  // the layout was destroyed before it was ever shown
+    Scene& scene = *root->scene();
     const LevelFile& f = level.file;
-    GameObject* root = scene.CreateObject(LayoutName(tableIndex), parent);
-    root->SetActive(false);
-    auto* data = root->AddComponent<LevelData>();
-    data->carcounter = f.carCount;
-    data->moves = f.moves;
+    auto* data = root->GetComponent<LevelData>();
 
     BuildBoard(scene, level, root);
-
-    LevelInfo info;
-    info.LevelData = root;
-    info.totalMissions = f.totalMissions;
-    info.currentMission = f.moves;
-    info.movesForSpecialVehicle = f.movesForSpecialVehicle;
-    info.CarCount = f.carCount;
-    info.ambulanceCountForSiren = f.siren;
-    info.specialCarLevel = f.introduction;
 
     GameObject* routes = scene.CreateObject("Routes", root);
     std::vector<GameObject*> cars;
@@ -191,6 +185,31 @@ LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableInd
     }
 
     if (!f.hazards.empty()) BuildHazards(scene, level, info, root);
+    // Placed during the referee's Start, the layout counts as having stood in the scene since
+    // the frame began: its cars start and run in this frame, before anything is drawn.
+    Engine::Current().JoinCurrentFrame(root);
+}
+
+}  // namespace
+
+LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> level, int tableIndex,
+                           GameObject* parent) {
+    const LevelFile& f = level->file;
+    GameObject* root = scene.CreateObject(LayoutName(tableIndex), parent);
+    root->SetActive(false);
+    auto* data = root->AddComponent<LevelData>();
+    data->carcounter = f.carCount;
+    data->moves = f.moves;
+
+    LevelInfo info;
+    info.LevelData = root;
+    info.totalMissions = f.totalMissions;
+    info.currentMission = f.moves;
+    info.movesForSpecialVehicle = f.movesForSpecialVehicle;
+    info.CarCount = f.carCount;
+    info.ambulanceCountForSiren = f.siren;
+    info.specialCarLevel = f.introduction;
+    info.placeContent = [level = std::move(level)](LevelInfo& placed) { PlaceLayoutContent(*level, placed); };
     return info;
 }
 

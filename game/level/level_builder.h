@@ -10,6 +10,7 @@
 // after the car so scripts can reach each car's parts.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/level/level_table.h"
@@ -28,8 +29,10 @@ inline constexpr float kCrashReturnDelay = 0.6f;
 // "Level 07" for index 7.
 std::string LayoutName(int tableIndex);
 
-// Builds the layout of `level` under `parent` (inactive) and returns its table entry.
-LevelInfo BuildLevelLayout(Scene& scene, const PlannedLevel& level, int tableIndex,
+// Builds the root of the layout of `level` under `parent` (inactive, with its LevelData) and
+// returns its table entry. The board, cars and hazards follow when the entry's PlaceContent()
+// runs, under the still inactive root, so they wake together when the layout is shown.
+LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> level, int tableIndex,
                            GameObject* parent);
 
 }  // namespace offramp::game::level

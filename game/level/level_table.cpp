@@ -83,7 +83,7 @@ LevelTable LoadLevelTable(const std::string& dir) {
 namespace {
 struct Kept {
     std::string dir;
-    std::unique_ptr<LevelTable> table;
+    std::shared_ptr<const LevelTable> table;
 };
 Kept& KeptTable() {
     static Kept kept;
@@ -91,16 +91,18 @@ Kept& KeptTable() {
 }
 }  // namespace
 
-const LevelTable& GameLevelTable() {
+std::shared_ptr<const LevelTable> SharedGameLevelTable() {
     Kept& kept = KeptTable();
     const std::string& dir = ContentPaths::LevelsDir();
     if (!kept.table || kept.dir != dir) {
-        kept.table = std::make_unique<LevelTable>(LoadLevelTable(dir));
+        kept.table = std::make_shared<const LevelTable>(LoadLevelTable(dir));
         kept.dir = dir;
         for (const LevelProblem& p : kept.table->problems) Log::Error("Level refused: " + p.Text());
     }
-    return *kept.table;
+    return kept.table;
 }
+
+const LevelTable& GameLevelTable() { return *SharedGameLevelTable(); }
 
 void ReloadGameLevelTable() { KeptTable().table.reset(); }
 

@@ -8,6 +8,7 @@
 // LoadLevelFile directly to check a single board.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ struct LevelTable {
 LevelTable LoadLevelTable(const std::string& dir);
 
 // The table of the game's level folder (ContentPaths::LevelsDir()), loaded once per folder and
-// kept; its problems are logged as errors when it is loaded.
+// kept; its problems are logged as errors when it is loaded. The shared form keeps a table
+// alive for a scene that places its layouts later, even if the folder is read again meanwhile.
+std::shared_ptr<const LevelTable> SharedGameLevelTable();
 const LevelTable& GameLevelTable();
 // Forgets the kept table, so the next GameLevelTable() reads the folder again (tests, tools).
 void ReloadGameLevelTable();

@@ -220,6 +220,7 @@ void GameManager::LevelsManager() {
     // The tutorial is played on the entry the scene starts with (0), before the choice below.
     if (Prefs().GetInt(TUTORIAL) == 0) {
         Show(tutorialUI, true);
+        if (LevelInfo* e = CurrentEntry()) e->PlaceContent();
         if (LevelInfo* e = CurrentEntry())
             for (size_t i = 1; i < e->Cars.size(); ++i)
                 if (e->Cars[i])
@@ -241,6 +242,7 @@ void GameManager::LevelsManager() {
         index = wrapped;
     }
     currentLevel = index;
+    Levels[size_t(index)].PlaceContent();
     Show(Levels[size_t(index)].LevelData, true);
     std::vector<GameObject*> tagged = FindObjectsWithTag("DestroyingCar");
     destroyingCar = tagged.empty() ? nullptr : tagged.front();

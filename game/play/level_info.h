@@ -3,6 +3,7 @@
 // builder fills it from the level file); the referee changes the counts as the level is played.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/runtime/game_object.h"
@@ -30,6 +31,19 @@ struct LevelInfo {
     int ambulanceCountForSiren = 0;
     // Introduction pop-up: 1 ambulance, 2 taxi, 3 fire truck.
     int specialCarLevel = 0;
+
+    // A layout's board, cars and hazards are placed under LevelData when the layout is first
+    // needed, not when the scene is built: the referee keeps one layout of the table and
+    // destroys the rest unseen. Empty once placed.
+    std::function<void(LevelInfo&)> placeContent;
+    bool contentPlaced() const { return !placeContent; }
+    // Places the content now if it is not there yet; Cars and SpecialCars are filled then.
+    void PlaceContent() {
+        if (!placeContent) return;
+        auto place = std::move(placeContent);
+        placeContent = nullptr;
+        place(*this);
+    }
 
     static void Reflect(ClassBuilder<LevelInfo>& c) {
         c.Field("LevelData", &LevelInfo::LevelData);

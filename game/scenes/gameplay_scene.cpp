@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
@@ -69,7 +70,8 @@ Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
 
 void BuildGameplayScene(Scene& scene) {
     EnsureAppWideObjects();
-    const level::LevelTable& table = level::GameLevelTable();
+    const std::shared_ptr<const level::LevelTable> shared = level::SharedGameLevelTable();
+    const level::LevelTable& table = *shared;
 
     GameObject* gmObject = scene.CreateObject(GameManager::kClassName);
     auto* gm = gmObject->AddComponent<GameManager>();
@@ -86,8 +88,13 @@ void BuildGameplayScene(Scene& scene) {
     Camera* camera = BuildCamera(scene, table);
 
     GameObject* board = scene.CreateObject("GamePlay");
-    for (size_t i = 0; i < table.levels.size(); ++i)
-        gm->Levels.push_back(level::BuildLevelLayout(scene, table.levels[i], int(i), board));
+    for (size_t i = 0; i < table.levels.size(); ++i) {
+        std::shared_ptr<const level::PlannedLevel> planned(shared, &table.levels[i]);
+        gm->Levels.push_back(level::BuildLevelLayout(scene, std::move(planned), int(i), board));
+    }
+    // The first board stands from the start: the tutorial is played on it and its hands are
+    // placed over its cars below. The others are placed when the referee shows one.
+    if (!gm->Levels.empty()) gm->Levels[0].PlaceContent();
     scene.CreateObject(GamePlayManagement::kClassName)->AddComponent<GamePlayManagement>()->GamePlay = board;
 
     GameObject* glow = scene.CreateObject("glowTemplate");

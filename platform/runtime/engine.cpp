@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -279,6 +280,61 @@ void Engine::CollectComponents(std::vector<Component*>& out) const {
                 if (c->hasFrameHooks()) out.push_back(c.get());
 }
 
+void Engine::RunStartStage() {
+    inStartStage_ = true;
+    for (size_t i = 0; i < frameComponents_.size(); ++i) {
+        Component* c = frameComponents_[i];
+        if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Awoken(c) &&
+            !ComponentHooks::Started(c)) {
+            ComponentHooks::RunStart(c);
+            if (!joining_.empty()) i = MergeJoined(i);
+        }
+    }
+    inStartStage_ = false;
+    joining_.clear();
+}
+
+void Engine::JoinCurrentFrame(GameObject* root) {
+    if (inStartStage_ && root) joining_.emplace_back(root);
+}
+
+size_t Engine::MergeJoined(size_t at) {
+    const Component* current = frameComponents_[at];
+    std::unordered_set<const Component*> keep(frameComponents_.begin(), frameComponents_.end());
+    std::vector<GameObject*> joined;
+    auto collect = [&](auto&& self, GameObject* g) -> void {
+        joined.push_back(g);
+        for (GameObject* child : g->children()) self(self, child);
+    };
+    for (const Ref<GameObject>& root : joining_)
+        if (root) collect(collect, root.get());
+    joining_.clear();
+    for (GameObject* g : joined)
+        for (const auto& c : g->components())
+            if (c->hasFrameHooks()) keep.insert(c.get());
+    std::vector<Component*> all;
+    CollectComponents(all);
+    std::vector<Component*> merged;
+    merged.reserve(keep.size());
+    size_t currentAt = all.size();
+    for (Component* c : all) {
+        if (!keep.count(c)) continue;
+        if (c == current) currentAt = merged.size();
+        merged.push_back(c);
+    }
+    // The component whose Start placed the content has left the live scenes: keep the
+    // snapshot's order and let the joined components follow it.
+    if (currentAt == all.size()) {
+        std::unordered_set<const Component*> had(frameComponents_.begin(), frameComponents_.end());
+        for (GameObject* g : joined)
+            for (const auto& c : g->components())
+                if (c->hasFrameHooks() && !had.count(c.get())) frameComponents_.push_back(c.get());
+        return at;
+    }
+    frameComponents_ = std::move(merged);
+    return currentAt;
+}
+
 void Engine::FlushDestroyed() {
     if (active_) active_->FlushDestroyed();
     persistent_->FlushDestroyed();
@@ -316,10 +372,7 @@ void Engine::RunFrame(double realDelta) {
         CollectComponents(frameComponents_);
         frameComponentsVersion_ = Scene::StructureVersion();
     }
-    for (Component* c : frameComponents_)
-        if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Awoken(c) &&
-            !ComponentHooks::Started(c))
-            ComponentHooks::RunStart(c);
+    RunStartStage();
     for (Component* c : frameComponents_)
         if (Object::Resolve(c->id()) && c->isActiveAndEnabled() && ComponentHooks::Started(c))
             c->Update();

@@ -110,6 +110,13 @@ public:
     // Objects moved to the persistent scene while their own scene was being built.
     void DeferActivation(GameObject* g) { pendingActivation_.push_back(Ref<GameObject>(g)); }
 
+    // Content placed into the scene during the Start stage that stands for content the scene
+    // held from the frame's beginning (a level layout built only when it is chosen): the
+    // components under `root` join this frame's Start and Update at their places in the
+    // hierarchy, as if the snapshot had been taken with them in it. Outside the Start stage
+    // it changes nothing: what is created then runs from the next frame, like anything else.
+    void JoinCurrentFrame(GameObject* root);
+
     // Taps a screen point now: the nearest tappable collider under it gets OnMouseDown.
     // Returns the object hit, or null.
     GameObject* DispatchTap(Vec2 screenPoint);
@@ -119,6 +126,9 @@ private:
     void StepPhysics();
     void DispatchContacts();
     void CollectComponents(std::vector<Component*>& out) const;
+    void RunStartStage();
+    // Rebuilds the snapshot with the joined subtrees; returns the new index of entry `at`.
+    size_t MergeJoined(size_t at);
     void FlushDestroyed();
 
     FrameClock clock_;
@@ -135,6 +145,8 @@ private:
     std::vector<physics::ContactEvent> contactEvents_;
     std::vector<Component*> frameComponents_;
     uint64_t frameComponentsVersion_ = ~uint64_t{0};
+    bool inStartStage_ = false;
+    std::vector<Ref<GameObject>> joining_;
     std::vector<Ref<GameObject>> pendingActivation_;
     int pendingLoad_ = -1;
     bool pendingIsAsync_ = false;

@@ -360,6 +360,119 @@ TEST_F(RuntimeTest, InstantiateCopiesChildrenAndRepointsHandlesIntoTheCopy) {
     EXPECT_EQ(copy->GetComponent<Holder>()->wing.get(), copiedWing);
 }
 
+// World poses are cached; every change up the chain must show in the child at once. Each read
+// is compared bit for bit with the composition of the local poses, which caches nothing.
+TEST_F(RuntimeTest, WorldPosesFollowEveryChangeOfTheirParents) {
+    buildA = [](Scene&) {};
+    engine->LoadSceneNow(0);
+    Scene& s = *engine->activeScene();
+    GameObject* a = s.CreateObject("a");
+    GameObject* b = s.CreateObject("b", a);
+    GameObject* c = s.CreateObject("c", b);
+    GameObject* other = s.CreateObject("other");
+    other->transform()->SetLocalPosition({-4, 1, 0});
+    other->transform()->SetLocalEulerAngles({0, 30, 0});
+    b->transform()->SetLocalPosition({1, 0, 2});
+    b->transform()->SetLocalEulerAngles({0, 45, 0});
+    c->transform()->SetLocalPosition({0, 1, 1});
+    auto* box = c->AddComponent<BoxCollider>();
+    box->center = {0, 0.5f, 0};
+
+    auto same = [](Vec3 p, Vec3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    auto check = [&](const char* after) {
+        std::vector<const Transform*> chain;  // root first
+        for (const Transform* t = c->transform(); t; t = t->parent()) chain.insert(chain.begin(), t);
+        Quat rotation = chain[0]->localRotation();
+        Vec3 scale = chain[0]->localScale();
+        for (size_t k = 1; k < chain.size(); ++k) {
+            rotation = (rotation * chain[k]->localRotation()).Normalized();
+            scale = Vec3::Scale(scale, chain[k]->localScale());
+        }
+        auto toWorld = [&](Vec3 p, size_t from) {
+            for (size_t k = from + 1; k-- > 0;)
+                p = chain[k]->localRotation() * Vec3::Scale(chain[k]->localScale(), p) + chain[k]->localPosition();
+            return p;
+        };
+        const Transform* got = c->transform();
+        EXPECT_TRUE(same(got->position(), toWorld(got->localPosition(), chain.size() - 2))) << after;
+        const Quat r = got->rotation();
+        EXPECT_TRUE(r.x == rotation.x && r.y == rotation.y && r.z == rotation.z && r.w == rotation.w) << after;
+        EXPECT_TRUE(same(got->lossyScale(), scale)) << after;
+        EXPECT_TRUE(same(box->WorldBox().center, toWorld(box->center, chain.size() - 1))) << after;
+    };
+    check("set up");
+    a->transform()->SetLocalPosition({3, 0, -1});
+    check("the grandparent moved");
+    a->transform()->SetLocalEulerAngles({10, 20, 0});
+    check("the grandparent turned");
+    a->transform()->SetLocalScale({2, 1, 0.5f});
+    check("the grandparent was scaled");
+    b->transform()->SetPosition({0, 2, 0});
+    check("the parent was placed in world space");
+    b->transform()->SetParent(other->transform());
+    check("the parent moved under another object");
+    b->transform()->SetParent(nullptr, false);
+    check("the parent became a root");
+    box->center = {0, 1, 0};
+    check("the collider's centre changed");
+    GameObject* copy = Instantiate(b, other->transform());
+    c = copy->transform()->GetChild(0)->gameObject();
+    box = c->GetComponent<BoxCollider>();
+    check("a copy placed under another object");
+}
+
+// A level layout built only when it is chosen must run as if it had stood in the scene when the
+// frame began: its components start and update in that frame, in hierarchy order, while what
+// is merely created during Start (or joined outside it) waits for the next frame.
+class Placer : public Component {
+    OFFRAMP_CLASS(Placer)
+public:
+    Ref<GameObject> slot;
+    bool placeInUpdate = false;
+    void Start() override {
+        if (!placeInUpdate) Place();
+    }
+    void Update() override {
+        if (placeInUpdate && slot && slot->transform()->childCount() == 0) Place();
+    }
+    static void Reflect(ClassBuilder<Placer>&) {}
+
+private:
+    void Place() {
+        Scene& s = *gameObject()->scene();
+        s.CreateObject("joined", slot.get())->AddComponent<Recorder>();
+        slot->SetActive(true);
+        Engine::Current().JoinCurrentFrame(slot.get());
+        s.CreateObject("created", gameObject())->AddComponent<Recorder>();
+    }
+};
+
+TEST_F(RuntimeTest, ContentJoinedDuringStartRunsInThatFrameInHierarchyOrder) {
+    for (bool inUpdate : {false, true}) {
+        gCalls.clear();
+        buildA = [&](Scene& s) {
+            auto* placer = s.CreateObject("placer")->AddComponent<Placer>();
+            placer->placeInUpdate = inUpdate;
+            placer->slot = s.CreateObject("slot");
+            placer->slot->SetActive(false);
+            s.CreateObject("after")->AddComponent<Recorder>();
+        };
+        engine->LoadSceneNow(0);
+        Frames(1);
+        if (!inUpdate) {
+            EXPECT_LT(IndexOf("joined.Start"), IndexOf("after.Start"));
+            EXPECT_LT(IndexOf("after.Start"), IndexOf("joined.Update"));
+            EXPECT_EQ(IndexOf("created.Start"), SIZE_MAX);
+        } else {
+            EXPECT_NE(IndexOf("joined.Awake"), SIZE_MAX);
+            EXPECT_EQ(IndexOf("joined.Start"), SIZE_MAX);
+        }
+        Frames(1);
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "joined.Start"), 1) << inUpdate;
+        EXPECT_NE(IndexOf("created.Start"), SIZE_MAX) << inUpdate;
+    }
+}
+
 // --- Contacts and taps -----------------------------------------------------------------------------
 
 class ContactTest : public RuntimeTest {
