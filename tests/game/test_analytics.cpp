@@ -59,7 +59,9 @@ TEST_F(Analytics, EachReportSendsItsEventWithTheExactNamesAndLogsItsLine) {
         const auto& e = events()[0];
         EXPECT_EQ(e["service"], "analytics");
         for (auto& [k, v] : c.event.items()) EXPECT_EQ(e.value(k, nlohmann::ordered_json()), v) << c.line << ": " << k;
-        if (c.event.value("status", "") != "fail") EXPECT_FALSE(e.contains("name2")) << c.line;
+        if (c.event.value("status", "") != "fail") {
+            EXPECT_FALSE(e.contains("name2")) << c.line;
+        }
         EXPECT_TRUE(log.Has(LogLevel::Info, c.line)) << c.line;
     }
 }

@@ -113,19 +113,25 @@ TEST_P(AudioSwitchTest, MutingTwiceLeavesOneStateAndUnmutingRestoresIt) {
     Call(c.mute);
     Call(c.mute);
     EXPECT_EQ(StoredValue(c.key), c.parameter ? 0.0001f : 0.0f);
-    if (c.parameter) EXPECT_EQ(Db(c.parameter), -80.0f);
+    if (c.parameter) {
+        EXPECT_EQ(Db(c.parameter), -80.0f);
+    }
     EXPECT_TRUE(Shown(c.offIcon));
     EXPECT_FALSE(Shown(c.onIcon));
 
     // A scene load re-applies what is stored.
     LoadAudioScene();
     Frames(1);
-    if (c.parameter) EXPECT_EQ(Db(c.parameter), -80.0f);
+    if (c.parameter) {
+        EXPECT_EQ(Db(c.parameter), -80.0f);
+    }
     EXPECT_TRUE(Shown(c.offIcon));
 
     Call(c.unmute);
     EXPECT_EQ(StoredValue(c.key), 1.0f);
-    if (c.parameter) EXPECT_EQ(Db(c.parameter), 0.0f);
+    if (c.parameter) {
+        EXPECT_EQ(Db(c.parameter), 0.0f);
+    }
     EXPECT_TRUE(Shown(c.onIcon));
     EXPECT_FALSE(Shown(c.offIcon));
 }

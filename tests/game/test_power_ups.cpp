@@ -145,7 +145,7 @@ TEST_F(PowerUpTable, RedSignalVolumesSpendAMoveWhenTheCounterIsZeroAndGreenOnesF
                               {"id": "c", "cell": [3, 5], "heading": "north", "route": "straight"})",
                      4);
     });
-    AppHost& h = Start(dir);
+    Start(dir);
     std::string out;
     ASSERT_EQ(Script("load 2\npref-set _TutorialCompleted int 1\nrun 1.2\n", out), kRunOk) << out;
     GameManager* gm = GameManager::Instance.get();

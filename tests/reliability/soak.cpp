@@ -1,7 +1,9 @@
 // Soak: one process plays thousands of levels in a row, the table in a loop through both stages
 // (the fixed order, then the replay stage's random draws), as a long-lived app session would.
 // Memory is sampled every so many levels and must stay flat once warm; live engine objects
-// must come back to the same count after every level.
+// must come back to the same count at every sample after the warm-up (the templates of each
+// vehicle body are made the first time a board with that vehicle is built, so the first
+// samples may still be short of them).
 //
 //   soak [--levels N] [--sample-every K] [--data-dir DIR] [--memory-gate PERCENT]
 //
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
         size_t objects;
     };
     std::vector<Sample> samples;
-    size_t objectsAfterFirst = 0;
+    size_t objectsAfterWarmUp = 0;
     tools::PlayOptions options;
     options.keepProgress = true;
     for (int played = 1; played <= levels; ++played) {
@@ -135,11 +137,11 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (!samples.empty()) objectsAfterFirst = samples.front().objects;
-    for (const Sample& sm : samples) {
-        if (sm.objects != objectsAfterFirst) {
+    if (warm < samples.size()) objectsAfterWarmUp = samples[warm].objects;
+    for (size_t i = warm; i < samples.size(); ++i) {
+        if (samples[i].objects != objectsAfterWarmUp) {
             std::printf("soak: FAILED: %zu live objects on the menu after %d levels, %zu after "
-                        "the first sample\n", sm.objects, sm.played, objectsAfterFirst);
+                        "the warm-up\n", samples[i].objects, samples[i].played, objectsAfterWarmUp);
             ok = false;
             break;
         }
