@@ -2,8 +2,8 @@
 //
 // One GameManager lives in each load of the gameplay scene, next to every layout of the level
 // table. Before its first frame it spends a life, chooses the table entry to play from the
-// stored progress, keeps that layout and destroys the others, and shows the level number, the
-// power-up buttons and the moves. During play it is the rule book: what a move costs
+// stored progress, has that layout's board placed and shows it, destroys the others, and shows
+// the level number, the power-up buttons and the moves. During play it is the rule book: what a move costs
 // (UpdateMissions), what a car leaving the board pays (CarsRemove), and the one decision
 // routine Temp() that passes the level, fails it for moves, or does nothing. Every other class
 // reaches it through `Instance` and reads and writes its flags directly.

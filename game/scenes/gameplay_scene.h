@@ -1,6 +1,7 @@
-// The gameplay scene (build index 2, "GameplayScene"): the referee, every layout of the level
-// table (inactive until the referee chooses one), the outcome keeper with its screens, the
-// audio, the board holder, the hint glow, and the camera with its intro zoom.
+// The gameplay scene (build index 2, "GameplayScene"): the referee, a layout root for every
+// entry of the level table (inactive until the referee chooses one; a board's content is built
+// when it is chosen, board 0's with the scene), the outcome keeper with its screens, the audio,
+// the board holder, the hint glow, and the camera with its intro zoom.
 #pragma once
 
 namespace offramp {

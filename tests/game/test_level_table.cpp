@@ -50,11 +50,7 @@ std::string ProblemText(const CheckedLevel& l) {
     return s;
 }
 
-// Each case plays its level in the table cut after it: the gameplay scene builds every layout
-// of the table and the referee destroys all but the one in play at its start, so the levels
-// after it change nothing of the play, yet building and destroying them is most of the cost of
-// a load under the sanitizers. (The benchmark and `offramp-levels solve --play` play the
-// whole folder.)
+// Each case plays its level in the game's own level folder, as a player would reach it.
 class TableLevel : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -62,20 +58,9 @@ protected:
         ASSERT_LT(size_t(GetParam()), files_.size());
         level_ = CheckLevelFile(files_[size_t(GetParam())], GetParam());
         ASSERT_TRUE(level_.level && level_.problems.empty()) << ProblemText(level_);
-        // ctest runs each case as its own process, in parallel: every case needs a folder of
-        // its own, or one case's tear-down deletes the table another is loading.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        levels_ = (fs::path(OFFRAMP_TEST_TMP) / ("table_" + name)).string();
-        fs::remove_all(levels_);
-        fs::create_directories(levels_);
-        for (int i = 0; i <= GetParam(); ++i)
-            fs::copy_file(files_[size_t(i)], fs::path(levels_) / fs::path(files_[size_t(i)]).filename());
     }
-    void TearDown() override { fs::remove_all(levels_); }
     std::vector<std::string> files_;
-    std::string levels_;  // the table up to the level in play
+    const std::string levels_ = kLevels;
     CheckedLevel level_;
 };
 
