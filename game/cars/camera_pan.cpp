@@ -33,7 +33,21 @@ void CameraPan::OnEnable() {
     Invoke("OnIntroZoomComplete", 1.0f);
 }
 
+void CameraPan::Reframe(float authoredOrthoSize) {
+    Camera* cam = cameraToZoom.get();
+    if (!cam || !cam->orthographic) return;
+    Tweens::Cancel(cam->gameObject());
+    if (zoomOver_) {
+        cam->orthographicSize = authoredOrthoSize;
+        return;
+    }
+    fromOrthoSize = authoredOrthoSize - 0.5f;
+    cam->orthographicSize = fromOrthoSize;
+    Tweens::OrthographicSize(cam, authoredOrthoSize, duration).SetEase(Ease::Linear);
+}
+
 void CameraPan::OnIntroZoomComplete() {
+    zoomOver_ = true;
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
     if (gm->currentLevel != 9 && gm->currentLevel != 13) {

@@ -22,6 +22,13 @@ public:
     void OnEnable() override;
     // Releases taps (except on level indices 9 and 13) and starts the introductions.
     void OnIntroZoomComplete();
+    // The board shown brings its own framing: the zoom eases out to that instead, from half a
+    // unit inside it, over the full duration (a board is shown in the first frame, before the
+    // zoom has moved). After the zoom is over the framing is simply taken.
+    void Reframe(float authoredOrthoSize);
+
+private:
+    bool zoomOver_ = false;
 };
 
 }  // namespace offramp::game

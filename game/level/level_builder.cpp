@@ -6,6 +6,7 @@
 #include "game/cars/waypoint_manager.h"
 #include "game/level/car_paint.h"
 #include "game/level/board_exit_watcher.h"
+#include "game/level/board_framing.h"
 #include "game/level/hazard_builder.h"
 #include "game/play/gameplay_parts.h"
 #include "game/play/level_data.h"
@@ -200,6 +201,7 @@ LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> lev
     auto* data = root->AddComponent<LevelData>();
     data->carcounter = f.carCount;
     data->moves = f.moves;
+    root->AddComponent<BoardFraming>()->orthographicSize = BoardOrthographicSize(f.width, f.height);
 
     LevelInfo info;
     info.LevelData = root;

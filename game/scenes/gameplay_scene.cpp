@@ -1,14 +1,12 @@
 #include "game/scenes/gameplay_scene.h"
-#include "platform/core/fmath.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
 #include "game/cars/camera_pan.h"
 #include "game/hazards/level_manager.h"
+#include "game/level/board_framing.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_table.h"
 #include "game/play/game_manager.h"
@@ -24,11 +22,7 @@ namespace offramp::game {
 
 namespace {
 
-// The camera looks down on the board at this pitch.
-constexpr float kCameraPitch = 60.0f;
 constexpr float kCameraDistance = 30.0f;
-// Room around the board for the run-out roads beyond its edges.
-constexpr float kFrameMargin = 1.5f;
 
 // The crash effect copied at each contact point; kept in the engine's templates across loads.
 GameObject* CrashEffectTemplate() {
@@ -41,26 +35,18 @@ GameObject* CrashEffectTemplate() {
     return fx;
 }
 
-// One framing for every layout: the camera is set before the level is chosen.
+// The camera starts with the framing of board 0, the one the tutorial is played on (its hands
+// are placed through this camera); the board the referee shows brings its own (BoardFraming).
 Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
-    int width = 1, height = 1;
-    for (const auto& l : table.levels) {
-        width = std::max(width, l.file.width);
-        height = std::max(height, l.file.height);
-    }
     GameObject* g = scene.CreateObject("Main Camera");
     g->tag = "MainCamera";
-    const Quat rot = Quat::Euler(kCameraPitch, 0, 0);
+    const Quat rot = Quat::Euler(level::kBoardCameraPitch, 0, 0);
     g->transform()->SetRotation(rot);
     g->transform()->SetPosition(rot * Vec3::Forward() * -kCameraDistance);
     auto* cam = g->AddComponent<Camera>();
     cam->orthographic = true;
-    const float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
-    const float pitch = kCameraPitch * kDeg2Rad;
-    const float halfTall = (float(height) * 0.5f + kFrameMargin) * fm::Sin(pitch);
-    const float halfWide = (float(width) * 0.5f + kFrameMargin) / aspect;
-    // The HUD covers the top and bottom of the screen: leave it some room.
-    cam->orthographicSize = std::max(halfTall, halfWide) * 1.15f;
+    const level::LevelFile* first = table.levels.empty() ? nullptr : &table.levels[0].file;
+    cam->orthographicSize = level::BoardOrthographicSize(first ? first->width : 1, first ? first->height : 1);
     cam->farClipPlane = 200;
     g->AddComponent<CameraPan>();
     return cam;

@@ -155,7 +155,10 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     GameObject* panel = nullptr;
     GameObject* card = Popup(scene, "levelCompleteCanvas", root, "Level Complete!",
                              "Every car is out.", panel);
-    gm.levelCoins = Label(scene, "levelCoins", card, {0.5f, 0.5f}, {0, -60}, {400, 100}, " 0", 64);
+    // What the level paid, in ink beside a coin so it reads on the light card.
+    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}), "coin");
+    gm.levelCoins = Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
+    gm.levelCoins->bold = true;
     MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next")
         ->BindAction(&lm, "NextLevel");
     MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140}, "button_blue",
@@ -232,9 +235,11 @@ void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handP
     Label(scene, "tutorialText", overlay, {0.5f, 0}, {0, 330}, {960, 120},
           "Tap the car whose way is clear", 54);
     for (size_t i = 0; i < handPoints.size(); ++i) {
+        // A ring around the car to tap: a mark beside it would leave the player guessing which
+        // of two neighbours is meant.
         GameObject* hand = Element(scene, "hand" + std::to_string(i), overlay, {0, 0},
-                                   handPoints[i] + Vec2{70, -80}, {110, 110});
-        Picture(hand, "circle", {1, 1, 1, 0.85f});
+                                   handPoints[i], {170, 170});
+        Picture(hand, "ring", {1, 1, 1, 0.9f});
         hand->SetActive(i == 0);
         gm.handAnimationUI.push_back(hand);
     }

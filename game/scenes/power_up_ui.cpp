@@ -259,14 +259,15 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
 
     if (root) BuildSettingsPanel(scene, gm, root);
 
-    // The result screens' own ways home and back in (the settings button is off by then).
+    // The result screens' own ways home and back in (the settings button is off by then). They
+    // sit on the card's top corners, half outside it, clear of the title.
     if (GameObject* complete = scene.Find("levelCompleteCanvasCard"))
-        IconButton(scene, "completeHomeButton", complete, {0, 1}, {80, -80}, "home")
+        IconButton(scene, "completeHomeButton", complete, {0, 1}, {70, 20}, "home")
             ->BindAction(&gm, "GotoHome", "1");
     if (GameObject* failed = scene.Find("MovesLooseCanvasCard")) {
-        IconButton(scene, "failHomeButton", failed, {0, 1}, {80, -80}, "home")
+        IconButton(scene, "failHomeButton", failed, {0, 1}, {70, 20}, "home")
             ->BindAction(&gm, "GotoHome", "1");
-        IconButton(scene, "failReplayButton", failed, {1, 1}, {-80, -80}, "replay")
+        IconButton(scene, "failReplayButton", failed, {1, 1}, {-70, 20}, "replay")
             ->BindAction(&gm, "Replaying");
     }
 

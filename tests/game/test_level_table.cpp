@@ -14,11 +14,14 @@
 
 #include "app/host/app_host.h"
 #include "app/sim/runner.h"
+#include "game/cars/camera_pan.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/level_manager.h"
+#include "game/level/board_framing.h"
 #include "game/level/level_routes.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_data.h"
+#include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -192,6 +195,56 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TableLevel, ::testing::Range(0, int(TableFiles().size())), LevelName);
+
+// Each board brings its camera framing: the intro zoom eases out to it from half a unit inside,
+// and there every car of the board is on screen, below the top bar. Small boards are shown
+// larger than the big ones.
+TEST(LevelTableFraming, EveryBoardIsFramedOnScreenBelowTheTopBar) {
+    const size_t count = TableFiles().size();
+    ASSERT_GT(count, 0u);
+    std::vector<float> framing;
+    for (size_t index = 0; index < count; ++index) {
+        AppOptions o;
+        o.manualClockStart = ManualWallClock::DefaultStart();
+        o.storage = std::make_unique<MemoryPrefStorage>();
+        o.logToConsole = false;
+        o.levelsDir = kLevels;
+        AppHost host(std::move(o));
+        std::ostringstream out, err;
+        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+        std::vector<ScenarioCommand> script;
+        std::string error;
+        const std::string i = std::to_string(index);
+        ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " + i +
+                                      "\npref-set _CurrentUserLevel int " + i + "\nframes 1\n",
+                                  script, error))
+            << error;
+        ASSERT_EQ(runner.Run(script), kRunOk) << err.str();
+        LevelData* layout = LevelData::Instance.get();
+        ASSERT_TRUE(layout) << "level " << index;
+        auto* board = layout->GetComponent<BoardFraming>();
+        ASSERT_TRUE(board) << "level " << index;
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        auto* pan = cam->GetComponent<CameraPan>();
+        ASSERT_TRUE(pan);
+        EXPECT_FLOAT_EQ(pan->fromOrthoSize, board->orthographicSize - 0.5f) << "level " << index;
+        // One frame of the one-second linear zoom has passed.
+        EXPECT_NEAR(cam->orthographicSize, board->orthographicSize - 0.5f + 0.5f / 60.0f, 1e-4f)
+            << "level " << index;
+        for (int f = 0; f < 66; ++f) host.Frame(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(cam->orthographicSize, board->orthographicSize) << "level " << index;
+        framing.push_back(board->orthographicSize);
+
+        const float topBar = float(Screen::height()) * (1.0f - 180.0f / float(Screen::kReferenceHeight));
+        for (const Ref<GameObject>& car : layout->levelCars) {
+            const Vec3 p = cam->WorldToScreenPoint(car->transform()->position());
+            EXPECT_TRUE(p.x > 0 && p.x < float(Screen::width()) && p.y > 0 && p.y < topBar)
+                << "level " << index << ": car '" << car->name << "' at screen " << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_LT(framing.front(), framing.back()) << "the tutorial board is shown larger than the last";
+}
 
 TEST(LevelTableRules, TheShippedTablePassesEveryRule) {
     CheckedTable t = CheckTable(kLevels, true);
