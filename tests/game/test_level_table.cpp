@@ -73,6 +73,35 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
     return name;
 }
 
+// An app on the game's level folder, driven by the scenario runner, with one level of the
+// table started past the tutorial.
+struct StartedLevel {
+    static AppOptions Options() {
+        AppOptions o;
+        o.manualClockStart = ManualWallClock::DefaultStart();
+        o.storage = std::make_unique<MemoryPrefStorage>();
+        o.logToConsole = false;
+        o.levelsDir = kLevels;
+        return o;
+    }
+    AppHost host{Options()};
+    std::ostringstream out, err;
+    ScenarioRunner runner{host, 1.0 / 60.0, out, err};
+
+    // Loads the gameplay scene on table index `index`, then runs `then` (scenario lines).
+    ::testing::AssertionResult Start(size_t index, const std::string& then) {
+        const std::string i = std::to_string(index);
+        std::vector<ScenarioCommand> script;
+        std::string error;
+        if (!ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " + i +
+                               "\npref-set _CurrentUserLevel int " + i + "\n" + then,
+                           script, error))
+            return ::testing::AssertionFailure() << error;
+        if (runner.Run(script) != kRunOk) return ::testing::AssertionFailure() << err.str();
+        return ::testing::AssertionSuccess();
+    }
+};
+
 }  // namespace
 
 TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
@@ -146,22 +175,11 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     if (blocked < 0) GTEST_SKIP() << "no car of this level is blocked at the start clear of hazards";
     const std::string& id = l.file.cars[size_t(blocked)].id;
 
-    AppOptions o;
-    o.manualClockStart = ManualWallClock::DefaultStart();
-    o.storage = std::make_unique<MemoryPrefStorage>();
-    o.logToConsole = false;
-    o.levelsDir = levels_;
-    AppHost host(std::move(o));
-    std::ostringstream out, err;
-    ScenarioRunner runner(host, 1.0 / 60.0, out, err);
-    std::vector<ScenarioCommand> setup;
-    std::string error;
-    ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
-                                  std::to_string(GetParam()) + "\npref-set _CurrentUserLevel int " +
-                                  std::to_string(GetParam()) + "\nrun 1.2\n",
-                              setup, error))
-        << error;
-    ASSERT_EQ(runner.Run(setup), kRunOk) << err.str();
+    StartedLevel app;
+    ASSERT_TRUE(app.Start(size_t(GetParam()), "run 1.2\n"));
+    AppHost& host = app.host;
+    ScenarioRunner& runner = app.runner;
+    const std::ostringstream& err = app.err;
     GameManager* gm = GameManager::Instance.get();
     ASSERT_TRUE(gm);
     for (int i = 0; i < 120 && (CloseOpenPopUps(*host.engine().activeScene()) || gm->noCarMove); ++i)
@@ -204,22 +222,8 @@ TEST(LevelTableFraming, EveryBoardIsFramedOnScreenBelowTheTopBar) {
     ASSERT_GT(count, 0u);
     std::vector<float> framing;
     for (size_t index = 0; index < count; ++index) {
-        AppOptions o;
-        o.manualClockStart = ManualWallClock::DefaultStart();
-        o.storage = std::make_unique<MemoryPrefStorage>();
-        o.logToConsole = false;
-        o.levelsDir = kLevels;
-        AppHost host(std::move(o));
-        std::ostringstream out, err;
-        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
-        std::vector<ScenarioCommand> script;
-        std::string error;
-        const std::string i = std::to_string(index);
-        ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " + i +
-                                      "\npref-set _CurrentUserLevel int " + i + "\nframes 1\n",
-                                  script, error))
-            << error;
-        ASSERT_EQ(runner.Run(script), kRunOk) << err.str();
+        StartedLevel app;
+        ASSERT_TRUE(app.Start(index, "frames 1\n"));
         LevelData* layout = LevelData::Instance.get();
         ASSERT_TRUE(layout) << "level " << index;
         auto* board = layout->GetComponent<BoardFraming>();
@@ -232,7 +236,7 @@ TEST(LevelTableFraming, EveryBoardIsFramedOnScreenBelowTheTopBar) {
         // One frame of the one-second linear zoom has passed.
         EXPECT_NEAR(cam->orthographicSize, board->orthographicSize - 0.5f + 0.5f / 60.0f, 1e-4f)
             << "level " << index;
-        for (int f = 0; f < 66; ++f) host.Frame(1.0 / 60.0);
+        for (int f = 0; f < 66; ++f) app.host.Frame(1.0 / 60.0);
         EXPECT_FLOAT_EQ(cam->orthographicSize, board->orthographicSize) << "level " << index;
         framing.push_back(board->orthographicSize);
 
