@@ -46,12 +46,7 @@ struct Board {
         fs::path dir = fs::temp_directory_path() / "offramp_bench_level_play";
         fs::create_directories(dir);
         std::ofstream(dir / "00.json") << FortyCarLevel();
-        AppOptions o;
-        o.manualClockStart = ManualWallClock::DefaultStart();
-        o.storage = std::make_unique<MemoryPrefStorage>();
-        o.logToConsole = false;
-        o.levelsDir = dir.string();
-        host = std::make_unique<AppHost>(std::move(o));
+        host = std::make_unique<AppHost>(HeadlessOptions(dir.string()));
         host->prefs().SetInt("_TutorialCompleted", 1);
         host->engine().LoadSceneNow(2);
         for (int i = 0; i < 90; ++i) host->Frame(1.0 / 60.0);

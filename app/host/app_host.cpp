@@ -45,6 +45,15 @@ std::string DefaultDataDir() {
     return "offramp-data";
 }
 
+AppOptions HeadlessOptions(std::string levelsDir) {
+    AppOptions o;
+    o.manualClockStart = ManualWallClock::DefaultStart();
+    o.storage = std::make_unique<MemoryPrefStorage>();
+    o.logToConsole = false;
+    o.levelsDir = std::move(levelsDir);
+    return o;
+}
+
 AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
     // Enough for any script's log-expect; a soak of thousands of levels stays flat.
     memoryLog_.capacity = 20000;

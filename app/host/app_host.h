@@ -36,6 +36,10 @@ struct AppOptions {
     std::string flushJournal;
 };
 
+// A headless app as the runner and the tests play it: the manual wall clock at its fixed
+// start, the preference store in memory, the log kept off the console.
+AppOptions HeadlessOptions(std::string levelsDir = {});
+
 class AppHost {
 public:
     explicit AppHost(AppOptions options);

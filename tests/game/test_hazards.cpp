@@ -40,12 +40,7 @@ std::vector<level::LevelProblem> Problems(const std::string& hazards) {
 }
 
 AppOptions Options(const std::string& levels) {
-    AppOptions o;
-    o.manualClockStart = ManualWallClock::DefaultStart();
-    o.storage = std::make_unique<MemoryPrefStorage>();
-    o.logToConsole = false;
-    o.levelsDir = levels;
-    return o;
+    return HeadlessOptions(levels);
 }
 
 // A one-level table holding `text`.

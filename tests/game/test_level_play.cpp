@@ -60,12 +60,7 @@ protected:
     }
 
     AppOptions Options(const std::string& levels) {
-        AppOptions o;
-        o.manualClockStart = ManualWallClock::DefaultStart();
-        o.storage = std::make_unique<MemoryPrefStorage>();
-        o.logToConsole = false;
-        o.levelsDir = levels;
-        return o;
+        return HeadlessOptions(levels);
     }
 
     // Runs a scenario on the table in `levels`; returns the exit code, with the output in `out`.

@@ -77,12 +77,7 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
 // table started past the tutorial.
 struct StartedLevel {
     static AppOptions Options() {
-        AppOptions o;
-        o.manualClockStart = ManualWallClock::DefaultStart();
-        o.storage = std::make_unique<MemoryPrefStorage>();
-        o.logToConsole = false;
-        o.levelsDir = kLevels;
-        return o;
+        return HeadlessOptions(kLevels);
     }
     AppHost host{Options()};
     std::ostringstream out, err;
@@ -310,11 +305,7 @@ TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
         SCOPED_TRACE("level " + std::to_string(index) + ", seed " + std::to_string(seed));
         CheckedLevel l = CheckLevelFile(files[size_t(index)], index);
         ASSERT_TRUE(l.level);
-        AppOptions o;
-        o.manualClockStart = ManualWallClock::DefaultStart();
-        o.storage = std::make_unique<MemoryPrefStorage>();
-        o.logToConsole = false;
-        o.levelsDir = kLevels;
+        AppOptions o = HeadlessOptions(kLevels);
         o.seed = seed;
         AppHost host(std::move(o));
         std::ostringstream out, err;

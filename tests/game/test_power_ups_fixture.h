@@ -39,12 +39,7 @@ protected:
     // Starts the app on the table in `levels` (memory store, manual clock, quiet log).
     AppHost& Start(const std::string& levels) {
         host.reset();  // one engine at a time
-        AppOptions o;
-        o.manualClockStart = ManualWallClock::DefaultStart();
-        o.storage = std::make_unique<MemoryPrefStorage>();
-        o.logToConsole = false;
-        o.levelsDir = levels;
-        host = std::make_unique<AppHost>(std::move(o));
+        host = std::make_unique<AppHost>(HeadlessOptions(levels));
         return *host;
     }
 

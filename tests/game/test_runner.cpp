@@ -67,11 +67,7 @@ RunOutput RunScript(const std::string& source) {
     std::vector<ScenarioCommand> script;
     std::string error;
     if (!ParseScenario(source, script, error)) return {kBadScript, "", error};
-    AppOptions o;
-    o.manualClockStart = ManualWallClock::DefaultStart();
-    o.storage = std::make_unique<MemoryPrefStorage>();
-    o.logToConsole = false;
-    AppHost host(std::move(o));
+    AppHost host(HeadlessOptions());
     SceneRegistry::Register(kTestScene, "TestScene", BuildTestScene);
     std::ostringstream out, err;
     ScenarioRunner runner(host, 1.0 / 60.0, out, err);
@@ -155,11 +151,7 @@ TEST(Runner, TheDumpHasTheDocumentedSections) {
 
 namespace {
 TEST(Runner, APartialDumpEqualsTheSamePartOfTheWholeDump) {
-    AppOptions o;
-    o.manualClockStart = ManualWallClock::DefaultStart();
-    o.storage = std::make_unique<MemoryPrefStorage>();
-    o.logToConsole = false;
-    AppHost host(std::move(o));
+    AppHost host(HeadlessOptions());
     SceneRegistry::Register(kTestScene, "TestScene", BuildTestScene);
     ASSERT_TRUE(host.engine().LoadSceneNow(kTestScene));
     host.Frame(1.0 / 60.0);

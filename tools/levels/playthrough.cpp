@@ -55,12 +55,7 @@ bool HasTimingHazards(const LevelFile& f) {
 
 PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel& level,
                      const std::vector<PlayStep>& steps, const PlayOptions& options) {
-    AppOptions o;
-    o.manualClockStart = ManualWallClock::DefaultStart();
-    o.storage = std::make_unique<MemoryPrefStorage>();
-    o.logToConsole = false;
-    o.levelsDir = levelsDir;
-    AppHost host(std::move(o));
+    AppHost host(HeadlessOptions(levelsDir));
     if (!host.ok()) {
         PlayResult r;
         r.failed = true;
