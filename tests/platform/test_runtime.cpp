@@ -2,9 +2,11 @@
 // calls, destruction, scenes and surviving objects, contacts and taps, through a real Engine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/input/pointer_slots.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/engine.h"
@@ -548,6 +550,45 @@ TEST_F(ContactTest, ATapPicksTheNearestTappableColliderThroughTheCamera) {
     EXPECT_EQ(gCalls, std::vector<std::string>{"far.Tap"});
     (void)far;
     (void)road;
+}
+
+// The backends' pointer bookkeeping: fingers keep their slot, the primary slot is the mouse's
+// while its button is down, a press the app takes never reaches the game, and an eleventh
+// finger gets nothing.
+TEST_F(RuntimeTest, PointerSlotsKeepFingersApartAndOfferPressesToTheAppFirst) {
+    buildA = [](Scene&) {};
+    engine->LoadSceneNow(0);
+    PointerSlots slots;
+    std::vector<Vec2> offered;
+    bool take = false;
+    std::function<bool(Vec2)> onPress = [&](Vec2 p) {
+        offered.push_back(p);
+        return take;
+    };
+
+    EXPECT_EQ(slots.FingerSlot(700, false), -1);  // not down yet: holds nothing
+    slots.mouseDown = true;
+    const int first = slots.FingerSlot(700, true);
+    EXPECT_EQ(first, 1);  // slot 0 belongs to the held mouse button
+    EXPECT_EQ(slots.FingerSlot(700, true), first);
+    slots.mouseDown = false;
+    EXPECT_EQ(slots.FingerSlot(701, true), 0);
+    EXPECT_TRUE(slots.FingerHoldsPrimary());
+    for (int id = 702; id < 710; ++id) EXPECT_GE(slots.FingerSlot(id, true), 2);
+    EXPECT_EQ(slots.FingerSlot(999, true), -1);
+    slots.ReleaseFinger(first);
+    EXPECT_EQ(slots.FingerSlot(999, true), first);
+
+    slots.Send(PointerEvent::Kind::Down, 0, {540, 960}, onPress);
+    slots.Send(PointerEvent::Kind::Down, 1, {100, 200}, onPress);
+    take = true;
+    slots.Send(PointerEvent::Kind::Down, 2, {300, 400}, onPress);  // the app takes this one
+    slots.Send(PointerEvent::Kind::Move, 0, {550, 960}, onPress);  // only presses are offered
+    Frames(1);
+    EXPECT_EQ(offered.size(), 3u);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
 }
 
 }  // namespace

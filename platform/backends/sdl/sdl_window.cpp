@@ -97,28 +97,6 @@ Vec2 Window::ToReference(float wx, float wy) const {
     return {rx, ry};
 }
 
-int Window::FingerSlot(long long id, bool claim) {
-    for (int i = 0; i < 10; ++i)
-        if (fingers_[i] == id) return i;
-    if (!claim) return -1;
-    // Slot 0 is the primary pointer the game reads as the mouse: a finger takes it when free.
-    for (int i = mouseDown_ ? 1 : 0; i < 10; ++i)
-        if (fingers_[i] < 0) {
-            fingers_[i] = id;
-            return i;
-        }
-    return -1;
-}
-
-void Window::Pointer(int kind, int finger, Vec2 p) {
-    PointerEvent e;
-    e.kind = PointerEvent::Kind(kind);
-    e.fingerId = finger;
-    e.position = p;
-    if (e.kind == PointerEvent::Kind::Down && onPress && onPress(p)) return;
-    Input::Push(e);
-}
-
 bool Window::PumpEvents() {
     // Text entry follows the focus, so the on-screen keyboard (where there is one) and IME
     // appear only while a field is being edited.
@@ -134,17 +112,17 @@ bool Window::PumpEvents() {
             case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = true;
-                Pointer(int(PointerEvent::Kind::Down), 0, ToReference(float(ev.button.x), float(ev.button.y)));
+                pointers_.mouseDown = true;
+                pointers_.Send(PointerEvent::Kind::Down, 0, ToReference(float(ev.button.x), float(ev.button.y)), onPress);
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                Pointer(int(PointerEvent::Kind::Move), 0, ToReference(float(ev.motion.x), float(ev.motion.y)));
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !pointers_.mouseDown) break;
+                pointers_.Send(PointerEvent::Kind::Move, 0, ToReference(float(ev.motion.x), float(ev.motion.y)), onPress);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = false;
-                Pointer(int(PointerEvent::Kind::Up), 0, ToReference(float(ev.button.x), float(ev.button.y)));
+                pointers_.mouseDown = false;
+                pointers_.Send(PointerEvent::Kind::Up, 0, ToReference(float(ev.button.x), float(ev.button.y)), onPress);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -152,13 +130,13 @@ bool Window::PumpEvents() {
                 int ww = 1, wh = 1;
                 SDL_GetWindowSize(window_, &ww, &wh);
                 Vec2 p = ToReference(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
-                int slot = FingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+                int slot = pointers_.FingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
                 if (slot < 0) break;
-                if (ev.type == SDL_FINGERDOWN) Pointer(int(PointerEvent::Kind::Down), slot, p);
-                else if (ev.type == SDL_FINGERMOTION) Pointer(int(PointerEvent::Kind::Move), slot, p);
+                if (ev.type == SDL_FINGERDOWN) pointers_.Send(PointerEvent::Kind::Down, slot, p, onPress);
+                else if (ev.type == SDL_FINGERMOTION) pointers_.Send(PointerEvent::Kind::Move, slot, p, onPress);
                 else {
-                    Pointer(int(PointerEvent::Kind::Up), slot, p);
-                    fingers_[slot] = -1;
+                    pointers_.Send(PointerEvent::Kind::Up, slot, p, onPress);
+                    pointers_.ReleaseFinger(slot);
                 }
                 break;
             }

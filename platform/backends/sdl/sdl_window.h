@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/input/pointer_slots.h"
 #include "platform/render/renderer.h"
 
 struct SDL_Window;
@@ -63,17 +64,14 @@ public:
     std::function<void(int key, bool shift)> onKey;
 
 private:
-    int FingerSlot(long long fingerId, bool claim);
-    void Pointer(int kind, int finger, Vec2 refPoint);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool es_ = false;
     bool textInput_ = false;
-    bool mouseDown_ = false;
     std::string glDescription_;
     std::string videoDriver_;
-    long long fingers_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    PointerSlots pointers_;
 };
 
 }  // namespace offramp::sdl

@@ -135,28 +135,6 @@ Vec2 Canvas::FromReference(Vec2 r) const {
     return {float(px * cssWidth_ / double(t.drawableWidth)), float(py * cssHeight_ / double(t.drawableHeight))};
 }
 
-int Canvas::FingerSlot(long id, bool claim) {
-    for (int i = 0; i < 10; ++i)
-        if (fingers_[i] == id) return i;
-    if (!claim) return -1;
-    // Slot 0 is the primary pointer the game reads as the mouse: a finger takes it when free.
-    for (int i = mouseDown_ ? 1 : 0; i < 10; ++i)
-        if (fingers_[i] < 0) {
-            fingers_[i] = id;
-            return i;
-        }
-    return -1;
-}
-
-void Canvas::Pointer(int kind, int finger, Vec2 p) {
-    PointerEvent e;
-    e.kind = PointerEvent::Kind(kind);
-    e.fingerId = finger;
-    e.position = p;
-    if (e.kind == PointerEvent::Kind::Down && onPress && onPress(p)) return;
-    Input::Push(e);
-}
-
 EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     auto* self = static_cast<Canvas*>(user);
     for (int i = 0; i < e->numTouches; ++i) {
@@ -164,15 +142,15 @@ EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         if (!t.isChanged) continue;
         Vec2 p = self->ToReference(double(t.clientX) - self->cssLeft_, double(t.clientY) - self->cssTop_);
         bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-        int slot = self->FingerSlot(t.identifier, down);
+        int slot = self->pointers_.FingerSlot(t.identifier, down);
         if (slot < 0) continue;
         if (down) {
-            self->Pointer(int(PointerEvent::Kind::Down), slot, p);
+            self->pointers_.Send(PointerEvent::Kind::Down, slot, p, self->onPress);
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            self->Pointer(int(PointerEvent::Kind::Move), slot, p);
+            self->pointers_.Send(PointerEvent::Kind::Move, slot, p, self->onPress);
         } else {
-            self->Pointer(int(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? PointerEvent::Kind::Cancel : PointerEvent::Kind::Up), slot, p);
-            self->fingers_[slot] = -1;
+            self->pointers_.Send(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? PointerEvent::Kind::Cancel : PointerEvent::Kind::Up, slot, p, self->onPress);
+            self->pointers_.ReleaseFinger(slot);
         }
     }
     return EM_TRUE;
@@ -184,18 +162,18 @@ EM_BOOL Canvas::OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     Vec2 p = self->ToReference(double(e->clientX) - self->cssLeft_, double(e->clientY) - self->cssTop_);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            if (self->fingers_[0] >= 0) return EM_TRUE;  // a finger holds the primary pointer
-            self->mouseDown_ = true;
-            self->Pointer(int(PointerEvent::Kind::Down), 0, p);
+            if (self->pointers_.FingerHoldsPrimary()) return EM_TRUE;  // a finger holds the primary pointer
+            self->pointers_.mouseDown = true;
+            self->pointers_.Send(PointerEvent::Kind::Down, 0, p, self->onPress);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            if (!self->mouseDown_) return EM_FALSE;
-            self->Pointer(int(PointerEvent::Kind::Move), 0, p);
+            if (!self->pointers_.mouseDown) return EM_FALSE;
+            self->pointers_.Send(PointerEvent::Kind::Move, 0, p, self->onPress);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
-            if (!self->mouseDown_) return EM_FALSE;
-            self->mouseDown_ = false;
-            self->Pointer(int(PointerEvent::Kind::Up), 0, p);
+            if (!self->pointers_.mouseDown) return EM_FALSE;
+            self->pointers_.mouseDown = false;
+            self->pointers_.Send(PointerEvent::Kind::Up, 0, p, self->onPress);
             return EM_TRUE;
         default: return EM_FALSE;
     }

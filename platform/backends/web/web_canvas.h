@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/input/pointer_slots.h"
 #include "platform/render/renderer.h"
 
 namespace offramp::web {
@@ -55,16 +56,13 @@ public:
 private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
-    int FingerSlot(long id, bool claim);
-    void Pointer(int kind, int finger, Vec2 reference);
 
     std::string selector_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::string glDescription_;
     double cssLeft_ = 0, cssTop_ = 0, cssWidth_ = 1, cssHeight_ = 1;  // the canvas on the page
     int bufferWidth_ = 1, bufferHeight_ = 1;
-    bool mouseDown_ = false;
-    long fingers_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    PointerSlots pointers_;
 };
 
 }  // namespace offramp::web
