@@ -6,63 +6,23 @@
 #include "game/play/game_manager.h"
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
 
+using namespace ui;
+
 namespace {
-
-const Color kWhite{1, 1, 1, 1};
-const Color kInk{0.16f, 0.18f, 0.24f, 1};
-
-// A UI element under `parent`, centred at `pos` (pixels from the parent's anchor point).
-GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
-                    Vec2 pos, Vec2 size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->AddComponent<UIRect>()->Place(anchor, pos, size);
-    return g;
-}
 
 // A full-screen canvas root (under `parent` when given).
 GameObject* Canvas(Scene& scene, const std::string& name, GameObject* parent, int order,
                    bool shown) {
-    GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<UIRect>();
-    r->anchorMin = {0, 0};
-    r->anchorMax = {1, 1};
-    r->sizeDelta = {0, 0};
-    r->sortingOrder = order;
+    GameObject* g = FullScreen(scene, name, parent);
+    g->GetComponent<UIRect>()->sortingOrder = order;
     g->SetActive(shown);
     return g;
-}
-
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-            Vec2 size, const std::string& text, float fontSize, Color color = kWhite) {
-    GameObject* g = Element(scene, name, parent, anchor, pos, size);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
-
-Image* Picture(GameObject* g, const char* sprite, Color color = kWhite, float corner = 0) {
-    auto* img = g->AddComponent<Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->cornerRadius = corner;
-    return img;
-}
-
-Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
-                   Vec2 pos, Vec2 size, const char* sprite, const std::string& caption) {
-    GameObject* g = Element(scene, name, parent, anchor, pos, size);
-    Picture(g, sprite);
-    auto* b = g->AddComponent<Button>();
-    if (!caption.empty())
-        Label(scene, name + "Label", g, {0.5f, 0.5f}, {0, 0}, size, caption, 52)->bold = true;
-    return b;
 }
 
 // A pop-up card over a dim veil; returns the card, `root` gets the veil object.
@@ -83,7 +43,7 @@ GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent, con
 void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager& gm,
                  bool restoresColliders) {
     Button* ok = MakeButton(scene, popup->name + "Ok", card, {0.5f, 0}, {0, 120}, {420, 140},
-                            "button_green", "OK");
+                            "button_green", "OK", 52);
     ok->BindAction(&gm, "CanMove");
     if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
     Ref<GameObject> target(popup);
@@ -106,19 +66,19 @@ void BuildHud(Scene& scene, GameManager& gm) {
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
     gm.levelGetCoins = Label(scene, "levelGetCoins", hud, {1, 1}, {-120, -215}, {180, 70}, " 1", 40);
 
-    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "");
+    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "", 52);
     gm.settingButton = scene.Find("settingButton");
     Picture(Element(scene, "settingIcon", gm.settingButton.get(), {0.5f, 0.5f}, {0, 0}, {80, 80}),
             "settings");
 
-    MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200}, "button_round", "");
+    MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200}, "button_round", "", 52);
     gm.flyingButton = scene.Find("flyingButton");
     Picture(Element(scene, "flyingIcon", gm.flyingButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "fly");
     gm.flyingBtnText = Label(scene, "flyingBtnText", gm.flyingButton.get(), {1, 1}, {-20, -20},
                              {80, 60}, "0", 40);
     gm.flyingButton->SetActive(false);
 
-    MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, "button_round", "");
+    MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, "button_round", "", 52);
     gm.hintButton = scene.Find("hintButton");
     Picture(Element(scene, "hintIcon", gm.hintButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "hint");
     gm.hintBtnText = Label(scene, "hintBtnText", gm.hintButton.get(), {1, 1}, {-20, -20}, {80, 60},
@@ -132,7 +92,7 @@ void BuildHud(Scene& scene, GameManager& gm) {
                              {200, 60}, "3", 40);
 
     // The skip is offered by the power-up controls; it starts hidden.
-    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip");
+    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip", 52);
     gm.skipNButton = scene.Find("skipNButton");
     gm.skipNButton->SetActive(false);
 }
@@ -159,15 +119,15 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}), "coin");
     gm.levelCoins = Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
     gm.levelCoins->bold = true;
-    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next")
+    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next", 52)
         ->BindAction(&lm, "NextLevel");
     MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140}, "button_blue",
-               "x2 Coins")
+               "x2 Coins", 52)
         ->BindAction(&gm, "DoubleCoins");
     lm.levelCompleteCanvas = panel;
 
     card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", "Five more moves?", panel);
-    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140}, "button_green", "+5 Moves");
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140}, "button_green", "+5 Moves", 52);
     gm.extraMovesButton = scene.Find("extraMovesButton");
     gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {0.5f, 0},
                                {0, -40}, {200, 60}, "25", 40, kInk);

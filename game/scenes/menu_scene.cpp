@@ -1,4 +1,5 @@
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/core/fmath.h"
 
 #include <cmath>
@@ -28,6 +29,8 @@
 
 namespace offramp::game {
 
+using namespace ui;
+
 // [SECTION] Map geometry ----------------------------------------------------------------------
 
 float MenuMapLayout::LookAhead() {
@@ -48,9 +51,6 @@ namespace {
 namespace mesh = render::mesh;
 namespace sprite = render::sprite;
 
-const Color kWhite{1, 1, 1, 1};
-const Color kInk{0.16f, 0.18f, 0.24f, 1};
-
 // The marker path winds left and right along the map.
 float MarkerX(int index) { return 1.4f * fm::Sin(float(index) * 0.9f); }
 
@@ -67,54 +67,6 @@ GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent
 }
 
 // [SECTION] Interface helpers -------------------------------------------------------------------
-
-// A UI element under `parent`, centred at `pos` (pixels from the parent's anchor point).
-GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->AddComponent<UIRect>()->Place(anchor, pos, size);
-    return g;
-}
-
-// A rectangle that fills its parent.
-GameObject* FullScreen(Scene& scene, const std::string& name, GameObject* parent) {
-    GameObject* g = scene.CreateObject(name, parent);
-    auto* r = g->AddComponent<UIRect>();
-    r->anchorMin = {0, 0};
-    r->anchorMax = {1, 1};
-    r->sizeDelta = {0, 0};
-    return g;
-}
-
-Image* Picture(GameObject* g, const char* spriteName, Color color = kWhite, float corner = 0) {
-    auto* img = g->AddComponent<Image>();
-    img->sprite = spriteName;
-    img->color = color;
-    img->cornerRadius = corner;
-    return img;
-}
-
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-            const std::string& text, float fontSize, Color color = kWhite) {
-    GameObject* g = Element(scene, name, parent, anchor, pos, size);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
-
-Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                   Vec2 size, const char* spriteName, const std::string& caption, float fontSize = 56) {
-    GameObject* g = Element(scene, name, parent, anchor, pos, size);
-    Picture(g, spriteName);
-    auto* b = g->AddComponent<Button>();
-    if (!caption.empty()) {
-        Text* t = Label(scene, name + "Label", g, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
-        t->bold = true;
-    }
-    return b;
-}
 
 // A pop-up: a dimmed full-screen panel with a card in the middle. Returns the panel; the card
 // is `card`.
@@ -284,11 +236,11 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
     hud.timer = Label(scene, "timerText", livesPill, {0.5f, 0.5f}, {50, 0}, {260, 90}, "Full!", 50);
 
     hud.leaderboard = MakeButton(scene, "leaderboardButton", canvas, {0, 1}, {110, -260}, {150, 150},
-                                 sprite::kButtonRound, "");
+                                 sprite::kButtonRound, "", 56);
     Picture(Element(scene, "leaderboardIcon", hud.leaderboard->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
             sprite::kTrophy);
     hud.gift = MakeButton(scene, "dailyRewardButton", canvas, {0, 1}, {110, -430}, {150, 150},
-                          sprite::kButtonRound, "");
+                          sprite::kButtonRound, "", 56);
     Picture(Element(scene, "dailyRewardIcon", hud.gift->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
             sprite::kGift);
 

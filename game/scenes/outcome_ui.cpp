@@ -4,20 +4,16 @@
 
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/core/log.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
 
-namespace {
+using namespace ui;
 
-GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->AddComponent<UIRect>()->Place(anchor, pos, size);
-    return g;
-}
+namespace {
 
 Button* CaptionButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 pos,
                       const char* sprite, const char* icon, const std::string& caption) {

@@ -9,16 +9,16 @@
 #include "game/play/game_manager.h"
 #include "game/play/hint_script.h"
 #include "game/play/level_skip_for_camera_pos.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
 
-namespace {
+using namespace ui;
 
-const Color kWhite{1, 1, 1, 1};
-const Color kInk{0.16f, 0.18f, 0.24f, 1};
+namespace {
 
 // Shows the flying tutorial's first step when the flying button first appears, until the
 // player's first flight has been made.
@@ -46,42 +46,10 @@ public:
     }
 };
 
-GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
-                    Vec2 pos, Vec2 size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->AddComponent<UIRect>()->Place(anchor, pos, size);
-    return g;
-}
-
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-            const std::string& text, float fontSize, Color color = kWhite) {
-    GameObject* g = Element(scene, name, parent, {0.5f, 0.5f}, pos, size);
-    auto* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
-
-Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
-                   Vec2 pos, Vec2 size, const char* sprite, const std::string& caption,
-                   Text** captionOut = nullptr) {
-    GameObject* g = Element(scene, name, parent, anchor, pos, size);
-    auto* img = g->AddComponent<Image>();
-    img->sprite = sprite;
-    auto* b = g->AddComponent<Button>();
-    if (!caption.empty()) {
-        Text* t = Label(scene, name + "Label", g, {0, 0}, size, caption, 44);
-        t->bold = true;
-        if (captionOut) *captionOut = t;
-    }
-    return b;
-}
-
 // A small round icon button.
 Button* IconButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
                    const char* icon) {
-    Button* b = MakeButton(scene, name, parent, anchor, pos, {120, 120}, "button_round", "");
+    Button* b = MakeButton(scene, name, parent, anchor, pos, {120, 120}, "button_round", "", 44);
     auto* img = Element(scene, name + "Icon", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {72, 72})
                     ->AddComponent<Image>();
     img->sprite = icon;
@@ -114,7 +82,7 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
                  int defaultOn, bool isFloat, std::function<void(Audiomanager&, bool)> set,
                  const char* caption) {
     Text* label = nullptr;
-    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110}, "button_blue", caption, &label);
+    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110}, "button_blue", caption, 44, &label);
     Ref<Text> text(label);
     std::string title = caption;
     auto isOn = [key, defaultOn, isFloat] {
@@ -139,7 +107,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     auto* cardImage = card->AddComponent<Image>();
     cardImage->sprite = "panel";
     cardImage->cornerRadius = 40;
-    Label(scene, "settingsPanelTitle", card, {0, 520}, {820, 110}, "Paused", 72, kInk)->bold = true;
+    Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 520}, {820, 110}, "Paused", 72, kInk)->bold = true;
 
     std::vector<std::function<void()>> refreshes;
     refreshes.push_back(AudioSwitch(scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
@@ -152,7 +120,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -60}, {560, 130},
-                                "button_green", "Resume");
+                                "button_green", "Resume", 44);
     resume->BindAction(&gm, "MusicOnBtn");
     resume->BindAction(&gm, "OnSettingsClosed");
     resume->BindAction(&gm, "UnMutemusic");
@@ -160,7 +128,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
 
     // Replay: the reload waits on scaled time, so time is let run again at once.
     Button* replay = MakeButton(scene, "replayButton", card, {0.5f, 0.5f}, {-150, -230}, {260, 130},
-                                "button_yellow", "Replay");
+                                "button_yellow", "Replay", 44);
     replay->BindAction(&gm, "MusicOnBtn");
     replay->BindAction(&gm, "IsPauseAction");
     replay->BindAction(&gm, "Replaying");
@@ -168,14 +136,14 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     Hide(replay, panel);
 
     Button* home = MakeButton(scene, "homeButton", card, {0.5f, 0.5f}, {150, -230}, {260, 130},
-                              "button_red", "Home");
+                              "button_red", "Home", 44);
     home->BindAction(&gm, "MusicOnBtn");
     home->BindAction(&gm, "OnSettingsClosed");
     home->BindAction(&gm, "GotoHome", "1");
     Hide(home, panel);
 
     Button* privacy = MakeButton(scene, "privacyButton", card, {0.5f, 0.5f}, {0, -400}, {560, 110},
-                                 "button_grey", "Privacy Policy");
+                                 "button_grey", "Privacy Policy", 44);
     privacy->BindAction(&gm, "MusicOnBtn");
     privacy->BindAction(&gm, "PrivacyPolicy");
     panel->SetActive(false);
@@ -199,10 +167,10 @@ void RestockButtons(Scene& scene, GameManager& gm, const Ref<GameObject>& offer,
     if (!card) return;
     const std::string arg = std::to_string(id);
     MakeButton(scene, std::string(prefix) + "CoinsButton", card, {0.5f, 0}, {-200, 300}, {360, 130},
-               "button_yellow", "220 Coins")
+               "button_yellow", "220 Coins", 44)
         ->BindAction(&gm, "GetPowerUpCoins", arg);
     Button* ad = MakeButton(scene, std::string(prefix) + "AdButton", card, {0.5f, 0}, {200, 300},
-                            {360, 130}, "button_blue", "Watch Ad");
+                            {360, 130}, "button_blue", "Watch Ad", 44);
     ad->BindAction(&gm, "GetPowerUpWithAd", arg);
     // The offer goes at once, paid or not; taps must not stay blocked behind it. While the ad
     // shows, its overlay takes the touches.
@@ -248,10 +216,10 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     // The lives offer: a life for coins (which reloads the level) or for an ad, or back.
     if (GameObject* card = CardOf(gm.getMoreLivePanel)) {
         MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 130}, "button_yellow",
-                   "200 Coins")
+                   "200 Coins", 44)
             ->BindAction(&gm, "GetLifeWithCoins");
         MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130}, "button_blue",
-                   "Watch Ad")
+                   "Watch Ad", 44)
             ->BindAction(&gm, "GetLifeWithAd");
         Hide(IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80}, "close"),
              gm.getMoreLivePanel.get());

@@ -2,21 +2,15 @@
 
 #include "game/boot/app_objects.h"
 #include "game/boot/splash_components.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
 
-namespace {
+using namespace ui;
 
-// A UI element under `parent`, centred at `pos` (pixels from the parent's bottom-left corner
-// when the anchor is 0,0) with the given size.
-GameObject* Element(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->AddComponent<UIRect>()->Place(anchor, pos, size);
-    return g;
-}
+namespace {
 
 void BuildSplashUi(Scene& scene) {
     GameObject* canvas = scene.CreateObject("SplashCanvas");
