@@ -45,11 +45,11 @@ public:
 
     // A triangle; its normal is taken from the winding (outward = cross(b - a, c - a)).
     void Triangle(Vec3 a, Vec3 b, Vec3 c, const Paint& p);
-    // A quad a-b-c-d in order around its edge; flipped if needed so its normal faces `outward`.
     // A triangle wound so its normal faces `outward`.
     void TriangleFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, const Paint& p);
     // Copies another mesh's triangles, moved by `offset`.
     void Append(const MeshData& m, Vec3 offset);
+    // A quad a-b-c-d in order around its edge; flipped if needed so its normal faces `outward`.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, const Paint& p);
     // Axis-aligned box.
     void Box(Vec3 min, Vec3 max, const Paint& p);
@@ -73,6 +73,8 @@ public:
 
 private:
     void Vertex(Vec3 pos, Vec3 n, const Paint& p);
+    // Adds a finished vertex and grows the bounds around it.
+    void Push(const MeshVertex& v);
     MeshData& out_;
 };
 

@@ -32,6 +32,11 @@ void MeshBuilder::Vertex(Vec3 pos, Vec3 n, const Paint& p) {
     v.paint = p.painted ? 255 : 0;
     v.glow = p.glow ? 255 : 0;
     v.swing = uint8_t(128 + 127 * Clamp(p.swing, -1, 1));
+    Push(v);
+}
+
+void MeshBuilder::Push(const MeshVertex& v) {
+    const Vec3 pos{v.px, v.py, v.pz};
     if (out_.vertices.empty()) {
         out_.boundsMin = out_.boundsMax = pos;
     } else {
@@ -122,16 +127,7 @@ void MeshBuilder::TriangleFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, const Pai
 void MeshBuilder::Append(const MeshData& m, Vec3 offset) {
     for (MeshVertex v : m.vertices) {
         v.px += offset.x; v.py += offset.y; v.pz += offset.z;
-        Vec3 pos{v.px, v.py, v.pz};
-        if (out_.vertices.empty()) {
-            out_.boundsMin = out_.boundsMax = pos;
-        } else {
-            for (int i = 0; i < 3; ++i) {
-                out_.boundsMin[i] = std::min(out_.boundsMin[i], pos[i]);
-                out_.boundsMax[i] = std::max(out_.boundsMax[i], pos[i]);
-            }
-        }
-        out_.vertices.push_back(v);
+        Push(v);
     }
 }
 
