@@ -187,6 +187,14 @@ bool DesktopApp::Start(std::string& error) {
                 "'); set DISPLAY, or use --screenshot FILE to draw off screen";
         return false;
     }
+    // A player's links open in the browser; scripted and screenshot runs only record them, so
+    // tests never start one.
+    if (interactive) {
+        links_ = CreateSystemLinkOpener();
+        Services bundle = host_->services().Bundle();
+        bundle.links = links_.get();
+        Services::Install(bundle);
+    }
     render::Renderer::Options ro;
     ro.es = window_.isES();
     ro.fontDir = FontDir();

@@ -60,6 +60,7 @@ private:
     void SelectAt(Vec2 p);
 
     DesktopOptions options_;
+    std::unique_ptr<LinkOpener> links_;  // the system opener in free play; outlives the host
     std::unique_ptr<AppHost> host_;
     sdl::Window window_;
     render::Renderer renderer_;
