@@ -43,7 +43,8 @@ const char* DesktopUsage() {
     return "usage: offramp [options]\n"
            "  --data-dir DIR        where progress and settings are kept (default: ~/.local/share/offramp)\n"
            "  --culture NAME        date and time format: invariant, en-US, en-GB, de-DE, fr-FR, ja-JP\n"
-           "  --level N             start in the gameplay scene at level table index N\n"
+           "  --level N             start in the gameplay scene at level table index N (past the\n"
+           "                        tutorial when N > 0)\n"
            "  --screenshot FILE     write a PNG of the window and exit\n"
            "  --after SECONDS       ... after this many seconds of game time (default 0)\n"
            "  --script FILE         drive the window with a scenario script (see docs/scenarios.md);\n"
@@ -214,8 +215,13 @@ bool DesktopApp::Start(std::string& error) {
 bool DesktopApp::BootScene(std::string& error) {
     if (!options_.script.empty()) return true;  // the script boots what it wants
     if (options_.level) {
-        // The gameplay scene plays the level stored as the active one.
+        // The gameplay scene plays the level stored as the active one, as it opens for a
+        // player who reached it: past the tutorial, with its number on the counter.
         host_->prefs().SetInt("_ActiveLevel", *options_.level);
+        if (*options_.level > 0) {
+            host_->prefs().SetInt("_CurrentUserLevel", *options_.level);
+            host_->prefs().SetInt("_TutorialCompleted", 1);
+        }
         if (!host_->engine().LoadSceneNow(2)) {
             error = "the gameplay scene (build index 2) is not part of this build";
             return false;
