@@ -64,7 +64,11 @@ void BuildHud(Scene& scene, GameManager& gm) {
     Picture(coinIcon, "coin");
     gm.Scoore = Label(scene, "Scoore", top, {1, 0.5f}, {-120, 0}, {180, 90}, "0", 56);
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
-    gm.levelGetCoins = Label(scene, "levelGetCoins", hud, {1, 1}, {-120, -215}, {180, 70}, " 1", 40);
+    // This level's coins so far, on a chip of its own under the balance.
+    GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
+    Picture(levelChip, "panel_dark", kWhite, 38);
+    Picture(Element(scene, "levelCoinsChipIcon", levelChip, {0, 0.5f}, {42, 0}, {50, 50}), "coin");
+    gm.levelGetCoins = Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 1", 40);
 
     MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "", 52);
     gm.settingButton = scene.Find("settingButton");
