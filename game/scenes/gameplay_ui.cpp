@@ -25,6 +25,15 @@ GameObject* Canvas(Scene& scene, const std::string& name, GameObject* parent, in
     return g;
 }
 
+// The number of power-ups the player holds, on a red badge at the button's top right corner.
+Text* CountBadge(Scene& scene, const std::string& name, GameObject* button) {
+    GameObject* badge = Element(scene, name + "Badge", button, {1, 1}, {-25, -25}, {76, 76});
+    Picture(badge, "circle", {0.9f, 0.22f, 0.25f, 1});
+    Text* t = Label(scene, name, badge, {0.5f, 0.5f}, {0, 0}, {76, 60}, "0", 40);
+    t->bold = true;
+    return t;
+}
+
 // A pop-up card over a dim veil; returns the card, `root` gets the veil object.
 GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent, const std::string& title,
                   const std::string& body, GameObject*& root) {
@@ -78,15 +87,13 @@ void BuildHud(Scene& scene, GameManager& gm) {
     MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200}, "button_round", "", 52);
     gm.flyingButton = scene.Find("flyingButton");
     Picture(Element(scene, "flyingIcon", gm.flyingButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "fly");
-    gm.flyingBtnText = Label(scene, "flyingBtnText", gm.flyingButton.get(), {1, 1}, {-20, -20},
-                             {80, 60}, "0", 40);
+    gm.flyingBtnText = CountBadge(scene, "flyingBtnText", gm.flyingButton.get());
     gm.flyingButton->SetActive(false);
 
     MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, "button_round", "", 52);
     gm.hintButton = scene.Find("hintButton");
     Picture(Element(scene, "hintIcon", gm.hintButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "hint");
-    gm.hintBtnText = Label(scene, "hintBtnText", gm.hintButton.get(), {1, 1}, {-20, -20}, {80, 60},
-                           "0", 40);
+    gm.hintBtnText = CountBadge(scene, "hintBtnText", gm.hintButton.get());
     gm.hintButton->SetActive(false);
 
     // The per-level allowances ride on their buttons and show with them.
