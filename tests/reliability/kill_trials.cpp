@@ -3,14 +3,20 @@
 // every value the process had flushed (the runner's flush journal says what that was).
 //
 //   kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]
-//               [--min-ms A] [--max-ms B]   (kill moments, default 200-5000 ms after start)
+//               [--min-ms A] [--max-ms B]   (kill moments after the start)
 //
-// Exits 0 when no trial lost a flushed value or left an unreadable store.
+// Without a window the harness first times one whole run and kills between 2 % and 95 % of
+// it, so the trials keep landing mid-run however fast the build plays (a sanitizer build takes
+// about ten times as long as a release one).
+//
+// Exits 0 when no trial lost a flushed value or left an unreadable store, and most runs were
+// really killed: a window that the runs outgrow would make every trial pass without a crash.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,12 +95,59 @@ Outcome Check(const fs::path& data, std::string& detail, int& flushes) {
     return Outcome::Lost;
 }
 
+// Starts the runner on `script` with its store and flush journal in `data`, output discarded.
+pid_t Launch(const std::string& sim, const std::string& script, const fs::path& data) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string d = data.string(), j = (data / "flush.journal").string();
+        int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        execl(sim.c_str(), sim.c_str(), "--data-dir", d.c_str(), "--flush-journal", j.c_str(),
+              script.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+struct RunTiming {
+    int firstFlushMs = -1;  // when the journal first holds a flush
+    int wholeMs = -1;       // when the run ended; -1 when it failed
+};
+
+// Times one uninterrupted run of the script, watching its flush journal.
+RunTiming TimeWholeRun(const std::string& sim, const std::string& script, const fs::path& data) {
+    RunTiming t;
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    };
+    pid_t pid = Launch(sim, script, data);
+    if (pid < 0) return t;
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (t.firstFlushMs < 0) {
+            std::error_code ec;
+            if (fs::file_size(data / "flush.journal", ec) > 0 && !ec) t.firstFlushMs = elapsed();
+        }
+        if (done == pid) break;
+        if (done < 0) return t;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) t.wholeMs = elapsed();
+    fs::remove_all(data);
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string sim, script, work = (fs::temp_directory_path() / "offramp-kill-trials").string();
     int trials = 50;
-    int minMs = 200, maxMs = 5000;  // the kill lands this long after the start
+    int minMs = -1, maxMs = -1;  // the kill lands this long after the start; -1 = from a timed run
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
@@ -110,9 +163,24 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (sim.empty() || script.empty() || trials <= 0 || minMs < 0 || maxMs < minMs) {
-        std::cerr << "usage: kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]\n";
+    if (sim.empty() || script.empty() || trials <= 0 || (minMs >= 0 && maxMs >= 0 && maxMs < minMs)) {
+        std::cerr << "usage: kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]"
+                     " [--min-ms A] [--max-ms B]\n";
         return 2;
+    }
+    if (minMs < 0 || maxMs < 0) {
+        const RunTiming timing = TimeWholeRun(sim, script, fs::path(work) / "timing");
+        if (timing.wholeMs < 0) {
+            std::cerr << "kill_trials: the runner did not finish the script on its own\n";
+            return 2;
+        }
+        // From a little before the first flush (kills during start-up find no store to check)
+        // to near the end.
+        const int first = timing.firstFlushMs >= 0 ? timing.firstFlushMs : 0;
+        if (minMs < 0) minMs = std::max(1, first * 9 / 10);
+        if (maxMs < 0) maxMs = std::max(minMs, timing.wholeMs * 95 / 100);
+        std::cout << "kill trials: a whole run takes " << timing.wholeMs << " ms, the first flush comes at "
+                  << first << " ms; kills land " << minMs << "-" << maxMs << " ms after the start\n";
     }
     Random rng(seed);
     int lost = 0, unreadable = 0, finishedEarly = 0, withFlushes = 0;
@@ -123,16 +191,7 @@ int main(int argc, char** argv) {
         fs::create_directories(data);
         // Kill somewhere between start-up and well into play.
         int delayMs = rng.Range(minMs, maxMs + 1);
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::string d = data.string(), j = (data / "flush.journal").string();
-            int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
-            execl(sim.c_str(), sim.c_str(), "--data-dir", d.c_str(), "--flush-journal", j.c_str(),
-                  script.c_str(), (char*)nullptr);
-            _exit(127);
-        }
+        pid_t pid = Launch(sim, script, data);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -156,5 +215,9 @@ int main(int argc, char** argv) {
               << " runs finished before their kill; " << withFlushes
               << " trials were killed after at least one flush (" << totalFlushes
               << " flushes in all)\n";
-    return (lost == 0 && unreadable == 0) ? 0 : 1;
+    const bool killedEnough = finishedEarly * 2 <= trials;
+    if (!killedEnough)
+        std::cout << "kill trials: FAILED: " << finishedEarly << " of " << trials
+                  << " runs ended before their kill; the kill window no longer covers the run\n";
+    return (lost == 0 && unreadable == 0 && killedEnough) ? 0 : 1;
 }
