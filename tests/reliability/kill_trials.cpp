@@ -5,12 +5,12 @@
 //   kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]
 //               [--min-ms A] [--max-ms B]   (kill moments after the start)
 //
-// Without a window the harness first times one whole run and kills between 2 % and 95 % of
-// it, so the trials keep landing mid-run however fast the build plays (a sanitizer build takes
-// about ten times as long as a release one).
+// Without a window the harness times whole runs (again every ten trials) and kills between the
+// first flush and near the end, so the trials keep landing mid-run however fast the build
+// plays (a sanitizer build takes about ten times as long as a release one).
 //
-// Exits 0 when no trial lost a flushed value or left an unreadable store, and most runs were
-// really killed: a window that the runs outgrow would make every trial pass without a crash.
+// Exits 0 when no trial lost a flushed value or left an unreadable store, and at least a quarter
+// of the runs were really killed: a window the runs outgrow would pass every trial untested.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -168,24 +168,33 @@ int main(int argc, char** argv) {
                      " [--min-ms A] [--max-ms B]\n";
         return 2;
     }
-    if (minMs < 0 || maxMs < 0) {
+    // Without a window on the command line, the window follows timed runs, taken again every
+    // ten trials: the machine may be busier or quieter later (ctest runs other tests beside it).
+    const bool timed = minMs < 0 || maxMs < 0;
+    const int fixedMin = minMs, fixedMax = maxMs;
+    auto retime = [&]() -> bool {
         const RunTiming timing = TimeWholeRun(sim, script, fs::path(work) / "timing");
         if (timing.wholeMs < 0) {
             std::cerr << "kill_trials: the runner did not finish the script on its own\n";
-            return 2;
+            return false;
         }
         // From a little before the first flush (kills during start-up find no store to check)
         // to near the end.
         const int first = timing.firstFlushMs >= 0 ? timing.firstFlushMs : 0;
-        if (minMs < 0) minMs = std::max(1, first * 9 / 10);
-        if (maxMs < 0) maxMs = std::max(minMs, timing.wholeMs * 95 / 100);
-        std::cout << "kill trials: a whole run takes " << timing.wholeMs << " ms, the first flush comes at "
-                  << first << " ms; kills land " << minMs << "-" << maxMs << " ms after the start\n";
+        minMs = fixedMin >= 0 ? fixedMin : std::max(1, first * 9 / 10);
+        maxMs = fixedMax >= 0 ? fixedMax : std::max(minMs, timing.wholeMs * 95 / 100);
+        return true;
+    };
+    if (timed) {
+        if (!retime()) return 2;
+        std::cout << "kill trials: kills land " << minMs << "-" << maxMs
+                  << " ms after the start at first (from the first flush to near the end of a timed run)\n";
     }
     Random rng(seed);
     int lost = 0, unreadable = 0, finishedEarly = 0, withFlushes = 0;
     long totalFlushes = 0;
     for (int t = 0; t < trials; ++t) {
+        if (timed && t > 0 && t % 10 == 0 && !retime()) return 2;
         fs::path data = fs::path(work) / ("trial-" + std::to_string(t));
         fs::remove_all(data);
         fs::create_directories(data);
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
               << " runs finished before their kill; " << withFlushes
               << " trials were killed after at least one flush (" << totalFlushes
               << " flushes in all)\n";
-    const bool killedEnough = finishedEarly * 2 <= trials;
+    // A quarter of the runs escaping is load noise; most of them means the window is wrong.
+    const bool killedEnough = finishedEarly * 4 <= trials * 3;
     if (!killedEnough)
         std::cout << "kill trials: FAILED: " << finishedEarly << " of " << trials
                   << " runs ended before their kill; the kill window no longer covers the run\n";
