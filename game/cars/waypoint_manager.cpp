@@ -7,6 +7,7 @@
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
 #include "game/play/game_manager.h"
+#include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/collider.h"
@@ -22,10 +23,6 @@ constexpr float kRecordedPointReached = 0.01f;
 constexpr float kHomeReached = 0.1f;
 constexpr float kFacingDistance = 0.01f;
 constexpr float kFreeCarTurnRate = 100.0f;
-
-void Show(const Ref<GameObject>& g, bool shown) {
-    if (g && g->activeSelf() != shown) g->SetActive(shown);
-}
 }  // namespace
 
 void WaypointManager::Reflect(ClassBuilder<WaypointManager>& c) {

@@ -5,6 +5,7 @@
 #include "game/boot/analytics_manager.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
@@ -13,10 +14,6 @@
 namespace offramp::game {
 
 namespace {
-void Show(const Ref<GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
 void PlayLoseSound() {
     if (Audiomanager* a = Audiomanager::Instance.get())
         if (a->Loosesound) a->Loosesound->Play();

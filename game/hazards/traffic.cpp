@@ -1,18 +1,13 @@
 #include "game/hazards/traffic.h"
 
 #include "game/play/game_manager.h"
+#include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
-
-namespace {
-void Show(const Ref<GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-}  // namespace
 
 // --- TrafficManager --------------------------------------------------------------------------------
 

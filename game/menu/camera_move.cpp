@@ -6,6 +6,7 @@
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/menu/level_manager_for_menu.h"
+#include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
@@ -23,10 +24,6 @@ constexpr const char* kActiveLevelKey = "_ActiveLevel";
 constexpr const char* kRandomLevelKey = "Random_Level";
 // From this "_ActiveLevel" on the map switches the game to the replay stage.
 constexpr int kReplayStageLevel = 49;
-
-void Show(const Ref<GameObject>& panel, bool shown) {
-    if (GameObject* g = panel.get()) g->SetActive(shown);
-}
 
 // The lives keeper, or null with an error naming the fix.
 LivesSystem* Lives(const char* operation) {

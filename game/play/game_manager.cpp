@@ -11,6 +11,7 @@
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
+#include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
@@ -26,10 +27,6 @@ PrefStore& Prefs() { return PrefStore::Current(); }
 
 // The way the game's log lines have always written flags.
 const char* BoolText(bool b) { return b ? "True" : "False"; }
-
-void Show(const Ref<GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
 
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (label) label->text = text;

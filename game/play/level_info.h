@@ -36,7 +36,6 @@ struct LevelInfo {
     // needed, not when the scene is built: the referee keeps one layout of the table and
     // destroys the rest unseen. Empty once placed.
     std::function<void(LevelInfo&)> placeContent;
-    bool contentPlaced() const { return !placeContent; }
     // Places the content now if it is not there yet; Cars and SpecialCars are filled then.
     void PlaceContent() {
         if (!placeContent) return;

@@ -9,6 +9,7 @@
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
@@ -29,10 +30,6 @@ constexpr int kExtraMovesCharge = 25;
 constexpr int kExtraMovesPriceGrowth = 3;
 // Purchases attempted beyond this count in one level load do nothing.
 constexpr int kExtraMovesLastAttempt = 2;
-
-void Show(const Ref<GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
 
 void AskRewardedAd(int id, const char* what) {
     if (AdsManager* ads = AdsManager::Instance.get())
