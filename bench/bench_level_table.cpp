@@ -92,7 +92,8 @@ void BM_LargestLevelFrame(benchmark::State& state) {
     };
     for (auto _ : state) {
         costs.clear();
-        PlayResult r = PlayWithSafeMoments(kLevels, largest->index, *largest->level, largest->solution, opts);
+        PlayResult r =
+            PlayWithSafeMoments(kLevels, largest->index, *largest->level, largest->solution, opts);
         if (!r.passed) state.SkipWithError(("the largest level did not pass: " + r.detail).c_str());
     }
     std::sort(costs.begin(), costs.end());

@@ -2,7 +2,8 @@
 // renderer's GL calls for the scene and the interface), per level, in a real window.
 //
 // Run under a display, on one core:
-//   LP_NUM_THREADS=1 taskset -c 0 xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/bench_render
+//   LP_NUM_THREADS=1 taskset -c 0 xvfb-run -a -s "-screen 0 1080x1920x24"
+//   build/release/bench/bench_render
 // Cases: level 0, the content level with the most cars, and a generated 200-car board. Each
 // runs 2.5 s of game time to get past the intro, then times 600 frames and prints the median
 // and 95th percentile of (simulation + submission) and, for reference, of the same plus
@@ -41,7 +42,8 @@ struct Result {
     std::string name;
     int cars = 0;
     int draws = 0;
-    double cpuMedianMs = 0, simMedianMs = 0, medianMs = 0, p95Ms = 0, finishMedianMs = 0, finishP95Ms = 0;
+    double cpuMedianMs = 0, simMedianMs = 0, medianMs = 0, p95Ms = 0, finishMedianMs = 0,
+           finishP95Ms = 0;
 };
 
 double Percentile(std::vector<double> v, double q) {
@@ -54,16 +56,20 @@ double Percentile(std::vector<double> v, double q) {
 std::string WriteStressLevel(const std::string& dir, int columns, int rows) {
     std::filesystem::create_directories(dir);
     int height = rows + 4;
-    std::string json = "{\n  \"format\": 1,\n  \"name\": \"Stress\",\n  \"board\": {\n    \"width\": " +
-                       std::to_string(columns) + ",\n    \"height\": " + std::to_string(height) + ",\n    \"roads\": [\n";
+    std::string json =
+        "{\n  \"format\": 1,\n  \"name\": \"Stress\",\n  \"board\": {\n    \"width\": " +
+        std::to_string(columns) + ",\n    \"height\": " + std::to_string(height) +
+        ",\n    \"roads\": [\n";
     for (int y = 0; y < height; ++y)
-        json += "      \"" + std::string(size_t(columns), '#') + "\"" + (y + 1 < height ? ",\n" : "\n");
+        json +=
+            "      \"" + std::string(size_t(columns), '#') + "\"" + (y + 1 < height ? ",\n" : "\n");
     json += "    ]\n  },\n  \"moves\": " + std::to_string(columns * rows) + ",\n  \"cars\": [\n";
     int n = 0;
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y) {
-            json += "    { \"id\": \"c" + std::to_string(n++) + "\", \"cell\": [" + std::to_string(x) + ", " +
-                    std::to_string(y + 1) + "], \"heading\": \"north\", \"kind\": \"car\", \"route\": \"straight\" }";
+            json += "    { \"id\": \"c" + std::to_string(n++) + "\", \"cell\": [" +
+                    std::to_string(x) + ", " + std::to_string(y + 1) +
+                    "], \"heading\": \"north\", \"kind\": \"car\", \"route\": \"straight\" }";
             json += (x + 1 < columns || y + 1 < rows) ? ",\n" : "\n";
         }
     json += "  ]\n}\n";
@@ -71,7 +77,8 @@ std::string WriteStressLevel(const std::string& dir, int columns, int rows) {
     return dir;
 }
 
-bool Measure(const std::string& name, int level, const std::string& levelsDir, int frames, Result& out) {
+bool Measure(const std::string& name, int level, const std::string& levelsDir, int frames,
+             Result& out) {
     DesktopOptions o;
     o.dataDir = "/tmp/offramp-bench-render/" + name;
     std::filesystem::remove_all(o.dataDir);
@@ -111,9 +118,12 @@ bool Measure(const std::string& name, int level, const std::string& levelsDir, i
         finish.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     out.draws = app.renderer().stats().meshObjects;
-    std::fprintf(stderr, "%s: %d draw calls, %d triangles, %d particles, %d interface elements, rebuilds %d\n",
-                 name.c_str(), app.renderer().stats().meshDraws, app.renderer().stats().triangles, app.renderer().stats().particles, app.renderer().stats().uiElements,
-                 app.renderer().stats().batchRebuilds);
+    std::fprintf(
+        stderr,
+        "%s: %d draw calls, %d triangles, %d particles, %d interface elements, rebuilds %d\n",
+        name.c_str(), app.renderer().stats().meshDraws, app.renderer().stats().triangles,
+        app.renderer().stats().particles, app.renderer().stats().uiElements,
+        app.renderer().stats().batchRebuilds);
     if (frames == 0) return true;
     out.medianMs = Percentile(submit, 0.5);
     out.p95Ms = Percentile(submit, 0.95);
@@ -144,18 +154,21 @@ int main() {
             best = i;
         }
     }
-    if (best >= 0 && Measure("largest level " + std::to_string(best), best, "", kFrames, r)) results.push_back(r);
+    if (best >= 0 && Measure("largest level " + std::to_string(best), best, "", kFrames, r))
+        results.push_back(r);
     std::string stress = WriteStressLevel("/tmp/offramp-bench-render/levels", 20, 10);
     if (Measure("200-car board", 0, stress, kFrames, r)) results.push_back(r);
     ContentPaths::SetLevelsDir(content);
 
-    std::printf("\n%-22s %6s %6s %10s %10s %12s %10s %16s %14s\n", "case", "cars", "meshes", "sim ms", "cpu ms",
-                "median ms", "p95 ms",
-                "+finish median", "+finish p95");
+    std::printf("\n%-22s %6s %6s %10s %10s %12s %10s %16s %14s\n", "case", "cars", "meshes",
+                "sim ms", "cpu ms", "median ms", "p95 ms", "+finish median", "+finish p95");
     for (const Result& x : results)
-        std::printf("%-22s %6d %6d %10.3f %10.3f %12.3f %10.3f %16.3f %14.3f\n", x.name.c_str(), x.cars, x.draws, x.simMedianMs, x.cpuMedianMs, x.medianMs,
-                    x.p95Ms, x.finishMedianMs, x.finishP95Ms);
-    std::printf("(median and p95 wall time of simulation + draw submission; 'sim' is the simulation alone; 'cpu' is the\n"
-                " main thread's CPU time for both, without the driver threads; '+finish' adds glFinish)\n");
+        std::printf("%-22s %6d %6d %10.3f %10.3f %12.3f %10.3f %16.3f %14.3f\n", x.name.c_str(),
+                    x.cars, x.draws, x.simMedianMs, x.cpuMedianMs, x.medianMs, x.p95Ms,
+                    x.finishMedianMs, x.finishP95Ms);
+    std::printf(
+        "(median and p95 wall time of simulation + draw submission; 'sim' is the simulation alone; "
+        "'cpu' is the\n"
+        " main thread's CPU time for both, without the driver threads; '+finish' adds glFinish)\n");
     return results.empty() ? 1 : 0;
 }

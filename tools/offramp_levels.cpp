@@ -11,6 +11,8 @@
 //                           top-down picture of a level (or of every level of a folder)
 //
 // Exit codes: 0 success, 1 a level has problems (or could not be made), 2 bad usage.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +21,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "game/level/level_table.h"
 #include "tools/levels/generator.h"
@@ -81,7 +81,8 @@ bool ParseArgs(int argc, char** argv, const std::set<std::string>& flags,
 }
 
 bool ParseCount(const std::string& text, long long lo, long long hi, long long& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 18)
         return false;
     out = std::stoll(text);
     return out >= lo && out <= hi;
@@ -114,7 +115,8 @@ int Validate(const Args& a) {
     std::vector<LevelProblem> problems;
     std::vector<std::string> dirs;
     std::vector<CheckedLevel> levels = CheckPaths(a.paths, problems, dirs);
-    for (const CheckedLevel& l : levels) problems.insert(problems.end(), l.problems.begin(), l.problems.end());
+    for (const CheckedLevel& l : levels)
+        problems.insert(problems.end(), l.problems.begin(), l.problems.end());
     for (const LevelProblem& p : problems) std::cout << p.Text() << "\n";
     std::cout << levels.size() << " level file" << (levels.size() == 1 ? "" : "s") << " checked, "
               << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << "\n";
@@ -132,8 +134,10 @@ std::string Script(const CheckedLevel& l) {
     for (int i : l.solution.order) {
         const std::string& id = f.cars[size_t(i)].id;
         o << "tap " << id << "\n";
-        if (IsEmergency(f.cars[size_t(i)].kind)) o << "run-until /prefs/_ActiveLevel != " << std::max(l.index, 0) << " 10\n";
-        else o << "run-until /level/cars/" << id << "/active == false 10\n";
+        if (IsEmergency(f.cars[size_t(i)].kind))
+            o << "run-until /prefs/_ActiveLevel != " << std::max(l.index, 0) << " 10\n";
+        else
+            o << "run-until /level/cars/" << id << "/active == false 10\n";
     }
     o << "run 2.1\nexpect /objects/levelCompleteCanvas/active == true\n";
     return o.str();
@@ -170,7 +174,8 @@ int Solve(const Args& a) {
         }
         std::cout << "  cars " << f.cars.size() << ", free at start " << s.freeAtStart
                   << ", blocking depth " << s.blockingDepth << "\n";
-        std::cout << "  moves " << f.moves << ", minimum " << s.minimumMoves << ", slack " << s.slack;
+        std::cout << "  moves " << f.moves << ", minimum " << s.minimumMoves << ", slack "
+                  << s.slack;
         if (s.emergency >= 0)
             std::cout << "; " << CarKindName(f.cars[size_t(s.emergency)].kind) << " '"
                       << f.cars[size_t(s.emergency)].id << "' moves " << f.movesForSpecialVehicle
@@ -272,12 +277,14 @@ int Generate(const Args& a) {
     long long seed;
     if (!a.values.count("--seed") || !ParseCount(a.values.at("--seed"), 0, (1ll << 62), seed))
         return Usage("generate needs --seed N (a whole number)");
-    if (!a.values.count("--profile")) return Usage("generate needs --profile table:K or a profile file");
+    if (!a.values.count("--profile"))
+        return Usage("generate needs --profile table:K or a profile file");
     Profile p;
     std::string error;
     if (!ReadProfile(a.values.at("--profile"), p, error)) return Usage(error);
     if (a.values.count("--out") && fs::exists(a.values.at("--out")) && !a.flags.count("--force")) {
-        std::cerr << "offramp-levels: " << a.values.at("--out") << " exists; add --force to replace it\n";
+        std::cerr << "offramp-levels: " << a.values.at("--out")
+                  << " exists; add --force to replace it\n";
         return 1;
     }
     std::optional<Generated> g = Generate(p, uint64_t(seed), error);
@@ -286,8 +293,8 @@ int Generate(const Args& a) {
         return 1;
     }
     std::cerr << "generated '" << g->level.name << "': " << g->level.cars.size() << " cars, depth "
-              << g->blockingDepth << ", minimum " << g->minimumMoves << " moves of " << g->level.moves
-              << " (attempt " << g->attempts << ")\n";
+              << g->blockingDepth << ", minimum " << g->minimumMoves << " moves of "
+              << g->level.moves << " (attempt " << g->attempts << ")\n";
     if (!a.values.count("--out")) {
         std::cout << g->json;
         return 0;
@@ -303,8 +310,10 @@ int Generate(const Args& a) {
 std::string Slug(const std::string& name) {
     std::string s;
     for (char ch : name) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) s += char(std::tolower(static_cast<unsigned char>(ch)));
-        else if (!s.empty() && s.back() != '_') s += '_';
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            s += char(std::tolower(static_cast<unsigned char>(ch)));
+        else if (!s.empty() && s.back() != '_')
+            s += '_';
     }
     while (!s.empty() && s.back() == '_') s.pop_back();
     return s.empty() ? "level" : s;
@@ -315,7 +324,8 @@ int Table(const Args& a) {
     long long from = 4, to = 59, base = 7000;
     if (a.values.count("--from") && !ParseCount(a.values.at("--from"), 0, 999, from))
         return Usage("--from takes a table index");
-    if (a.values.count("--to") && !ParseCount(a.values.at("--to"), 0, 999, to)) return Usage("--to takes a table index");
+    if (a.values.count("--to") && !ParseCount(a.values.at("--to"), 0, 999, to))
+        return Usage("--to takes a table index");
     if (a.values.count("--seed") && !ParseCount(a.values.at("--seed"), 0, (1ll << 40), base))
         return Usage("--seed takes a whole number");
     if (from > to) return Usage("--from must not be after --to");
@@ -326,7 +336,8 @@ int Table(const Args& a) {
     // Which files hold which index now.
     std::map<int, std::vector<fs::path>> existing;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") existing[IndexFromFileName(e.path().string())].push_back(e.path());
+        if (e.path().extension() == ".json")
+            existing[IndexFromFileName(e.path().string())].push_back(e.path());
     for (long long k = from; k <= to; ++k)
         if (existing.count(int(k)) && !force) {
             std::cerr << "offramp-levels: " << existing[int(k)].front().string()
@@ -338,7 +349,8 @@ int Table(const Args& a) {
     for (const auto& [index, files] : existing)
         if (index < from || index > to)
             for (const fs::path& f : files)
-                if (auto l = LoadLevelFile(f.string()); l.level) usedNames.insert(l.level->file.name);
+                if (auto l = LoadLevelFile(f.string()); l.level)
+                    usedNames.insert(l.level->file.name);
     for (long long k = from; k <= to; ++k) {
         Profile p = TableProfile(int(k));
         std::string error;
@@ -365,16 +377,18 @@ int Table(const Args& a) {
         usedNames.insert(g->level.name);
         for (const fs::path& old : existing[int(k)])
             if (old != file) fs::remove(old, ec);
-        std::cerr << "[" << (k - from + 1) << "/" << (to - from + 1) << "] " << file.filename().string()
-                  << ": " << g->level.cars.size() << " cars, depth " << g->blockingDepth << ", moves "
-                  << g->level.moves << " (minimum " << g->minimumMoves << "), seed " << seed - 1 << "\n";
+        std::cerr << "[" << (k - from + 1) << "/" << (to - from + 1) << "] "
+                  << file.filename().string() << ": " << g->level.cars.size() << " cars, depth "
+                  << g->blockingDepth << ", moves " << g->level.moves << " (minimum "
+                  << g->minimumMoves << "), seed " << seed - 1 << "\n";
     }
     return failed ? 1 : 0;
 }
 
 int Preview(const Args& a) {
     if (a.paths.size() != 1) return Usage("preview takes one level file or folder");
-    if (!a.values.count("--out")) return Usage("preview needs --out FILE.png (or a folder for a folder)");
+    if (!a.values.count("--out"))
+        return Usage("preview needs --out FILE.png (or a folder for a folder)");
     long long cell = 32;
     if (a.values.count("--cell") && !ParseCount(a.values.at("--cell"), 8, 128, cell))
         return Usage("--cell takes 8 to 128 pixels");
@@ -411,11 +425,16 @@ int main(int argc, char** argv) {
     Args a;
     std::string error;
     bool ok = true;
-    if (cmd == "validate") ok = ParseArgs(argc, argv, {}, {}, a, error);
-    else if (cmd == "solve") ok = ParseArgs(argc, argv, {"--play", "--script"}, {}, a, error);
-    else if (cmd == "generate") ok = ParseArgs(argc, argv, {"--force"}, {"--seed", "--profile", "--out"}, a, error);
-    else if (cmd == "table") ok = ParseArgs(argc, argv, {"--force"}, {"--out", "--from", "--to", "--seed"}, a, error);
-    else if (cmd == "preview") ok = ParseArgs(argc, argv, {}, {"--out", "--cell"}, a, error);
+    if (cmd == "validate")
+        ok = ParseArgs(argc, argv, {}, {}, a, error);
+    else if (cmd == "solve")
+        ok = ParseArgs(argc, argv, {"--play", "--script"}, {}, a, error);
+    else if (cmd == "generate")
+        ok = ParseArgs(argc, argv, {"--force"}, {"--seed", "--profile", "--out"}, a, error);
+    else if (cmd == "table")
+        ok = ParseArgs(argc, argv, {"--force"}, {"--out", "--from", "--to", "--seed"}, a, error);
+    else if (cmd == "preview")
+        ok = ParseArgs(argc, argv, {}, {"--out", "--cell"}, a, error);
     else if (cmd == "--help" || cmd == "-h" || cmd == "help") {
         std::cout << kUsage;
         return 0;

@@ -5,8 +5,6 @@
 // [SECTION] Inspector
 #include "app/desktop/desktop_app.h"
 
-#include "platform/render/test_ad_overlay.h"
-
 #include <SDL.h>
 #include <unistd.h>
 
@@ -16,6 +14,8 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+
+#include "platform/render/test_ad_overlay.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_WINDOWS_UTF8
@@ -41,13 +41,16 @@ namespace offramp {
 
 const char* DesktopUsage() {
     return "usage: offramp [options]\n"
-           "  --data-dir DIR        where progress and settings are kept (default: ~/.local/share/offramp)\n"
-           "  --culture NAME        date and time format: invariant, en-US, en-GB, de-DE, fr-FR, ja-JP\n"
+           "  --data-dir DIR        where progress and settings are kept (default: "
+           "~/.local/share/offramp)\n"
+           "  --culture NAME        date and time format: invariant, en-US, en-GB, de-DE, fr-FR, "
+           "ja-JP\n"
            "  --level N             start in the gameplay scene at level table index N (past the\n"
            "                        tutorial when N > 0)\n"
            "  --screenshot FILE     write a PNG of the window and exit\n"
            "  --after SECONDS       ... after this many seconds of game time (default 0)\n"
-           "  --script FILE         drive the window with a scenario script (see docs/scenarios.md);\n"
+           "  --script FILE         drive the window with a scenario script (see "
+           "docs/scenarios.md);\n"
            "                        with --screenshot the picture is taken when the script ends\n"
            "  --levels DIR          level table folder (default: the game's content)\n"
            "  --size WxH            window size in points (default 540x960)\n"
@@ -206,8 +209,10 @@ bool DesktopApp::Start(std::string& error) {
 
     if (options_.audio) {
         std::string why;
-        if (audio_.Open(why)) AudioDevice::SetCurrent(&audio_);
-        else Log::Info("Audio: " + why + "; playing silence");
+        if (audio_.Open(why))
+            AudioDevice::SetCurrent(&audio_);
+        else
+            Log::Info("Audio: " + why + "; playing silence");
     }
     return BootScene(error);
 }
@@ -304,8 +309,10 @@ int DesktopApp::Run() {
         bool open = true;
         runner.frame = [&](double dt) {
             auto start = Clock::now();
-            if (open) open = Frame(dt);
-            else host_->Frame(dt);
+            if (open)
+                open = Frame(dt);
+            else
+                host_->Frame(dt);
             if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
         };
         int rc = runner.Run(cmds);
@@ -348,7 +355,9 @@ bool DesktopApp::OverlayPress(Vec2 p) {
     return false;
 }
 
-void DesktopApp::DrawAdOverlay() { render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network()); }
+void DesktopApp::DrawAdOverlay() {
+    render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network());
+}
 
 // [SECTION] Inspector ---------------------------------------------------------------------------
 
@@ -364,8 +373,10 @@ void DesktopApp::OnKey(int key, bool shift) {
         size_t i = 0;
         for (; i < named.size(); ++i)
             if (named[i].first == selected_) break;
-        if (i == named.size()) i = shift ? named.size() - 1 : 0;
-        else i = shift ? (i + named.size() - 1) % named.size() : (i + 1) % named.size();
+        if (i == named.size())
+            i = shift ? named.size() - 1 : 0;
+        else
+            i = shift ? (i + named.size() - 1) % named.size() : (i + 1) % named.size();
         selected_ = named[i].first;
     } else if (key == SDLK_ESCAPE) {
         inspector_ = false;
@@ -377,7 +388,8 @@ void DesktopApp::SelectAt(Vec2 p) {
     std::vector<GameObject*> ui = UIInput::DrawOrder();
     for (auto it = ui.rbegin(); it != ui.rend() && !hit; ++it)
         if ((*it)->GetComponent<UIRect>()->ScreenBox().Contains(p) &&
-            ((*it)->GetComponent<Image>() || (*it)->GetComponent<Text>() || (*it)->GetComponent<Button>()))
+            ((*it)->GetComponent<Image>() || (*it)->GetComponent<Text>() ||
+             (*it)->GetComponent<Button>()))
             hit = *it;
     if (!hit) {
         if (Camera* cam = Camera::main()) {
@@ -415,7 +427,8 @@ void DesktopApp::DrawInspector() {
     b.color = {0.9f, 0.92f, 0.96f, 1};
     std::vector<std::string> lines;
     if (selected_.empty() || !dump["objects"].contains(selected_)) {
-        lines = {"Click an object (or press Tab) to see its state.", "", "F1 or Escape closes the inspector."};
+        lines = {"Click an object (or press Tab) to see its state.", "",
+                 "F1 or Escape closes the inspector."};
     } else {
         lines.push_back("/objects/" + selected_);
         std::istringstream in(dump["objects"][selected_].dump(2));

@@ -17,20 +17,20 @@
 namespace offramp {
 
 struct DesktopOptions {
-    std::string dataDir;     // empty = DefaultDataDir()
-    std::string culture;     // empty = from the environment
+    std::string dataDir;       // empty = DefaultDataDir()
+    std::string culture;       // empty = from the environment
     std::optional<int> level;  // start in the gameplay scene at this table index
-    std::string screenshot;  // write a PNG of the window here, then exit
-    double after = 0;        // ... this many seconds of game time after the start (or the script)
-    std::string script;      // drive the window with a scenario script
-    std::string levelsDir;   // level table folder; empty = the content folder
+    std::string screenshot;    // write a PNG of the window here, then exit
+    double after = 0;          // ... this many seconds of game time after the start (or the script)
+    std::string script;        // drive the window with a scenario script
+    std::string levelsDir;     // level table folder; empty = the content folder
     int width = 540, height = 960;
-    bool hidden = false;     // no visible window (benchmarks)
+    bool hidden = false;  // no visible window (benchmarks)
     bool audio = true;
 };
 
 class DesktopApp {
-public:
+   public:
     explicit DesktopApp(DesktopOptions options);
     ~DesktopApp();
 
@@ -51,7 +51,7 @@ public:
     render::Renderer& renderer() { return renderer_; }
     sdl::Window& window() { return window_; }
 
-private:
+   private:
     bool BootScene(std::string& error);
     bool OverlayPress(Vec2 p);
     void DrawAdOverlay();

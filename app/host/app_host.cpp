@@ -30,7 +30,7 @@ bool MakeDirs(const std::string& path, std::string& error) {
             }
         }
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = "data folder '" + path + "' is not a folder";
         return false;
@@ -41,7 +41,8 @@ bool MakeDirs(const std::string& path, std::string& error) {
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/offramp";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/offramp";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/offramp";
     return "offramp-data";
 }
 
@@ -88,14 +89,16 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
         storage = std::make_unique<FilePrefStorage>(prefsPath_);
     }
     if (!options_.flushJournal.empty())
-        storage = std::make_unique<JournalingPrefStorage>(std::move(storage), options_.flushJournal);
+        storage =
+            std::make_unique<JournalingPrefStorage>(std::move(storage), options_.flushJournal);
     prefs_ = std::make_unique<PrefStore>(std::move(storage));
     PrefStore::SetCurrent(prefs_.get());
 
     services_ = std::make_unique<StandInServices>();
     // Far more than any script looks at; a session of thousands of levels stays flat.
     services_->events().SetMemoryCapacity(1000);
-    if (!options_.dataDir.empty()) services_->events().SetFilePath(options_.dataDir + "/events.jsonl");
+    if (!options_.dataDir.empty())
+        services_->events().SetFilePath(options_.dataDir + "/events.jsonl");
     Services::Install(services_->Bundle());
 
     Engine::Config config;
@@ -129,6 +132,8 @@ void AppHost::Frame(double realDelta) {
     if (manualClock_) manualClock_->Advance(realDelta);
 }
 
-void AppHost::Flush() { prefs_->FlushIfDirty(); }
+void AppHost::Flush() {
+    prefs_->FlushIfDirty();
+}
 
 }  // namespace offramp

@@ -41,7 +41,7 @@ struct AppOptions {
 AppOptions HeadlessOptions(std::string levelsDir = {});
 
 class AppHost {
-public:
+   public:
     explicit AppHost(AppOptions options);
     ~AppHost();
     AppHost(const AppHost&) = delete;
@@ -66,7 +66,7 @@ public:
     const std::string& dataDir() const { return options_.dataDir; }
     const std::string& prefsPath() const { return prefsPath_; }
 
-private:
+   private:
     AppOptions options_;
     std::string error_;
     std::string prefsPath_;

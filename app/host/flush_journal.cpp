@@ -14,7 +14,8 @@ JournalingPrefStorage::JournalingPrefStorage(std::unique_ptr<PrefStorage> inner,
                                              std::string journalPath)
     : inner_(std::move(inner)), path_(std::move(journalPath)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) Log::Warning("Flush journal '" + path_ + "' cannot be opened; nothing is recorded");
+    if (fd_ < 0)
+        Log::Warning("Flush journal '" + path_ + "' cannot be opened; nothing is recorded");
 }
 
 JournalingPrefStorage::~JournalingPrefStorage() {

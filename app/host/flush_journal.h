@@ -17,15 +17,17 @@
 namespace offramp {
 
 class JournalingPrefStorage : public PrefStorage {
-public:
+   public:
     JournalingPrefStorage(std::unique_ptr<PrefStorage> inner, std::string journalPath);
     ~JournalingPrefStorage() override;
-    bool Read(std::string& bytes, std::string& error) override { return inner_->Read(bytes, error); }
+    bool Read(std::string& bytes, std::string& error) override {
+        return inner_->Read(bytes, error);
+    }
     bool Write(const std::string& bytes, std::string& error) override;
     void KeepAside(const std::string& reason) override { inner_->KeepAside(reason); }
     std::string Describe() const override { return inner_->Describe(); }
 
-private:
+   private:
     void Append(const char* event, const std::string& bytes);
     std::unique_ptr<PrefStorage> inner_;
     std::string path_;

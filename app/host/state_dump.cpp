@@ -33,7 +33,9 @@ GameObject* FindByDumpName(const std::string& name) {
                                   name.compare(0, n.size(), n) == 0;
             if (!exact && !numbered) continue;
             const int k = ++seen[n];
-            if (k == 1 ? exact : numbered && name.compare(n.size() + 1, std::string::npos, std::to_string(k)) == 0)
+            if (k == 1 ? exact
+                       : numbered &&
+                             name.compare(n.size() + 1, std::string::npos, std::to_string(k)) == 0)
                 return g;
         }
     }
@@ -45,9 +47,15 @@ Json PrefsJson(PrefStore& prefs) {
     Json j = Json::object();
     for (const auto& [key, v] : prefs.Entries()) {
         switch (v.kind) {
-            case PrefKind::Int: j[key] = v.i; break;
-            case PrefKind::Float: j[key] = FloatForJson(v.f); break;
-            case PrefKind::Text: j[key] = v.s; break;
+            case PrefKind::Int:
+                j[key] = v.i;
+                break;
+            case PrefKind::Float:
+                j[key] = FloatForJson(v.f);
+                break;
+            case PrefKind::Text:
+                j[key] = v.s;
+                break;
         }
     }
     return j;
@@ -97,8 +105,10 @@ Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
         Json d = Json::object();
         Json part = Json::object();
         std::vector<std::pair<std::string, GameObject*>> named;
-        if (entry.empty()) named = NamedObjects();
-        else if (GameObject* g = FindByDumpName(entry)) named.emplace_back(entry, g);
+        if (entry.empty())
+            named = NamedObjects();
+        else if (GameObject* g = FindByDumpName(entry))
+            named.emplace_back(entry, g);
         for (auto& [name, g] : named) {
             if (section == "objects") {
                 part[name] = ObjectJson(g);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
             } else if (a == "--dt") {
                 char* end = nullptr;
                 dt = std::strtod(s.c_str(), &end);
-                if (*end || s.empty() || !(dt > 0 && dt <= 1)) return Usage("--dt takes seconds in (0, 1]");
+                if (*end || s.empty() || !(dt > 0 && dt <= 1))
+                    return Usage("--dt takes seconds in (0, 1]");
             } else if (a == "--clock") {
                 DateTime t;
                 std::string error;

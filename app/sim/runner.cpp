@@ -95,7 +95,8 @@ RunResult ScenarioRunner::Execute(const ScenarioCommand& cmd) {
         double s;
         if (!ParseDouble(a[0], s) || (a[0][0] != '+' && a[0][0] != '-'))
             return Bad(cmd, "clock takes +SECONDS or -SECONDS");
-        if (!host_.manualClock()) return Bad(cmd, "the wall clock is the system's; it cannot be moved");
+        if (!host_.manualClock())
+            return Bad(cmd, "the wall clock is the system's; it cannot be moved");
         host_.manualClock()->Advance(s);
         return kRunOk;
     }
@@ -185,7 +186,8 @@ RunResult ScenarioRunner::Call(const ScenarioCommand& cmd) {
         ActionArgs args;
         if (cmd.args.size() == 3) args.push_back(cmd.args[2]);
         if (int(args.size()) != action->arity)
-            return Bad(cmd, cls + "." + op + " takes " + std::to_string(action->arity) + " argument(s)");
+            return Bad(cmd,
+                       cls + "." + op + " takes " + std::to_string(action->arity) + " argument(s)");
         std::string error;
         if (!action->invoke(comp.get(), args, error)) return Bad(cmd, error);
         return kRunOk;
@@ -198,7 +200,8 @@ RunResult ScenarioRunner::PrefSet(const ScenarioCommand& cmd) {
     PrefStore& p = host_.prefs();
     if (a[1] == "int") {
         long v;
-        if (!ParseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) return Bad(cmd, "not a 32-bit integer: " + a[2]);
+        if (!ParseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX)
+            return Bad(cmd, "not a 32-bit integer: " + a[2]);
         p.SetInt(a[0], int32_t(v));
     } else if (a[1] == "float") {
         double v;
@@ -225,7 +228,8 @@ RunResult ScenarioRunner::Ads(const ScenarioCommand& cmd) {
         if (!net.Close()) err_ << "line " << cmd.line << ": no ad is showing\n";
         return kRunOk;
     }
-    if (a.size() < 2) return Bad(cmd, "ads takes interstitial|rewarded ready|unready|fail CODE, or finish|close");
+    if (a.size() < 2)
+        return Bad(cmd, "ads takes interstitial|rewarded ready|unready|fail CODE, or finish|close");
     AdFormat format;
     if (a[0] == "interstitial")
         format = AdFormat::Interstitial;
@@ -335,8 +339,8 @@ RunResult ScenarioRunner::Expect(const ScenarioCommand& cmd) {
     if (!holds) {
         out_ << "expect failed at line " << cmd.line << ": " << a[0] << " " << op << " " << value
              << "\n  expected: " << op << " " << value << "\n  actual:   " << detail << "\n";
-        err_ << "line " << cmd.line << ": expectation failed: " << a[0] << " " << op << " "
-             << value << " (actual " << detail << ")\n";
+        err_ << "line " << cmd.line << ": expectation failed: " << a[0] << " " << op << " " << value
+             << " (actual " << detail << ")\n";
         return kExpectFailed;
     }
     return kRunOk;
@@ -416,7 +420,8 @@ RunResult ScenarioRunner::Drag(const ScenarioCommand& cmd) {
     frame(dt_);
     for (int i = 1; i <= steps; ++i) {
         double t = double(i) / steps;
-        Input::Push({PointerEvent::Kind::Move, 0, {float(x1 + (x2 - x1) * t), float(y1 + (y2 - y1) * t)}});
+        Input::Push(
+            {PointerEvent::Kind::Move, 0, {float(x1 + (x2 - x1) * t), float(y1 + (y2 - y1) * t)}});
         frame(dt_);
     }
     Input::Push({PointerEvent::Kind::Up, 0, {float(x2), float(y2)}});

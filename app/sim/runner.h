@@ -15,7 +15,7 @@ namespace offramp {
 enum RunResult { kRunOk = 0, kExpectFailed = 1, kBadScript = 2 };
 
 class ScenarioRunner {
-public:
+   public:
     // `frame` advances one frame of `dt` seconds; the desktop build passes its own (which
     // also draws), the runner the host's Frame.
     ScenarioRunner(AppHost& host, double dt, std::ostream& out, std::ostream& err);
@@ -28,7 +28,7 @@ public:
     // Overrides how one frame is advanced (the window draws as it goes).
     std::function<void(double)> frame;
 
-private:
+   private:
     RunResult Bad(const ScenarioCommand& cmd, const std::string& why);
     void Frames(int n);
     RunResult RunSeconds(const ScenarioCommand& cmd, double seconds);

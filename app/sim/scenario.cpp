@@ -17,27 +17,13 @@ struct Syntax {
 
 const std::map<std::string, Syntax>& Commands() {
     static const std::map<std::string, Syntax> commands = {
-        {"boot", {0, 0, -1}},
-        {"load", {1, 1, -1}},
-        {"run", {1, 1, -1}},
-        {"frames", {1, 1, -1}},
-        {"tap", {1, 1, -1}},
-        {"click", {1, 1, -1}},
-        {"type", {2, 2, 1}},
-        {"call", {2, 3, 2}},
-        {"pref-set", {3, 3, 2}},
-        {"clock", {1, 1, -1}},
-        {"timescale", {1, 1, -1}},
-        {"ads", {1, 3, -1}},
-        {"state", {0, 1, -1}},
-        {"expect", {3, 3, 2}},
-        {"log-expect", {1, 1, 0}},
-        {"log-absent", {1, 1, 0}},
-        {"run-until", {4, 4, -1}},
-        {"touch", {3, 3, -1}},
-        {"drag", {5, 5, -1}},
-        {"echo", {0, 1, 0}},
-        {"flush", {0, 0, -1}},
+        {"boot", {0, 0, -1}},      {"load", {1, 1, -1}},      {"run", {1, 1, -1}},
+        {"frames", {1, 1, -1}},    {"tap", {1, 1, -1}},       {"click", {1, 1, -1}},
+        {"type", {2, 2, 1}},       {"call", {2, 3, 2}},       {"pref-set", {3, 3, 2}},
+        {"clock", {1, 1, -1}},     {"timescale", {1, 1, -1}}, {"ads", {1, 3, -1}},
+        {"state", {0, 1, -1}},     {"expect", {3, 3, 2}},     {"log-expect", {1, 1, 0}},
+        {"log-absent", {1, 1, 0}}, {"run-until", {4, 4, -1}}, {"touch", {3, 3, -1}},
+        {"drag", {5, 5, -1}},      {"echo", {0, 1, 0}},       {"flush", {0, 0, -1}},
     };
     return commands;
 }
@@ -83,7 +69,8 @@ bool ParseScenario(std::string_view source, std::vector<ScenarioCommand>& out, s
     size_t pos = 0;
     while (pos <= source.size()) {
         size_t nl = source.find('\n', pos);
-        std::string_view raw = source.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view raw =
+            source.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? source.size() + 1 : nl + 1;
         ++lineNo;
         if (raw.size() > kMaxLine) {
@@ -111,9 +98,9 @@ bool ParseScenario(std::string_view source, std::vector<ScenarioCommand>& out, s
         std::vector<std::string> args = Split(rest, syn.restFrom);
         if (int(args.size()) < syn.minArgs || int(args.size()) > syn.maxArgs) {
             error = "line " + std::to_string(lineNo) + ": '" + name + "' takes " +
-                    (syn.minArgs == syn.maxArgs ? std::to_string(syn.minArgs)
-                                                : std::to_string(syn.minArgs) + " to " +
-                                                      std::to_string(syn.maxArgs)) +
+                    (syn.minArgs == syn.maxArgs
+                         ? std::to_string(syn.minArgs)
+                         : std::to_string(syn.minArgs) + " to " + std::to_string(syn.maxArgs)) +
                     " argument(s), got " + std::to_string(args.size());
             return false;
         }

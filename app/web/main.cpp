@@ -15,11 +15,15 @@ std::unique_ptr<offramp::WebApp> gApp;
 
 EM_JS(void, offramp_failed, (const char* message), {
     var text = UTF8ToString(message);
-    if (Module['offrampFailed']) Module['offrampFailed'](text);
-    else console.error(text);
+    if (Module['offrampFailed'])
+        Module['offrampFailed'](text);
+    else
+        console.error(text);
 });
 
-void RunFrame(void*) { gApp->Frame(); }
+void RunFrame(void*) {
+    gApp->Frame();
+}
 
 }  // namespace
 

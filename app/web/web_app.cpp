@@ -5,8 +5,6 @@
 // [SECTION] Test-ad overlay
 #include "app/web/web_app.h"
 
-#include "platform/render/test_ad_overlay.h"
-
 #include <emscripten.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "platform/audio/audio.h"
 #include "platform/backends/web/browser_services.h"
 #include "platform/core/paths.h"
+#include "platform/render/test_ad_overlay.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/game_object.h"
@@ -74,8 +73,8 @@ bool WebApp::Start(std::string& error) {
         error = host_->error();
         return false;
     }
-    Log::Info("Culture: " + Culture::Current().Name() + " (the browser's languages: " +
-              web::BrowserLanguages() + ")");
+    Log::Info("Culture: " + Culture::Current().Name() +
+              " (the browser's languages: " + web::BrowserLanguages() + ")");
     // The stand-ins serve everything but the links, which open for real in a new tab.
     links_ = CreateSystemLinkOpener();
     Services bundle = host_->services().Bundle();
@@ -95,8 +94,10 @@ bool WebApp::Start(std::string& error) {
     canvas_.onPress = [this](Vec2 p) { return OverlayPress(p); };
 
     std::string why;
-    if (audio_.Open(why)) AudioDevice::SetCurrent(&audio_);
-    else Log::Info("Audio: " + why + "; playing silence");
+    if (audio_.Open(why))
+        AudioDevice::SetCurrent(&audio_);
+    else
+        Log::Info("Audio: " + why + "; playing silence");
 
     // A phone pauses an app it hides; the store is flushed then, as every write that must last
     // is already flushed when it happens.
@@ -152,7 +153,9 @@ void WebApp::Draw() {
 
 // [SECTION] Test hooks --------------------------------------------------------------------------
 
-std::string WebApp::StateJson() { return BuildStateDump(*host_).dump(); }
+std::string WebApp::StateJson() {
+    return BuildStateDump(*host_).dump();
+}
 
 bool WebApp::Locate(const std::string& name, float& cssX, float& cssY) {
     GameObject* g = FindByDumpName(name);
@@ -178,8 +181,12 @@ bool WebApp::Locate(const std::string& name, float& cssX, float& cssY) {
 
 // [SECTION] Test-ad overlay ---------------------------------------------------------------------
 
-bool WebApp::OverlayPress(Vec2 p) { return render::PressTestAdOverlay(host_->services().network(), p); }
+bool WebApp::OverlayPress(Vec2 p) {
+    return render::PressTestAdOverlay(host_->services().network(), p);
+}
 
-void WebApp::DrawAdOverlay() { render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network()); }
+void WebApp::DrawAdOverlay() {
+    render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network());
+}
 
 }  // namespace offramp

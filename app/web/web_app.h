@@ -31,7 +31,7 @@ struct WebOptions {
 };
 
 class WebApp {
-public:
+   public:
     explicit WebApp(WebOptions options);
     ~WebApp();
 
@@ -53,7 +53,7 @@ public:
 
     AppHost& host() { return *host_; }
 
-private:
+   private:
     void FastForwardSplash();
     void Draw();
     bool OverlayPress(Vec2 p);

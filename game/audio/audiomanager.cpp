@@ -1,11 +1,11 @@
 #include "game/audio/audiomanager.h"
-#include "platform/core/fmath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/audio/clips.h"
+#include "platform/core/fmath.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -95,7 +95,9 @@ void Audiomanager::Reflect(ClassBuilder<Audiomanager>& c) {
     c.Action("PedHit", &Audiomanager::PedHit);
 }
 
-void Audiomanager::Awake() { ClaimInstance(Instance, this); }
+void Audiomanager::Awake() {
+    ClaimInstance(Instance, this);
+}
 
 void Audiomanager::Start() {
     PlayRunMusic();
@@ -136,8 +138,8 @@ void Audiomanager::SetSwitch(const char* key, float value, Ref<AudioMixer>& mixe
     const float db = Decibels(prefs.GetFloat(key, 0.0f));
     AudioMixer* m = mixer.get();
     if (!m) {
-        Log::Warning(std::string("Audiomanager: ") + mixerField + " is not set in this scene; the \"" +
-                     parameter + "\" volume was not changed");
+        Log::Warning(std::string("Audiomanager: ") + mixerField +
+                     " is not set in this scene; the \"" + parameter + "\" volume was not changed");
         return;
     }
     if (!m->SetFloat(parameter, db))
@@ -187,18 +189,36 @@ void Audiomanager::PlayRunMusic() {
     s->Play();
 }
 
-void Audiomanager::PlayHitSound() { PlayOrWarn(hitClip, "Hit clip is missing."); }
-void Audiomanager::PlayMoveSound() { PlayOrWarn(MoveClip, "Move clip is missing."); }
-void Audiomanager::PlayFinishClip() { PlayOrWarn(FinishClip, "Win clip is missing."); }
-void Audiomanager::PlayBtnClick() { PlayOrWarn(BtnClick, "BtnClick clip is missing."); }
-void Audiomanager::AmbulanceSound() { PlayOrWarn(ambulanceClip, " ambulanceClip clip is missing."); }
-void Audiomanager::PopUpSound() { PlayRequired(popUP, "PopUpSound", "popUP"); }
-void Audiomanager::WinSounds() { PlayRequired(WinSound, "WinSounds", "WinSound"); }
-void Audiomanager::LooseSounds() { PlayRequired(Loosesound, "LooseSounds", "Loosesound"); }
+void Audiomanager::PlayHitSound() {
+    PlayOrWarn(hitClip, "Hit clip is missing.");
+}
+void Audiomanager::PlayMoveSound() {
+    PlayOrWarn(MoveClip, "Move clip is missing.");
+}
+void Audiomanager::PlayFinishClip() {
+    PlayOrWarn(FinishClip, "Win clip is missing.");
+}
+void Audiomanager::PlayBtnClick() {
+    PlayOrWarn(BtnClick, "BtnClick clip is missing.");
+}
+void Audiomanager::AmbulanceSound() {
+    PlayOrWarn(ambulanceClip, " ambulanceClip clip is missing.");
+}
+void Audiomanager::PopUpSound() {
+    PlayRequired(popUP, "PopUpSound", "popUP");
+}
+void Audiomanager::WinSounds() {
+    PlayRequired(WinSound, "WinSounds", "WinSound");
+}
+void Audiomanager::LooseSounds() {
+    PlayRequired(Loosesound, "LooseSounds", "Loosesound");
+}
 void Audiomanager::DailyRewardSound() {
     PlayRequired(dailyRewardsound, "DailyRewardSound", "dailyRewardsound");
 }
-void Audiomanager::PedHit() { PlayRequired(padestrainHit, "PedHit", "padestrainHit"); }
+void Audiomanager::PedHit() {
+    PlayRequired(padestrainHit, "PedHit", "padestrainHit");
+}
 
 // --- Scene placement --------------------------------------------------------------------------
 

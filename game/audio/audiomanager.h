@@ -26,7 +26,7 @@ namespace offramp::game {
 
 class Audiomanager : public Component {
     OFFRAMP_CLASS(Audiomanager)
-public:
+   public:
     // The first live manager, or empty.
     static inline Ref<Audiomanager> Instance;
 
@@ -100,7 +100,7 @@ public:
     void DailyRewardSound();
     void PedHit();
 
-private:
+   private:
     void SetSwitch(const char* key, float value, Ref<AudioMixer>& mixer, const char* parameter,
                    const char* mixerField);
 };

@@ -14,11 +14,13 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
-double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double Note(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // A deterministic noise source (xorshift32), so noisy clips are the same on every run.
 class Noise {
-public:
+   public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 1u) {}
     // Uniform in [-1, 1).
     double Next() {
@@ -28,13 +30,13 @@ public:
         return double(state_) / 2147483648.0 - 1.0;
     }
 
-private:
+   private:
     uint32_t state_;
 };
 
 // An oscillator whose phase is accumulated, so pitch sweeps stay continuous.
 class Osc {
-public:
+   public:
     // Advances by one sample at `freq` Hz and returns sin of the new phase plus `phaseOffset`
     // (radians; used for FM).
     double Sine(double freq, double sampleRate, double phaseOffset = 0) {
@@ -52,7 +54,7 @@ public:
         return v * 0.6;
     }
 
-private:
+   private:
     double phase_ = 0;  // in cycles, 0..1
 };
 
@@ -139,7 +141,8 @@ std::vector<float> RunLoop(int sr) {
     // Four bars at 120 beats per minute (2 s a bar): C, G, A minor, F. Every note closes to
     // zero before the bar ends, so the loop restarts without a seam.
     constexpr double kBar = 2.0, kEighth = 0.25;
-    const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}}};
+    const std::array<std::array<int, 3>, 4> chords{
+        {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}}};
     const std::array<int, 8> arpIndex{0, 1, 2, 1, 0, 1, 2, 1};
     auto out = Empty(4 * kBar, sr);
     std::vector<double> mix(out.size(), 0.0);
@@ -158,7 +161,8 @@ std::vector<float> RunLoop(int sr) {
             mix[i] += 0.12 * padEnv * v;
             // Bass on beats 1 and 3.
             double beat = std::fmod(t, 1.0);
-            mix[i] += 0.35 * Pluck(beat, 0.005, 0.25, 0.9, 0.05) * bass.Sine(Note(chord[0] - 24), sr);
+            mix[i] +=
+                0.35 * Pluck(beat, 0.005, 0.25, 0.9, 0.05) * bass.Sine(Note(chord[0] - 24), sr);
         }
         // Plucked arpeggio in eighths.
         for (int k = 0; k < 8; ++k) {
@@ -183,7 +187,8 @@ std::vector<float> Click(int sr) {
     Noise noise(0x5eed0005u);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
-        out[i] = float(Pluck(t, 0.0005, 0.008, 0.06, 0.01) * (tick.Sine(1800, sr) + 0.3 * noise.Next()));
+        out[i] =
+            float(Pluck(t, 0.0005, 0.008, 0.06, 0.01) * (tick.Sine(1800, sr) + 0.3 * noise.Next()));
     }
     return out;
 }
@@ -195,9 +200,11 @@ std::vector<float> Finish(int sr) {
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
         double v = 0;
-        if (t < 0.08) v += Pluck(t, 0.002, 0.2, 0.08, 0.01) * first.Sample(t, Note(83), 2, 0.8, 0.1, sr);
+        if (t < 0.08)
+            v += Pluck(t, 0.002, 0.2, 0.08, 0.01) * first.Sample(t, Note(83), 2, 0.8, 0.1, sr);
         double t2 = t - 0.07;
-        if (t2 >= 0) v += Pluck(t2, 0.002, 0.11, 0.33, 0.04) * second.Sample(t2, Note(88), 2, 0.8, 0.1, sr);
+        if (t2 >= 0)
+            v += Pluck(t2, 0.002, 0.11, 0.33, 0.04) * second.Sample(t2, Note(88), 2, 0.8, 0.1, sr);
         out[i] = float(v);
     }
     return out;
@@ -215,7 +222,8 @@ std::vector<float> Arpeggio(int sr, const std::vector<int>& notes, double step, 
         for (size_t i = begin; i < out.size(); ++i) {
             double t = double(i - begin) / sr;
             if (t >= dur) break;
-            mix[i] += Pluck(t, 0.003, tau, dur, 0.05) * bell.Sample(t, Note(notes[n]), ratio, index, 0.15, sr);
+            mix[i] += Pluck(t, 0.003, tau, dur, 0.05) *
+                      bell.Sample(t, Note(notes[n]), ratio, index, 0.15, sr);
         }
     }
     for (size_t i = 0; i < out.size(); ++i) out[i] = float(mix[i]);
@@ -257,13 +265,15 @@ std::vector<float> PedestrianHit(int sr) {
     double low = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
-        double body = thud.Sine(60 + 120 * std::exp(-t / 0.04), sr) * Pluck(t, 0.002, 0.1, 0.35, 0.05);
+        double body =
+            thud.Sine(60 + 120 * std::exp(-t / 0.04), sr) * Pluck(t, 0.002, 0.1, 0.35, 0.05);
         low += 0.15 * (noise.Next() - low);
         double soft = low * Pluck(t, 0.001, 0.03, 0.2, 0.05);
         double s = 0;
         if (t >= 0.03) {
             double st = t - 0.03;
-            s = squeak.Sine(300 + 400 * std::exp(-st / 0.08), sr) * Pluck(st, 0.01, 0.09, 0.3, 0.05);
+            s = squeak.Sine(300 + 400 * std::exp(-st / 0.08), sr) *
+                Pluck(st, 0.01, 0.09, 0.3, 0.05);
         }
         out[i] = float(0.9 * body + 0.6 * soft + 0.35 * s);
     }
@@ -307,22 +317,35 @@ void FadeEnds(std::vector<float>& s, int sr) {
 
 const char* ClipName(ClipKind kind) {
     switch (kind) {
-        case ClipKind::Hit: return "hit";
-        case ClipKind::Siren: return "siren";
-        case ClipKind::Move: return "move";
-        case ClipKind::RunLoop: return "run";
-        case ClipKind::Click: return "click";
-        case ClipKind::Finish: return "finish";
-        case ClipKind::Win: return "win";
-        case ClipKind::Lose: return "lose";
-        case ClipKind::DailyReward: return "daily-reward";
-        case ClipKind::PedestrianHit: return "pedestrian-hit";
-        case ClipKind::PopUp: return "pop-up";
+        case ClipKind::Hit:
+            return "hit";
+        case ClipKind::Siren:
+            return "siren";
+        case ClipKind::Move:
+            return "move";
+        case ClipKind::RunLoop:
+            return "run";
+        case ClipKind::Click:
+            return "click";
+        case ClipKind::Finish:
+            return "finish";
+        case ClipKind::Win:
+            return "win";
+        case ClipKind::Lose:
+            return "lose";
+        case ClipKind::DailyReward:
+            return "daily-reward";
+        case ClipKind::PedestrianHit:
+            return "pedestrian-hit";
+        case ClipKind::PopUp:
+            return "pop-up";
     }
     return "unknown";
 }
 
-bool ClipLoops(ClipKind kind) { return kind == ClipKind::Siren || kind == ClipKind::RunLoop; }
+bool ClipLoops(ClipKind kind) {
+    return kind == ClipKind::Siren || kind == ClipKind::RunLoop;
+}
 
 AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
     const int sr = sampleRate > 0 ? sampleRate : kClipSampleRate;
@@ -330,17 +353,39 @@ AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
     clip.name = ClipName(kind);
     clip.sampleRate = sr;
     switch (kind) {
-        case ClipKind::Hit: clip.samples = Hit(sr); break;
-        case ClipKind::Siren: clip.samples = Siren(sr); break;
-        case ClipKind::Move: clip.samples = Move(sr); break;
-        case ClipKind::RunLoop: clip.samples = RunLoop(sr); break;
-        case ClipKind::Click: clip.samples = Click(sr); break;
-        case ClipKind::Finish: clip.samples = Finish(sr); break;
-        case ClipKind::Win: clip.samples = Win(sr); break;
-        case ClipKind::Lose: clip.samples = Lose(sr); break;
-        case ClipKind::DailyReward: clip.samples = DailyReward(sr); break;
-        case ClipKind::PedestrianHit: clip.samples = PedestrianHit(sr); break;
-        case ClipKind::PopUp: clip.samples = PopUp(sr); break;
+        case ClipKind::Hit:
+            clip.samples = Hit(sr);
+            break;
+        case ClipKind::Siren:
+            clip.samples = Siren(sr);
+            break;
+        case ClipKind::Move:
+            clip.samples = Move(sr);
+            break;
+        case ClipKind::RunLoop:
+            clip.samples = RunLoop(sr);
+            break;
+        case ClipKind::Click:
+            clip.samples = Click(sr);
+            break;
+        case ClipKind::Finish:
+            clip.samples = Finish(sr);
+            break;
+        case ClipKind::Win:
+            clip.samples = Win(sr);
+            break;
+        case ClipKind::Lose:
+            clip.samples = Lose(sr);
+            break;
+        case ClipKind::DailyReward:
+            clip.samples = DailyReward(sr);
+            break;
+        case ClipKind::PedestrianHit:
+            clip.samples = PedestrianHit(sr);
+            break;
+        case ClipKind::PopUp:
+            clip.samples = PopUp(sr);
+            break;
     }
     if (!ClipLoops(kind)) FadeEnds(clip.samples, sr);
     Normalise(clip.samples);

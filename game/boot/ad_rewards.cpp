@@ -43,7 +43,9 @@ void GrantSkip() {
         Missing("skip", "GameManager");
 }
 
-void GrantLifeOnMap() { AddLifeWithAd("life"); }
+void GrantLifeOnMap() {
+    AddLifeWithAd("life");
+}
 
 void GrantLifeAndReplay() {
     AddLifeWithAd("life");

@@ -28,14 +28,16 @@ std::string RevenueText(double revenue) {
 }
 
 // Ad unit ids go into the state dump shortened, as they would into a log line.
-Json MaskedUnit(const std::string& id) { return MaskedForLog(id); }
+Json MaskedUnit(const std::string& id) {
+    return MaskedForLog(id);
+}
 
 }  // namespace
 
 // The SDK reports every event to every listener; this one passes on the events of one format
 // to the handlers of that format.
 class AdsManager::FormatListener : public AdListener {
-public:
+   public:
     FormatListener(AdsManager& owner, AdFormat format) : owner_(owner), format_(format) {}
 
     void OnAdLoaded(const AdInfo& info) override {
@@ -71,7 +73,7 @@ public:
                        : owner_.OnRewardedAdRevenuePaidEvent(info.revenue);
     }
 
-private:
+   private:
     bool Interstitial() const { return format_ == AdFormat::Interstitial; }
     AdsManager& owner_;
     AdFormat format_;
@@ -87,12 +89,16 @@ AdsManager::AdsManager() {
     MRecAdUnitId = ads.mrecAdUnitId;
 }
 
-AdsManager::~AdsManager() { OnDestroy(); }
+AdsManager::~AdsManager() {
+    OnDestroy();
+}
 
 void AdsManager::Reflect(ClassBuilder<AdsManager>& c) {
     c.Instance(&AdsManager::Instance);
-    c.Computed("InterstitialAdUnitId", [](const AdsManager& m) { return MaskedUnit(m.InterstitialAdUnitId); });
-    c.Computed("RewardedAdUnitId", [](const AdsManager& m) { return MaskedUnit(m.RewardedAdUnitId); });
+    c.Computed("InterstitialAdUnitId",
+               [](const AdsManager& m) { return MaskedUnit(m.InterstitialAdUnitId); });
+    c.Computed("RewardedAdUnitId",
+               [](const AdsManager& m) { return MaskedUnit(m.RewardedAdUnitId); });
     c.Computed("BannerAdUnitId", [](const AdsManager& m) { return MaskedUnit(m.BannerAdUnitId); });
     c.Computed("MRecAdUnitId", [](const AdsManager& m) { return MaskedUnit(m.MRecAdUnitId); });
     c.Field("isMRecShowing", &AdsManager::isMRecShowing);
@@ -134,7 +140,9 @@ void AdsManager::OnDestroy() {
     subscribedSdk_ = nullptr;
 }
 
-AdMediation& AdsManager::Sdk() { return *Services::Current().ads; }
+AdMediation& AdsManager::Sdk() {
+    return *Services::Current().ads;
+}
 
 void AdsManager::Subscribe(std::unique_ptr<FormatListener>& listener, AdFormat format) {
     AdMediation& sdk = Sdk();
@@ -180,7 +188,9 @@ void AdsManager::InitializeInterstitialAds() {
     LoadInterstitial();
 }
 
-void AdsManager::LoadInterstitial() { Sdk().LoadInterstitial(InterstitialAdUnitId); }
+void AdsManager::LoadInterstitial() {
+    Sdk().LoadInterstitial(InterstitialAdUnitId);
+}
 
 void AdsManager::ShowInterstitialAd() {
     if (rewardedAdShown) return;
@@ -231,7 +241,9 @@ void AdsManager::InitializeRewardedAds() {
     LoadRewardedAd();
 }
 
-void AdsManager::LoadRewardedAd() { Sdk().LoadRewarded(RewardedAdUnitId); }
+void AdsManager::LoadRewardedAd() {
+    Sdk().LoadRewarded(RewardedAdUnitId);
+}
 
 void AdsManager::ShowRewardedAd(int id) {
     if (Sdk().IsRewardedReady(RewardedAdUnitId)) {
@@ -250,8 +262,7 @@ void AdsManager::OnRewardedAdLoadedEvent() {
 void AdsManager::OnRewardedAdLoadFailedEvent(AdErrorCode error) {
     rewardedRetryAttempt += 1;
     const float delay = RetryDelay(rewardedRetryAttempt);
-    Log::Info(std::string("Rewarded ad failed to load with error code: ") +
-              AdErrorCodeName(error));
+    Log::Info(std::string("Rewarded ad failed to load with error code: ") + AdErrorCodeName(error));
     Invoke("LoadRewardedAd", delay);
 }
 
@@ -261,9 +272,13 @@ void AdsManager::OnRewardedAdDisplayFailedEvent(AdErrorCode error) {
     LoadRewardedAd();
 }
 
-void AdsManager::OnRewardedAdDisplayedEvent() { Log::Info("Rewarded ad displayed"); }
+void AdsManager::OnRewardedAdDisplayedEvent() {
+    Log::Info("Rewarded ad displayed");
+}
 
-void AdsManager::OnRewardedAdClickedEvent() { Log::Info("Rewarded ad clicked"); }
+void AdsManager::OnRewardedAdClickedEvent() {
+    Log::Info("Rewarded ad clicked");
+}
 
 void AdsManager::OnRewardedAdHiddenEvent() {
     Log::Info("Rewarded ad dismissed");
@@ -289,21 +304,37 @@ void AdsManager::OnRewardedAdRevenuePaidEvent(double revenue) {
 
 void AdsManager::GrantReward(int id) {
     switch (id) {
-        case 1: ad_rewards::GrantSkip(); break;
-        case 2: ad_rewards::GrantLifeOnMap(); break;
-        case 3: ad_rewards::GrantLifeAndReplay(); break;
-        case 4: ad_rewards::GrantHint(); break;
-        case 5: ad_rewards::GrantFlyingCar(); break;
+        case 1:
+            ad_rewards::GrantSkip();
+            break;
+        case 2:
+            ad_rewards::GrantLifeOnMap();
+            break;
+        case 3:
+            ad_rewards::GrantLifeAndReplay();
+            break;
+        case 4:
+            ad_rewards::GrantHint();
+            break;
+        case 5:
+            ad_rewards::GrantFlyingCar();
+            break;
         // 0 and every id the table does not list: the level-complete screen's double coins.
-        default: ad_rewards::GrantDoubleCoins(); break;
+        default:
+            ad_rewards::GrantDoubleCoins();
+            break;
     }
 }
 
 // --- Banner and medium rectangle ----------------------------------------------------------------
 
-void AdsManager::ShowAd() { Sdk().ShowBanner(BannerAdUnitId); }
+void AdsManager::ShowAd() {
+    Sdk().ShowBanner(BannerAdUnitId);
+}
 
-void AdsManager::HideAd() { Sdk().HideBanner(BannerAdUnitId); }
+void AdsManager::HideAd() {
+    Sdk().HideBanner(BannerAdUnitId);
+}
 
 void AdsManager::ToggleMRecVisibility() {
     if (isMRecShowing)

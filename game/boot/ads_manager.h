@@ -29,7 +29,7 @@ namespace offramp::game {
 
 class AdsManager : public Component {
     OFFRAMP_CLASS(AdsManager)
-public:
+   public:
     static inline Ref<AdsManager> Instance;
 
     std::string InterstitialAdUnitId;
@@ -91,7 +91,7 @@ public:
     // Seconds before the retry after `attempt` consecutive failures: 2^min(6, attempt).
     static float RetryDelay(int attempt);
 
-private:
+   private:
     class FormatListener;
 
     Task initAdSdk();

@@ -63,8 +63,14 @@ void AnalyticsManager::ReportSceneEvent(std::string sceneName) {
     Log::Info("Design Event: Scene - " + sceneName);
 }
 
-void AnalyticsManager::OnSplashSceneLoaded() { ReportSceneEvent("SplashScene"); }
-void AnalyticsManager::OnMainMenuSceneLoaded() { ReportSceneEvent("MainMenuScene"); }
-void AnalyticsManager::OnGameplaySceneLoaded() { ReportSceneEvent("GameplayScene"); }
+void AnalyticsManager::OnSplashSceneLoaded() {
+    ReportSceneEvent("SplashScene");
+}
+void AnalyticsManager::OnMainMenuSceneLoaded() {
+    ReportSceneEvent("MainMenuScene");
+}
+void AnalyticsManager::OnGameplaySceneLoaded() {
+    ReportSceneEvent("GameplayScene");
+}
 
 }  // namespace offramp::game

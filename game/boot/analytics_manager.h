@@ -15,7 +15,7 @@ namespace offramp::game {
 
 class AnalyticsManager : public Component {
     OFFRAMP_CLASS(AnalyticsManager)
-public:
+   public:
     static inline Ref<AnalyticsManager> Instance;
 
     // Declares the operations; ReportLevelFail takes two arguments, more than a scene control

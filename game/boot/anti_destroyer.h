@@ -9,7 +9,7 @@ namespace offramp::game {
 
 class AntiDestroyer : public Component {
     OFFRAMP_CLASS(AntiDestroyer)
-public:
+   public:
     static inline Ref<AntiDestroyer> instance;
 
     // Cleared by the menu action of a level; while clear, a gameplay start hides the main-menu

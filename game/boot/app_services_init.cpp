@@ -7,9 +7,8 @@
 namespace offramp::game {
 
 void AppServicesInit::Reflect(ClassBuilder<AppServicesInit>& c) {
-    c.Computed("app", [](const AppServicesInit& s) {
-        return s.app ? Json(s.app->name) : Json(nullptr);
-    });
+    c.Computed("app",
+               [](const AppServicesInit& s) { return s.app ? Json(s.app->name) : Json(nullptr); });
     c.Action("InitiaizeWithDelay", &AppServicesInit::InitiaizeWithDelay);
 }
 

@@ -12,7 +12,7 @@ namespace offramp::game {
 
 class AppServicesInit : public Component {
     OFFRAMP_CLASS(AppServicesInit)
-public:
+   public:
     // The SDK's default application, set when the check comes back available. Owned by the SDK.
     const AppHandle* app = nullptr;
 
@@ -20,7 +20,7 @@ public:
     // Boot sequence: survives scene changes, then starts the dependency check.
     void InitiaizeWithDelay();
 
-private:
+   private:
     void OnDependencyResult(DependencyStatus status);
 };
 

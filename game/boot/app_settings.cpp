@@ -105,7 +105,9 @@ const AppSettings& GameSettings() {
     return *cached;
 }
 
-void ReloadGameSettings() { Cached().reset(); }
+void ReloadGameSettings() {
+    Cached().reset();
+}
 
 std::string MaskedForLog(const std::string& value) {
     if (value.size() <= 4) return std::string(value.size(), '*');

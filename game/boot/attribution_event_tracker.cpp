@@ -23,7 +23,9 @@ void AttributionEventTracker::Reflect(ClassBuilder<AttributionEventTracker>& c) 
     c.Action("TrackRewardedEvent", &AttributionEventTracker::TrackRewardedEvent);
 }
 
-void AttributionEventTracker::Awake() { ClaimInstance(instance, this); }
+void AttributionEventTracker::Awake() {
+    ClaimInstance(instance, this);
+}
 
 void AttributionEventTracker::TrackTutorialComplete() {
     Services::Current().attribution->TrackEvent(AttributionEvent(tutorialCompletedToken));

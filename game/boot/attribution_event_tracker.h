@@ -15,7 +15,7 @@ namespace offramp::game {
 
 class AttributionEventTracker : public Component {
     OFFRAMP_CLASS(AttributionEventTracker)
-public:
+   public:
     static inline Ref<AttributionEventTracker> instance;
 
     // The event tokens, from the settings at construction.

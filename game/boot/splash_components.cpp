@@ -27,7 +27,9 @@ void SplashScreen_SDKInitializer::Reflect(ClassBuilder<SplashScreen_SDKInitializ
     c.Field("SdkManager", &SplashScreen_SDKInitializer::SdkManager);
 }
 
-void SplashScreen_SDKInitializer::Start() { StartCoroutine(BootSequence()); }
+void SplashScreen_SDKInitializer::Start() {
+    StartCoroutine(BootSequence());
+}
 
 Task SplashScreen_SDKInitializer::BootSequence() {
     LockFrameRate();
@@ -56,7 +58,9 @@ Task SplashScreen_SDKInitializer::BootSequence() {
 
 // --- splashLoader -------------------------------------------------------------------------------
 
-void splashLoader::Start() { StartCoroutine(LoadMenu()); }
+void splashLoader::Start() {
+    StartCoroutine(LoadMenu());
+}
 
 Task splashLoader::LoadMenu() {
     co_await WaitForSeconds(kBeforeMenu);
@@ -65,15 +69,20 @@ Task splashLoader::LoadMenu() {
 
 // --- FPSLock, KeepAcrossScenes ------------------------------------------------------------------
 
-void FPSLock::Start() { LockFrameRate(); }
+void FPSLock::Start() {
+    LockFrameRate();
+}
 
-void KeepAcrossScenes::Awake() { DontDestroyOnLoad(gameObject()); }
+void KeepAcrossScenes::Awake() {
+    DontDestroyOnLoad(gameObject());
+}
 
 // --- SplashLoadingBar ---------------------------------------------------------------------------
 
 void SplashLoadingBar::Update() {
     elapsed += Time::deltaTime();
-    if (Image* image = fill.get()) image->fillAmount = duration > 0 ? std::min(1.0f, elapsed / duration) : 1.0f;
+    if (Image* image = fill.get())
+        image->fillAmount = duration > 0 ? std::min(1.0f, elapsed / duration) : 1.0f;
 }
 
 }  // namespace offramp::game

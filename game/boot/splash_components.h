@@ -23,7 +23,7 @@ inline constexpr int kGameplaySceneIndex = 2;
 
 class SplashScreen_SDKInitializer : public Component {
     OFFRAMP_CLASS(SplashScreen_SDKInitializer)
-public:
+   public:
     Ref<AdsManager> adsManager;
     Ref<AppServicesInit> servicesInit;
     Ref<AnalyticsManager> SdkManager;
@@ -38,27 +38,27 @@ public:
     // Starts the boot sequence.
     void Start() override;
 
-private:
+   private:
     Task BootSequence();
 };
 
 // The simple alternative start-up: opens the menu in the background after 3 s, starting no SDK.
 class splashLoader : public Component {
     OFFRAMP_CLASS(splashLoader)
-public:
+   public:
     static constexpr float kBeforeMenu = 3.0f;
     static void Reflect(ClassBuilder<splashLoader>&) {}
     // Starts the wait that ends in the menu load.
     void Start() override;
 
-private:
+   private:
     Task LoadMenu();
 };
 
 // Fixes 60 frames per second with vertical sync off, before its first frame.
 class FPSLock : public Component {
     OFFRAMP_CLASS(FPSLock)
-public:
+   public:
     static void Reflect(ClassBuilder<FPSLock>&) {}
     // Sets the target frame rate to 60 and the vertical-sync count to 0.
     void Start() override;
@@ -70,7 +70,7 @@ public:
 // check for copies, so every object carrying it is kept.
 class KeepAcrossScenes : public Component {
     OFFRAMP_CLASS(KeepAcrossScenes)
-public:
+   public:
     static void Reflect(ClassBuilder<KeepAcrossScenes>&) {}
     // Marks the object to survive scene changes.
     void Awake() override;
@@ -84,7 +84,7 @@ namespace offramp::game {
 // full when the menu loads.
 class SplashLoadingBar : public Component {
     OFFRAMP_CLASS(SplashLoadingBar)
-public:
+   public:
     Ref<Image> fill;
     float duration = SplashScreen_SDKInitializer::kBeforeAds +
                      SplashScreen_SDKInitializer::kBeforeAnalytics +

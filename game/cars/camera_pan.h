@@ -10,7 +10,7 @@ namespace offramp::game {
 
 class CameraPan : public Component {
     OFFRAMP_CLASS(CameraPan)
-public:
+   public:
     Ref<Camera> cameraToZoom;
     float fromOrthoSize = 0;
     float duration = 1;
@@ -27,7 +27,7 @@ public:
     // zoom has moved). After the zoom is over the framing is simply taken.
     void Reframe(float authoredOrthoSize);
 
-private:
+   private:
     bool zoomOver_ = false;
 };
 

@@ -5,7 +5,9 @@
 
 namespace offramp::game {
 
-void CoinPlayer::Reflect(ClassBuilder<CoinPlayer>& c) { c.Field("thisCar", &CoinPlayer::thisCar); }
+void CoinPlayer::Reflect(ClassBuilder<CoinPlayer>& c) {
+    c.Field("thisCar", &CoinPlayer::thisCar);
+}
 
 void CoinPlayer::OnTriggerEnter(BoxCollider* other) {
     if (!other || !other->gameObject()->CompareTag("Car")) return;

@@ -14,7 +14,7 @@ class WaypointManager;
 
 class CoinPlayer : public Component {
     OFFRAMP_CLASS(CoinPlayer)
-public:
+   public:
     // The last car that entered the volume.
     Ref<WaypointManager> thisCar;
 

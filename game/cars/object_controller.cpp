@@ -13,13 +13,16 @@ void ObjectController::Reflect(ClassBuilder<ObjectController>& c) {
     c.Field("currentWaypointIndex", &ObjectController::currentWaypointIndex);
     c.Field("isMoving", &ObjectController::isMoving);
     c.Field("pathPoints", &ObjectController::pathPoints);
-    c.Computed("isAnyObjectMoving", [](const ObjectController&) { return Json(isAnyObjectMoving); });
+    c.Computed("isAnyObjectMoving",
+               [](const ObjectController&) { return Json(isAnyObjectMoving); });
     c.Field("isCurrentObjectMoving", &ObjectController::isCurrentObjectMoving);
     c.Field("initialRotation", &ObjectController::initialRotation);
     c.Action("ResetMovementFlags", &ObjectController::ResetMovementFlags);
 }
 
-void ObjectController::Start() { initialRotation = transform()->rotation(); }
+void ObjectController::Start() {
+    initialRotation = transform()->rotation();
+}
 
 void ObjectController::OnDestroy() {
     // Otherwise a scene reloaded mid-drive would keep every mover of the next one from moving.
@@ -39,14 +42,16 @@ void ObjectController::OnMouseDown() {
 
 Task ObjectController::TurnTo(Quat target) {
     while (Quat::Angle(transform()->rotation(), target) > kTurnDoneDegrees) {
-        transform()->SetRotation(Quat::Slerp(transform()->rotation(), target, Time::deltaTime() * kTurnRate));
+        transform()->SetRotation(
+            Quat::Slerp(transform()->rotation(), target, Time::deltaTime() * kTurnRate));
         co_await NextFrame{};
     }
 }
 
 Task ObjectController::DriveTo(Vec3 point) {
     while (Vec3::Distance(transform()->position(), point) > kReached) {
-        transform()->SetPosition(Vec3::MoveTowards(transform()->position(), point, speed * Time::deltaTime()));
+        transform()->SetPosition(
+            Vec3::MoveTowards(transform()->position(), point, speed * Time::deltaTime()));
         co_await NextFrame{};
     }
 }

@@ -18,7 +18,7 @@ namespace offramp::game {
 
 class ObjectController : public Component {
     OFFRAMP_CLASS(ObjectController)
-public:
+   public:
     // A turn stops within this many degrees of its target; smaller turns are skipped.
     static constexpr float kTurnDoneDegrees = 1.0f;
     // The slerp factor of a turn, per second.
@@ -56,7 +56,7 @@ public:
     // The drive back along the passed points.
     Task ReturnAlongPath();
 
-private:
+   private:
     // Frames of turning toward `target` until within kTurnDoneDegrees.
     Task TurnTo(Quat target);
     // Frames of driving toward `point` until within kReached.

@@ -24,7 +24,9 @@ std::vector<Material> MakeSet(const char* name, const Color (&colors)[5]) {
     return set;
 }
 
-MeshRenderer* RendererOf(GameObject* g) { return g ? g->GetComponent<MeshRenderer>() : nullptr; }
+MeshRenderer* RendererOf(GameObject* g) {
+    return g ? g->GetComponent<MeshRenderer>() : nullptr;
+}
 
 GameObject* ChildOf(const Ref<GameObject>& g, int i) {
     if (!g) return nullptr;
@@ -35,11 +37,16 @@ GameObject* ChildOf(const Ref<GameObject>& g, int i) {
 // The set of colour number `n` (0 purple, 1 seaGreen, 2 red, 3 orange), null for any other.
 const std::vector<Material>* SetByNumber(const GameManager& gm, int n) {
     switch (n) {
-        case 0: return &gm.purple;
-        case 1: return &gm.seaGreen;
-        case 2: return &gm.red;
-        case 3: return &gm.orange;
-        default: return nullptr;
+        case 0:
+            return &gm.purple;
+        case 1:
+            return &gm.seaGreen;
+        case 2:
+            return &gm.red;
+        case 3:
+            return &gm.orange;
+        default:
+            return nullptr;
     }
 }
 
@@ -47,21 +54,36 @@ const std::vector<Material>* SetByNumber(const GameManager& gm, int n) {
 
 std::vector<Material> OwnCarMaterials() {
     // The route-kind colours the player learns on the first boards.
-    const Color c[5] = {{0.9f, 0.22f, 0.25f, 1}, {0.6f, 0.3f, 0.85f, 1}, {0.2f, 0.75f, 0.35f, 1},
-                        {0.98f, 0.6f, 0.12f, 1}, {0.22f, 0.5f, 0.93f, 1}};
+    const Color c[5] = {{0.9f, 0.22f, 0.25f, 1},
+                        {0.6f, 0.3f, 0.85f, 1},
+                        {0.2f, 0.75f, 0.35f, 1},
+                        {0.98f, 0.6f, 0.12f, 1},
+                        {0.22f, 0.5f, 0.93f, 1}};
     return MakeSet("own", c);
 }
 
 void SetCarPaintSets(GameManager& gm) {
     // Each set keeps the five route kinds apart by shade within its own family.
-    const Color purple[5] = {{0.42f, 0.16f, 0.55f, 1}, {0.78f, 0.52f, 0.95f, 1}, {0.58f, 0.3f, 0.82f, 1},
-                             {0.92f, 0.35f, 0.78f, 1}, {0.3f, 0.28f, 0.8f, 1}};
-    const Color red[5] = {{0.55f, 0.08f, 0.1f, 1}, {0.95f, 0.45f, 0.45f, 1}, {0.85f, 0.16f, 0.2f, 1},
-                          {0.98f, 0.42f, 0.18f, 1}, {0.75f, 0.1f, 0.4f, 1}};
-    const Color seaGreen[5] = {{0.05f, 0.4f, 0.35f, 1}, {0.5f, 0.88f, 0.75f, 1}, {0.18f, 0.7f, 0.55f, 1},
-                               {0.55f, 0.8f, 0.25f, 1}, {0.15f, 0.55f, 0.75f, 1}};
-    const Color orange[5] = {{0.6f, 0.28f, 0.05f, 1}, {1.0f, 0.75f, 0.4f, 1}, {0.95f, 0.5f, 0.1f, 1},
-                             {0.98f, 0.82f, 0.15f, 1}, {0.85f, 0.35f, 0.25f, 1}};
+    const Color purple[5] = {{0.42f, 0.16f, 0.55f, 1},
+                             {0.78f, 0.52f, 0.95f, 1},
+                             {0.58f, 0.3f, 0.82f, 1},
+                             {0.92f, 0.35f, 0.78f, 1},
+                             {0.3f, 0.28f, 0.8f, 1}};
+    const Color red[5] = {{0.55f, 0.08f, 0.1f, 1},
+                          {0.95f, 0.45f, 0.45f, 1},
+                          {0.85f, 0.16f, 0.2f, 1},
+                          {0.98f, 0.42f, 0.18f, 1},
+                          {0.75f, 0.1f, 0.4f, 1}};
+    const Color seaGreen[5] = {{0.05f, 0.4f, 0.35f, 1},
+                               {0.5f, 0.88f, 0.75f, 1},
+                               {0.18f, 0.7f, 0.55f, 1},
+                               {0.55f, 0.8f, 0.25f, 1},
+                               {0.15f, 0.55f, 0.75f, 1}};
+    const Color orange[5] = {{0.6f, 0.28f, 0.05f, 1},
+                             {1.0f, 0.75f, 0.4f, 1},
+                             {0.95f, 0.5f, 0.1f, 1},
+                             {0.98f, 0.82f, 0.15f, 1},
+                             {0.85f, 0.35f, 0.25f, 1}};
     gm.purple = MakeSet("purple", purple);
     gm.red = MakeSet("red", red);
     gm.seaGreen = MakeSet("seaGreen", seaGreen);

@@ -21,20 +21,20 @@ class GameManager;
 // The placeholder model's marker; no fields, no behaviour.
 class thisCar : public Component {
     OFFRAMP_CLASS(thisCar)
-public:
+   public:
     static void Reflect(ClassBuilder<thisCar>&) {}
 };
 
 // A marker of the level content that nothing refers to.
 class CHANGEcAR : public Component {
     OFFRAMP_CLASS(CHANGEcAR)
-public:
+   public:
     static void Reflect(ClassBuilder<CHANGEcAR>&) {}
 };
 
 class ReplaceCar : public Component {
     OFFRAMP_CLASS(ReplaceCar)
-public:
+   public:
     // Route kinds as `turn` numbers them, each an index into every material set.
     static constexpr int kUTurnRight = 0, kUTurnLeft = 1, kLeft = 2, kRight = 3, kStraight = 4;
     // The name every created body is given.
@@ -68,7 +68,7 @@ public:
     // Repaints with the colour set now selected on the game manager and draws a new selection.
     void RandomColors();
 
-private:
+   private:
     // Gives children 0, 1 and 2 of the body entry `turn` of `set`; false when a part is missing.
     bool PaintParts(const std::vector<Material>& set);
     // Entry `turn` of `set`, or null (with a warning) when the set is too short.

@@ -87,9 +87,12 @@ GameManager* WaypointManager::Manager() const {
     return GameManager::Instance.get();
 }
 
-// --- [Set-up] --------------------------------------------------------------------------------------
+// --- [Set-up]
+// --------------------------------------------------------------------------------------
 
-void WaypointManager::Awake() { carsList2 = carsList; }
+void WaypointManager::Awake() {
+    carsList2 = carsList;
+}
 
 void WaypointManager::Start() {
     flyAnimator = GetComponent<Animator>();
@@ -103,20 +106,24 @@ void WaypointManager::Start() {
     GameManager* gm = GameManager::Instance.get();
     if (ambulance && gm) {
         gm->ambulanceCount = ambulanceCount;
-        if (LevelInfo* e = gm->CurrentEntry(); e && !e->SpecialCars.empty()) gm->UpdateAmbulanceCount();
+        if (LevelInfo* e = gm->CurrentEntry(); e && !e->SpecialCars.empty())
+            gm->UpdateAmbulanceCount();
     }
     anim = GetComponentInChildren<Animator>();
-    if (!waypoints.empty() && waypoints[0]) transform()->SetPosition(waypoints[0]->transform()->position());
+    if (!waypoints.empty() && waypoints[0])
+        transform()->SetPosition(waypoints[0]->transform()->position());
     initialPosition = (!waypoints.empty() && waypoints[0]) ? waypoints[0]->transform()->position()
                                                            : transform()->position();
     initialRotation = transform()->rotation();
     initialSpeed = speed;
     gameManager = gm;
     if (ambulance && ambulanceCount && gm)
-        if (LevelInfo* e = gm->CurrentEntry()) ambulanceCount->text = std::to_string(e->movesForSpecialVehicle);
+        if (LevelInfo* e = gm->CurrentEntry())
+            ambulanceCount->text = std::to_string(e->movesForSpecialVehicle);
 }
 
-// --- [Tap] -------------------------------------------------------------------------------------------
+// --- [Tap]
+// -------------------------------------------------------------------------------------------
 
 void WaypointManager::OnMouseDown() {
     GameManager* gm = Manager();
@@ -211,7 +218,8 @@ void WaypointManager::MoveAlongPath() {
     if (gm && e && (e->CarCount <= 1 || (ambulance && carsList.empty()))) {
         // The last car is on its way: nothing may interrupt it any more.
         if (gm->settingButton)
-            if (auto* b = gm->settingButton->GetComponent<Button>(); b && b->enabled()) b->SetEnabled(false);
+            if (auto* b = gm->settingButton->GetComponent<Button>(); b && b->enabled())
+                b->SetEnabled(false);
         Show(gm->hintButton, false);
         Show(gm->flyingButton, false);
     }
@@ -257,11 +265,16 @@ void WaypointManager::RotateTowards(Vec3 targetPosition) {
     t->SetRotation(Quat::Slerp(t->rotation(), look, Time::deltaTime() * rate));
 }
 
-void WaypointManager::UpdateState() { isMoving = true; }
+void WaypointManager::UpdateState() {
+    isMoving = true;
+}
 
-void WaypointManager::CarDestroy() { gameObject()->SetActive(false); }
+void WaypointManager::CarDestroy() {
+    gameObject()->SetActive(false);
+}
 
-// --- [Crash and drive back] -----------------------------------------------------------------------
+// --- [Crash and drive back]
+// -----------------------------------------------------------------------
 
 void WaypointManager::OnCollisionEnter(const Collision& collision) {
     // A car sent by a tap never handles its own crashes; the car it runs into does.
@@ -317,7 +330,9 @@ Task WaypointManager::StartReturnToStartCoRoutine(float t) {
     currentWaypointIndex = visitedWaypoints.empty() ? 0 : int(visitedWaypoints.size()) - 1;
 }
 
-void WaypointManager::CallingCorotine(float t) { StartCoroutine(StartReturnToStartCoRoutine(t)); }
+void WaypointManager::CallingCorotine(float t) {
+    StartCoroutine(StartReturnToStartCoRoutine(t));
+}
 
 void WaypointManager::ReturnToStart() {
     GameManager* gm = Manager();

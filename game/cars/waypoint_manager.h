@@ -29,7 +29,7 @@ class ReplaceCar;
 
 class WaypointManager : public Component {
     OFFRAMP_CLASS(WaypointManager)
-public:
+   public:
     // --- Fields, in the design's declaration order --------------------------------------------
     bool carCollected = false;
     Ref<Animator> anim;
@@ -123,7 +123,7 @@ public:
     // Signal volumes of the road.
     void OnTriggerEnter(BoxCollider* other) override;
 
-private:
+   private:
     // The level's GameManager: the one taken at set-up, or the scene's instance before that.
     GameManager* Manager() const;
     // Moves the car toward `target` by at most `step` without passing it.

@@ -45,7 +45,9 @@ void CurrencyManager::RemoveCoins(int Value) {
     prefs.Save();
 }
 
-int CurrencyManager::GetCoins() { return PrefStore::Current().GetInt(COINS, 0); }
+int CurrencyManager::GetCoins() {
+    return PrefStore::Current().GetInt(COINS, 0);
+}
 
 GameObject* CreateCurrencyManager(Scene& scene) {
     GameObject* object = scene.CreateObject("CurrencyManager");

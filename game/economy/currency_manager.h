@@ -19,7 +19,7 @@ namespace offramp::game {
 
 class CurrencyManager : public Component {
     OFFRAMP_CLASS(CurrencyManager)
-public:
+   public:
     // The stored key of the balance.
     static inline const std::string COINS = "_Coins";
     // The live coin keeper, or empty.

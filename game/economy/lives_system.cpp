@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kLivesKey = "currentLives";
 constexpr const char* kNextLifeKey = "nextLifeTime";
 
-DateTime Now() { return WallClock::Current().Now(); }
+DateTime Now() {
+    return WallClock::Current().Now();
+}
 }  // namespace
 
 void LivesSystem::Reflect(ClassBuilder<LivesSystem>& c) {
@@ -45,7 +47,9 @@ void LivesSystem::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-void LivesSystem::Start() { EnsureLoaded(); }
+void LivesSystem::Start() {
+    EnsureLoaded();
+}
 
 void LivesSystem::EnsureLoaded() {
     if (loaded_) return;
@@ -71,8 +75,8 @@ void LivesSystem::EnsureLoaded() {
         // A deadline we cannot read (written under another device language, or damaged) counts
         // as now: the player then gets the pending life at the first check instead of waiting
         // on a time nobody can tell, and the next save rewrites the text in this culture.
-        Log::Warning("Saved \"nextLifeTime\" '" + text + "' does not read as a " +
-                     culture.Name() + " date and time (" + error + "); counting it as now");
+        Log::Warning("Saved \"nextLifeTime\" '" + text + "' does not read as a " + culture.Name() +
+                     " date and time (" + error + "); counting it as now");
         nextLifeTime = Now();
     }
 }
@@ -162,12 +166,10 @@ void LivesSystem::NotEnoughCoinsToaster() {
     // letting two slides fight over the position.
     Tweens::Cancel(notice);
     Ref<GameObject> ref(notice);
-    Tweens::MoveLocal(notice, Vec3{0, 0, 0}, 0.25f)
-        .SetEase(Ease::OutBack)
-        .OnComplete([ref] {
-            if (GameObject* n = ref.get())
-                Tweens::MoveLocal(n, Vec3{0, -1400, 0}, 0.25f).SetEase(Ease::InBack).SetDelay(0.5f);
-        });
+    Tweens::MoveLocal(notice, Vec3{0, 0, 0}, 0.25f).SetEase(Ease::OutBack).OnComplete([ref] {
+        if (GameObject* n = ref.get())
+            Tweens::MoveLocal(n, Vec3{0, -1400, 0}, 0.25f).SetEase(Ease::InBack).SetDelay(0.5f);
+    });
 }
 
 void LivesSystem::SaveData() {

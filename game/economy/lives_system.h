@@ -28,7 +28,7 @@ namespace offramp::game {
 
 class LivesSystem : public Component {
     OFFRAMP_CLASS(LivesSystem)
-public:
+   public:
     // The live lives keeper, or empty.
     static inline Ref<LivesSystem> instance;
 
@@ -77,7 +77,7 @@ public:
     // Build index of the gameplay scene a bought life starts.
     static constexpr int kGameplaySceneIndex = 2;
 
-private:
+   private:
     // Reads the saved state once. Operations call it first, so a level that spends a life in
     // its own before-first-frame hook (which may run before this keeper's, when the gameplay
     // scene is loaded directly) works on the saved count rather than an unloaded one.

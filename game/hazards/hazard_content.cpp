@@ -32,7 +32,9 @@ void MoveCounterFlash::Reflect(ClassBuilder<MoveCounterFlash>& c) {
     c.Field("showSeconds", &MoveCounterFlash::showSeconds);
 }
 
-void MoveCounterFlash::OnEnable() { StartCoroutine(HideLater()); }
+void MoveCounterFlash::OnEnable() {
+    StartCoroutine(HideLater());
+}
 
 Task MoveCounterFlash::HideLater() {
     co_await WaitForSeconds(showSeconds);

@@ -23,7 +23,7 @@ class TrafficDetector;
 
 class RedLightStopLine : public Component {
     OFFRAMP_CLASS(RedLightStopLine)
-public:
+   public:
     // The light whose red lamp decides; the line counts only while that lamp is shown.
     Ref<TrafficManager> light;
 
@@ -35,7 +35,7 @@ public:
 
 class MoveCounterFlash : public Component {
     OFFRAMP_CLASS(MoveCounterFlash)
-public:
+   public:
     Ref<TrafficDetector> detector;
     float showSeconds = 0.8f;
 
@@ -44,7 +44,7 @@ public:
     // The indicator was shown: it goes again after `showSeconds` and its detector's 0.2 s.
     void OnEnable() override;
 
-private:
+   private:
     Task HideLater();
 };
 

@@ -7,7 +7,9 @@
 
 namespace offramp::game {
 
-void Hurdelz::Reflect(ClassBuilder<Hurdelz>& c) { c.Field("hurdles", &Hurdelz::hurdles); }
+void Hurdelz::Reflect(ClassBuilder<Hurdelz>& c) {
+    c.Field("hurdles", &Hurdelz::hurdles);
+}
 
 void Hurdelz::OnTriggerEnter(BoxCollider* other) {
     if (!other) return;
@@ -18,7 +20,8 @@ void Hurdelz::OnTriggerEnter(BoxCollider* other) {
     GameManager* gm = GameManager::Instance.get();
     if (!controller->buldozer) {
         if (gm && gm->collisionParticles)
-            Instantiate(gm->collisionParticles.get(), car->transform()->position(), Quat::Identity());
+            Instantiate(gm->collisionParticles.get(), car->transform()->position(),
+                        Quat::Identity());
         controller->StartCoroutine(controller->StartReturnToStartCoRoutine(kReturnDelay));
         // A free car drove with a trigger collider; it goes home solid.
         if (other->isTrigger) other->isTrigger = false;
@@ -31,9 +34,12 @@ void Hurdelz::OnTriggerEnter(BoxCollider* other) {
     for (const Ref<GameObject>& c : e->Cars) {
         auto* wm = c ? c->GetComponent<WaypointManager>() : nullptr;
         if (!wm) continue;
-        if (entry(0)) wm->hurdel1 = false;
-        else if (entry(1)) wm->hurdel2 = false;
-        else if (entry(2)) wm->hurdel3 = false;
+        if (entry(0))
+            wm->hurdel1 = false;
+        else if (entry(1))
+            wm->hurdel2 = false;
+        else if (entry(2))
+            wm->hurdel3 = false;
     }
 }
 

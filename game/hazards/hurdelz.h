@@ -20,7 +20,7 @@ namespace offramp::game {
 
 class Hurdelz : public Component {
     OFFRAMP_CLASS(Hurdelz)
-public:
+   public:
     // Which hurdle this is: entry 0 true = hurdle 1, entry 1 = hurdle 2, entry 2 = hurdle 3.
     std::vector<bool> hurdles{false, false, false};
 

@@ -22,9 +22,11 @@ void PlayLoseSound() {
 void ReportFail(const char* kind) {
     GameManager* gm = GameManager::Instance.get();
     AnalyticsManager* analytics = AnalyticsManager::Instance.get();
-    if (gm && analytics) analytics->ReportLevelFail(gm->currentLevel, kind);
-    else Log::Warning(std::string("LevelManager: no ") + (gm ? "analytics manager" : "GameManager") +
-                      " is running; the " + kind + " failure is not reported");
+    if (gm && analytics)
+        analytics->ReportLevelFail(gm->currentLevel, kind);
+    else
+        Log::Warning(std::string("LevelManager: no ") + (gm ? "analytics manager" : "GameManager") +
+                     " is running; the " + kind + " failure is not reported");
 }
 }  // namespace
 
@@ -62,7 +64,9 @@ void LevelManager::Reflect(ClassBuilder<LevelManager>& c) {
     c.Action("carMove", &LevelManager::carMove);
 }
 
-void LevelManager::Awake() { ClaimInstance(Instance, this); }
+void LevelManager::Awake() {
+    ClaimInstance(Instance, this);
+}
 
 void LevelManager::Start() {
     isLevelFailed = false;
@@ -128,7 +132,9 @@ Task LevelManager::DelayPadFailCaller() {
     LevelfailForPadestrain();
 }
 
-void LevelManager::DelayFailPadestrian() { StartCoroutine(DelayPadFailCaller()); }
+void LevelManager::DelayFailPadestrian() {
+    StartCoroutine(DelayPadFailCaller());
+}
 
 void LevelManager::LevelfailForPadestrain() {
     Log::Info("Level Failed using LevelfailForPadestrain");
@@ -165,10 +171,17 @@ void LevelManager::LevelPopUp() {
     LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
     if (!e) return;
     switch (e->specialCarLevel) {
-        case 1: Show(ambulancePopUp, true); break;
-        case 2: Show(taxiPopUp, true); break;
-        case 3: Show(fireTruckPopUp, true); break;
-        default: break;
+        case 1:
+            Show(ambulancePopUp, true);
+            break;
+        case 2:
+            Show(taxiPopUp, true);
+            break;
+        case 3:
+            Show(fireTruckPopUp, true);
+            break;
+        default:
+            break;
     }
 }
 

@@ -26,7 +26,7 @@ namespace offramp::game {
 
 class LevelManager : public Component {
     OFFRAMP_CLASS(LevelManager)
-public:
+   public:
     static inline Ref<LevelManager> Instance;
 
     // Stored keys this class reads.

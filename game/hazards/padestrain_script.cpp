@@ -41,8 +41,8 @@ Task PadestrainScript::MoveToWaypoints() {
         const float dt = Time::deltaTime();
         const Vec3 d = target - t->position();
         // Standing on the target, the look rotation of the zero vector is the identity.
-        const Quat look = d.Normalized() == Vec3::Zero() ? Quat::Identity()
-                                                          : Quat::LookRotation(d, Vec3::Up());
+        const Quat look =
+            d.Normalized() == Vec3::Zero() ? Quat::Identity() : Quat::LookRotation(d, Vec3::Up());
         t->SetRotation(Quat::Slerp(t->rotation(), look, rotationSpeed * dt));
         t->SetPosition(Vec3::MoveTowards(t->position(), target, moveSpeed * dt));
         if (anim) anim->SetBool("Walk", true);
@@ -79,7 +79,8 @@ void PadestrainScript::OnTriggerEnter(BoxCollider* other) {
             if (a->ambulanceClip) a->ambulanceClip->Pause();
     if (controller) controller->isMoving = false;
     gm->noCarMove = true;
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->StartCoroutine(lm->DelayPadFailCaller());
+    if (LevelManager* lm = LevelManager::Instance.get())
+        lm->StartCoroutine(lm->DelayPadFailCaller());
 }
 
 }  // namespace offramp::game

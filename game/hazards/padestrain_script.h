@@ -21,7 +21,7 @@ namespace offramp::game {
 
 class PadestrainScript : public Component {
     OFFRAMP_CLASS(PadestrainScript)
-public:
+   public:
     std::vector<Ref<GameObject>> waypoints;
     float moveSpeed = 5;
     float rotationSpeed = 5;
@@ -40,7 +40,7 @@ public:
 
     int currentWaypointIndexState() const { return currentWaypointIndex; }
 
-private:
+   private:
     int currentWaypointIndex = 0;
 };
 

@@ -31,7 +31,8 @@ void HandCounter(const Ref<GameObject>& counter) {
 
 }  // namespace
 
-// --- PatientScript ---------------------------------------------------------------------------------
+// --- PatientScript
+// ---------------------------------------------------------------------------------
 
 void PatientScript::Reflect(ClassBuilder<PatientScript>& c) {
     c.Instance(&PatientScript::Instance);
@@ -46,9 +47,13 @@ void PatientScript::Reflect(ClassBuilder<PatientScript>& c) {
     c.Action("CarExplosion", &PatientScript::CarExplosion);
 }
 
-void PatientScript::Awake() { ClaimInstance(Instance, this); }
+void PatientScript::Awake() {
+    ClaimInstance(Instance, this);
+}
 
-void PatientScript::Start() { HandCounter(Counter); }
+void PatientScript::Start() {
+    HandCounter(Counter);
+}
 
 void PatientScript::OnTriggerEnter(BoxCollider* other) {
     if (!EmergencyVehicle(other)) return;
@@ -95,7 +100,8 @@ Task PatientScript::DestroyObject() {
     gameObject()->SetActive(false);
 }
 
-// --- PatientScriptV2 -------------------------------------------------------------------------------
+// --- PatientScriptV2
+// -------------------------------------------------------------------------------
 
 void PatientScriptV2::Reflect(ClassBuilder<PatientScriptV2>& c) {
     c.Field("help", &PatientScriptV2::help);
@@ -103,7 +109,9 @@ void PatientScriptV2::Reflect(ClassBuilder<PatientScriptV2>& c) {
     c.Field("Counter", &PatientScriptV2::Counter);
 }
 
-void PatientScriptV2::Start() { HandCounter(Counter); }
+void PatientScriptV2::Start() {
+    HandCounter(Counter);
+}
 
 void PatientScriptV2::OnTriggerEnter(BoxCollider* other) {
     if (!EmergencyVehicle(other)) return;
@@ -111,8 +119,10 @@ void PatientScriptV2::OnTriggerEnter(BoxCollider* other) {
     if (happy) happy->SetActive(true);
     // Served: the level can no longer fail for moves.
     GameManager* gm = GameManager::Instance.get();
-    if (LevelInfo* e = gm ? gm->CurrentEntry() : nullptr; e && !e->SpecialCars.empty() && e->SpecialCars[0])
-        if (auto* vehicle = e->SpecialCars[0]->GetComponent<WaypointManager>()) vehicle->specialCarMoved = true;
+    if (LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
+        e && !e->SpecialCars.empty() && e->SpecialCars[0])
+        if (auto* vehicle = e->SpecialCars[0]->GetComponent<WaypointManager>())
+            vehicle->specialCarMoved = true;
     PauseSource(&Audiomanager::ambulanceClip);
     StartCoroutine(DestroyObject());
 }

@@ -21,7 +21,7 @@ namespace offramp::game {
 
 class PatientScript : public Component {
     OFFRAMP_CLASS(PatientScript)
-public:
+   public:
     static inline Ref<PatientScript> Instance;
 
     Ref<ParticleSystem> fire;
@@ -50,7 +50,7 @@ public:
 
 class PatientScriptV2 : public Component {
     OFFRAMP_CLASS(PatientScriptV2)
-public:
+   public:
     Ref<GameObject> help;
     Ref<GameObject> happy;
     Ref<GameObject> Counter;

@@ -9,7 +9,8 @@
 
 namespace offramp::game {
 
-// --- TrafficManager --------------------------------------------------------------------------------
+// --- TrafficManager
+// --------------------------------------------------------------------------------
 
 void TrafficManager::Reflect(ClassBuilder<TrafficManager>& c) {
     c.Field("greenTimer", &TrafficManager::greenTimer);
@@ -24,7 +25,9 @@ void TrafficManager::Reflect(ClassBuilder<TrafficManager>& c) {
     c.Field("Stop", &TrafficManager::Stop);
 }
 
-void TrafficManager::Start() { StartCoroutine(RedLightsManagement()); }
+void TrafficManager::Start() {
+    StartCoroutine(RedLightsManagement());
+}
 
 void TrafficManager::ShowTimer(float scale, const std::string& sprite) {
     Image* image = timerImage.get();
@@ -73,7 +76,8 @@ Task TrafficManager::DestroySprite() {
     if (timerImage) timerImage->gameObject()->SetActive(false);
 }
 
-// --- TrafficDetector -------------------------------------------------------------------------------
+// --- TrafficDetector
+// -------------------------------------------------------------------------------
 
 void TrafficDetector::Reflect(ClassBuilder<TrafficDetector>& c) {
     c.Field("moveCOunter", &TrafficDetector::moveCOunter);
@@ -105,8 +109,12 @@ Task TrafficDetector::MoveCounteroff() {
     Show(moveCOunter, false);
 }
 
-void TrafficDetector::MoveCounteroffAction() { StartCoroutine(MoveCounteroff()); }
+void TrafficDetector::MoveCounteroffAction() {
+    StartCoroutine(MoveCounteroff());
+}
 
-void TrafficDetector::CounterOFF() { Show(moveCOunter, false); }
+void TrafficDetector::CounterOFF() {
+    Show(moveCOunter, false);
+}
 
 }  // namespace offramp::game

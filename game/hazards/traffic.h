@@ -23,7 +23,7 @@ namespace offramp::game {
 
 class TrafficManager : public Component {
     OFFRAMP_CLASS(TrafficManager)
-public:
+   public:
     float greenTimer = 0;
     Ref<GameObject> redlight;
     Ref<GameObject> greenLight;
@@ -48,7 +48,7 @@ public:
     // Hides the countdown 0.3 s after the last green digit.
     Task DestroySprite();
 
-private:
+   private:
     // Sets the countdown's scale and sprite.
     void ShowTimer(float scale, const std::string& sprite);
     // Waits closer together than a frame fall on the same instant.
@@ -59,7 +59,7 @@ private:
 
 class TrafficDetector : public Component {
     OFFRAMP_CLASS(TrafficDetector)
-public:
+   public:
     Ref<GameObject> moveCOunter;
     bool Green = false;
 
@@ -74,7 +74,7 @@ public:
     // The alternation flag, for the state dump.
     bool passThroughState() const { return passThrough; }
 
-private:
+   private:
     // Starts MoveCounteroff: the form in which scene controls call it by name.
     void MoveCounteroffAction();
     // Alternates for cars entering while `Green` is false; lives as long as the detector.

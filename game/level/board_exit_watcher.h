@@ -13,7 +13,7 @@ class LevelData;
 
 class BoardExitWatcher : public Component {
     OFFRAMP_CLASS(BoardExitWatcher)
-public:
+   public:
     Ref<LevelData> levelData;
     static void Reflect(ClassBuilder<BoardExitWatcher>& c);
     // The car was hidden: it left the board.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/fmath.h"
-
 #include "game/cars/camera_pan.h"
+#include "platform/core/fmath.h"
 #include "platform/runtime/camera.h"
 
 namespace offramp::game::level {

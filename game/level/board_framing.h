@@ -21,7 +21,7 @@ namespace offramp::game {
 
 class BoardFraming : public Component {
     OFFRAMP_CLASS(BoardFraming)
-public:
+   public:
     float orthographicSize = 10;
     static void Reflect(ClassBuilder<BoardFraming>& c);
     // The layout was shown.

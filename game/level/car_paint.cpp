@@ -13,15 +13,19 @@ namespace {
 
 int TurnOf(RouteKind r) {
     switch (r) {
-        case RouteKind::UTurnRight: return ReplaceCar::kUTurnRight;
-        case RouteKind::UTurnLeft: return ReplaceCar::kUTurnLeft;
-        case RouteKind::Left: return ReplaceCar::kLeft;
-        case RouteKind::Right: return ReplaceCar::kRight;
-        case RouteKind::Straight: return ReplaceCar::kStraight;
+        case RouteKind::UTurnRight:
+            return ReplaceCar::kUTurnRight;
+        case RouteKind::UTurnLeft:
+            return ReplaceCar::kUTurnLeft;
+        case RouteKind::Left:
+            return ReplaceCar::kLeft;
+        case RouteKind::Right:
+            return ReplaceCar::kRight;
+        case RouteKind::Straight:
+            return ReplaceCar::kStraight;
     }
     return ReplaceCar::kStraight;
 }
-
 
 GameObject* Part(Scene& s, const char* name, GameObject* parent, const char* mesh, Vec3 at,
                  bool shadow = false) {
@@ -43,7 +47,9 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
     Part(t, "rightWing", root, "wing", {0.2f, 0.2f, 0.2f});
     GameObject* cabin = Part(t, "cabin", root, "cabin", {0, 0.2f, 0});
     cabin->GetComponent<MeshRenderer>()->material.color = {0.85f, 0.9f, 0.95f, 1};
-    const Vec3 wheels[] = {{-0.21f, 0.08f, 0.28f}, {0.21f, 0.08f, 0.28f}, {-0.21f, 0.08f, -0.28f},
+    const Vec3 wheels[] = {{-0.21f, 0.08f, 0.28f},
+                           {0.21f, 0.08f, 0.28f},
+                           {-0.21f, 0.08f, -0.28f},
                            {0.21f, 0.08f, -0.28f}};
     for (const Vec3& w : wheels) Part(t, "wheel", root, "wheel", w);
     return root;
@@ -53,12 +59,18 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 
 const char* VehicleMesh(CarKind k) {
     switch (k) {
-        case CarKind::Car: return "car";
-        case CarKind::Taxi: return "taxi";
-        case CarKind::Ambulance: return "ambulance";
-        case CarKind::FireTruck: return "fire_truck";
-        case CarKind::Bulldozer: return "bulldozer";
-        case CarKind::Truck: return "truck";
+        case CarKind::Car:
+            return "car";
+        case CarKind::Taxi:
+            return "taxi";
+        case CarKind::Ambulance:
+            return "ambulance";
+        case CarKind::FireTruck:
+            return "fire_truck";
+        case CarKind::Bulldozer:
+            return "bulldozer";
+        case CarKind::Truck:
+            return "truck";
     }
     return "car";
 }

@@ -28,7 +28,8 @@ namespace {
 
 using nlohmann::json;
 
-// --- [Entries] the hazard entries as the builder uses them ----------------------------------------
+// --- [Entries] the hazard entries as the builder uses them
+// ----------------------------------------
 
 struct PointF {
     float x = 0, y = 0;  // cell coordinates; whole numbers are cell centres
@@ -87,12 +88,15 @@ struct Entries {
 
 // --- [Reading] ----------------------------------------------------------------------------------
 
-std::string CellText(Cell c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]"; }
+std::string CellText(Cell c) {
+    return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
+}
 
 // Reads the fields of one entry; every problem names the entry's field.
 class EntryReader {
-public:
-    EntryReader(const LevelFile& f, const json& entry, std::string base, std::vector<LevelProblem>& out)
+   public:
+    EntryReader(const LevelFile& f, const json& entry, std::string base,
+                std::vector<LevelProblem>& out)
         : f_(f), e_(entry), base_(std::move(base)), out_(out), start_(out.size()) {}
 
     bool ok() const { return out_.size() == start_; }
@@ -120,7 +124,8 @@ public:
     }
 
     static bool CellOf(const json& v, Cell& c) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
+            !v[1].is_number_integer())
             return false;
         c = {v[0].get<int>(), v[1].get<int>()};
         return true;
@@ -150,8 +155,10 @@ public:
     bool ReadHeading(const char* key, Heading& h, bool required) {
         const json* v = Get(key, required);
         if (!v) return false;
-        static const std::map<std::string, Heading> names{
-            {"north", Heading::North}, {"east", Heading::East}, {"south", Heading::South}, {"west", Heading::West}};
+        static const std::map<std::string, Heading> names{{"north", Heading::North},
+                                                          {"east", Heading::East},
+                                                          {"south", Heading::South},
+                                                          {"west", Heading::West}};
         auto it = v->is_string() ? names.find(v->get<std::string>()) : names.end();
         if (it == names.end()) {
             Problem(base_ + "/" + key, "must be one of \"north\", \"east\", \"south\", \"west\"");
@@ -164,8 +171,10 @@ public:
     void ReadBool(const char* key, bool& b) {
         const json* v = Get(key, false);
         if (!v) return;
-        if (!v->is_boolean()) Problem(base_ + "/" + key, "must be true or false");
-        else b = v->get<bool>();
+        if (!v->is_boolean())
+            Problem(base_ + "/" + key, "must be true or false");
+        else
+            b = v->get<bool>();
     }
 
     // A number from `min` to `max`.
@@ -180,7 +189,7 @@ public:
         x = v->get<float>();
     }
 
-private:
+   private:
     static std::string Num(float v) {
         char b[32];
         std::snprintf(b, sizeof b, "%g", double(v));
@@ -232,7 +241,8 @@ Entries ReadEntries(const LevelFile& f) {
     };
     auto each = [&](const json& list, const char* kind, auto&& read) {
         for (size_t i = 0; i < list.size(); ++i) {
-            EntryReader r(f, list[i], std::string("/hazards/") + kind + "/" + std::to_string(i), out.problems);
+            EntryReader r(f, list[i], std::string("/hazards/") + kind + "/" + std::to_string(i),
+                          out.problems);
             read(r, list[i]);
         }
     };
@@ -271,9 +281,10 @@ Entries ReadEntries(const LevelFile& f) {
                 const float t = float(s) / float(steps);
                 const PointF at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
                 if (const CarSpec* car = CarUnder(f, at, kPedestrianHalf)) {
-                    r.Problem(r.base() + "/path/" + std::to_string(k),
-                              "the walk runs into car '" + car->id +
-                                  "' where it stands; the pedestrian would be hit as the level starts");
+                    r.Problem(
+                        r.base() + "/path/" + std::to_string(k),
+                        "the walk runs into car '" + car->id +
+                            "' where it stands; the pedestrian would be hit as the level starts");
                     break;
                 }
             }
@@ -282,7 +293,8 @@ Entries ReadEntries(const LevelFile& f) {
     });
 
     each(f.hazards.lights, "lights", [&](EntryReader& r, const json&) {
-        r.Only({"cell", "heading", "greenTimer", "stopLine", "redSignal", "greenSignal", "detectors"});
+        r.Only(
+            {"cell", "heading", "greenTimer", "stopLine", "redSignal", "greenSignal", "detectors"});
         LightEntry l;
         if (r.ReadCell("cell", l.cell, true)) clear(r, l.cell, r.base() + "/cell");
         r.ReadHeading("heading", l.heading, true);
@@ -303,12 +315,15 @@ Entries ReadEntries(const LevelFile& f) {
                 for (auto it = dj.begin(); it != dj.end(); ++it)
                     if (it.key() != "cell" && it.key() != "green")
                         r.Problem(field + "/" + it.key(), "is not a field of a detector");
-                if (!dj.contains("cell")) r.Problem(field + "/cell", "is missing");
+                if (!dj.contains("cell"))
+                    r.Problem(field + "/cell", "is missing");
                 else if (r.ReadCell(nullptr, det.cell, true, &dj["cell"], field + "/cell"))
                     clear(r, det.cell, field + "/cell");
                 if (dj.contains("green")) {
-                    if (!dj["green"].is_boolean()) r.Problem(field + "/green", "must be true or false");
-                    else det.green = dj["green"].get<bool>();
+                    if (!dj["green"].is_boolean())
+                        r.Problem(field + "/green", "must be true or false");
+                    else
+                        det.green = dj["green"].get<bool>();
                 }
                 l.detectors.push_back(det);
             }
@@ -339,8 +354,10 @@ Entries ReadEntries(const LevelFile& f) {
         PatientEntry p;
         const json* kind = r.Get("kind", true);
         if (kind) {
-            if (*kind == "burning") p.burning = true;
-            else if (*kind != "patient") r.Problem(r.base() + "/kind", "must be \"patient\" or \"burning\"");
+            if (*kind == "burning")
+                p.burning = true;
+            else if (*kind != "patient")
+                r.Problem(r.base() + "/kind", "must be \"patient\" or \"burning\"");
         }
         if (r.ReadCell("cell", p.cell, true)) clear(r, p.cell, r.base() + "/cell");
         r.ReadHeading("side", p.side, false);
@@ -382,15 +399,21 @@ Entries ReadEntries(const LevelFile& f) {
 
 Vec3 Direction(Heading h) {
     switch (h) {
-        case Heading::North: return {0, 0, 1};
-        case Heading::East: return {1, 0, 0};
-        case Heading::South: return {0, 0, -1};
-        case Heading::West: return {-1, 0, 0};
+        case Heading::North:
+            return {0, 0, 1};
+        case Heading::East:
+            return {1, 0, 0};
+        case Heading::South:
+            return {0, 0, -1};
+        case Heading::West:
+            return {-1, 0, 0};
     }
     return {0, 0, 1};
 }
 
-Vec3 PointPosition(const LevelFile& f, PointF p) { return CellCenter(f, {0, 0}) + Vec3{p.x, 0, p.y}; }
+Vec3 PointPosition(const LevelFile& f, PointF p) {
+    return CellCenter(f, {0, 0}) + Vec3{p.x, 0, p.y};
+}
 
 MeshRenderer* Mesh(GameObject* g, const char* mesh, Color color, bool shadow = true) {
     auto* r = g->AddComponent<MeshRenderer>();
@@ -411,8 +434,8 @@ BoxCollider* Volume(GameObject* g, Vec3 size) {
     return box;
 }
 
-ParticleSystem* Effect(Scene& scene, const std::string& name, GameObject* parent, const char* effect,
-                       bool looping, bool playNow) {
+ParticleSystem* Effect(Scene& scene, const std::string& name, GameObject* parent,
+                       const char* effect, bool looping, bool playNow) {
     GameObject* g = scene.CreateObject(name, parent);
     auto* ps = g->AddComponent<ParticleSystem>();
     ps->effect = effect;
@@ -437,8 +460,8 @@ Image* WorldSprite(Scene& scene, const std::string& name, GameObject* parent, Ve
 }
 
 // The thin volume across a cell's entry edge for traffic heading `h`, placed in world space.
-GameObject* EdgeVolume(Scene& scene, const std::string& name, GameObject* parent, const LevelFile& f,
-                       Cell cell, Heading h) {
+GameObject* EdgeVolume(Scene& scene, const std::string& name, GameObject* parent,
+                       const LevelFile& f, Cell cell, Heading h) {
     GameObject* g = scene.CreateObject(name, parent);
     g->transform()->SetPosition(CellCenter(f, cell) - Direction(h) * 0.5f);
     g->transform()->SetRotation(HeadingRotation(h));
@@ -446,8 +469,8 @@ GameObject* EdgeVolume(Scene& scene, const std::string& name, GameObject* parent
     return g;
 }
 
-void BuildPedestrian(Scene& scene, const LevelFile& f, const PedestrianEntry& e, int n, GameObject* root,
-                     GameObject* routes) {
+void BuildPedestrian(Scene& scene, const LevelFile& f, const PedestrianEntry& e, int n,
+                     GameObject* root, GameObject* routes) {
     const std::string name = "Pedestrian" + std::to_string(n);
     GameObject* g = scene.CreateObject(name, root);
     g->transform()->SetPosition(PointPosition(f, e.path[0]));
@@ -507,9 +530,11 @@ void BuildLight(Scene& scene, const LevelFile& f, const LightEntry& e, int n, Ga
         GameObject* stop = EdgeVolume(scene, name + ".stopLine", red, f, e.cell, e.heading);
         stop->AddComponent<RedLightStopLine>()->light = tm;
     }
-    if (e.redSignal) EdgeVolume(scene, name + ".RedSignals", red, f, e.cell, e.heading)->tag = "RedSignals";
+    if (e.redSignal)
+        EdgeVolume(scene, name + ".RedSignals", red, f, e.cell, e.heading)->tag = "RedSignals";
     if (e.greenSignal)
-        EdgeVolume(scene, name + ".GreenSignals", green, f, e.cell, e.heading)->tag = "GreenSignals";
+        EdgeVolume(scene, name + ".GreenSignals", green, f, e.cell, e.heading)->tag =
+            "GreenSignals";
 
     for (const DetectorEntry& d : e.detectors) {
         const std::string dname = "Detector" + std::to_string(++detectorCount);
@@ -518,7 +543,8 @@ void BuildLight(Scene& scene, const LevelFile& f, const LightEntry& e, int n, Ga
         Volume(g, {0.9f, 0.5f, 0.9f});
         auto* det = g->AddComponent<TrafficDetector>();
         det->Green = d.green;
-        Image* counter = WorldSprite(scene, dname + ".moveCOunter", g, {0, 0.9f, 0}, "moves", 0.008f);
+        Image* counter =
+            WorldSprite(scene, dname + ".moveCOunter", g, {0, 0.9f, 0}, "moves", 0.008f);
         counter->gameObject()->AddComponent<MoveCounterFlash>()->detector = det;
         counter->gameObject()->SetActive(false);
         det->moveCOunter = counter->gameObject();
@@ -526,8 +552,8 @@ void BuildLight(Scene& scene, const LevelFile& f, const LightEntry& e, int n, Ga
 }
 
 // A volume over a whole road cell, or a bar across its entry edge for traffic of `heading`.
-GameObject* CellOrEdgeVolume(Scene& scene, const std::string& name, GameObject* root, const LevelFile& f,
-                             Cell cell, const std::optional<Heading>& heading) {
+GameObject* CellOrEdgeVolume(Scene& scene, const std::string& name, GameObject* root,
+                             const LevelFile& f, Cell cell, const std::optional<Heading>& heading) {
     if (heading) return EdgeVolume(scene, name, root, f, cell, *heading);
     GameObject* g = scene.CreateObject(name, root);
     g->transform()->SetPosition(CellCenter(f, cell));
@@ -535,11 +561,14 @@ GameObject* CellOrEdgeVolume(Scene& scene, const std::string& name, GameObject* 
     return g;
 }
 
-void BuildSignalVolume(Scene& scene, const LevelFile& f, const SignalEntry& e, int n, GameObject* root) {
-    CellOrEdgeVolume(scene, "SignalVolume" + std::to_string(n), root, f, e.cell, e.heading)->tag = e.tag;
+void BuildSignalVolume(Scene& scene, const LevelFile& f, const SignalEntry& e, int n,
+                       GameObject* root) {
+    CellOrEdgeVolume(scene, "SignalVolume" + std::to_string(n), root, f, e.cell, e.heading)->tag =
+        e.tag;
 }
 
-void BuildCoinVolume(Scene& scene, const LevelFile& f, const CoinVolumeEntry& e, int n, GameObject* root) {
+void BuildCoinVolume(Scene& scene, const LevelFile& f, const CoinVolumeEntry& e, int n,
+                     GameObject* root) {
     CellOrEdgeVolume(scene, "CoinVolume" + std::to_string(n), root, f, e.cell, e.heading)
         ->AddComponent<CoinPlayer>();
 }
@@ -557,7 +586,8 @@ GameObject* MoveCounter(Scene& scene, const std::string& name, GameObject* paren
     return g;
 }
 
-void BuildPatient(Scene& scene, const LevelFile& f, const PatientEntry& e, int n, GameObject* root) {
+void BuildPatient(Scene& scene, const LevelFile& f, const PatientEntry& e, int n,
+                  GameObject* root) {
     const std::string name = (e.burning ? "BurningSite" : "Patient") + std::to_string(n);
     // The volume covers the road cell the vehicle drives through; the prop stands beside it.
     GameObject* g = scene.CreateObject(name, root);
@@ -576,7 +606,8 @@ void BuildPatient(Scene& scene, const LevelFile& f, const PatientEntry& e, int n
         t->fontSize = 40;
         t->color = {1, 0.25f, 0.2f, 1};
         p->help = help;
-        p->happy = WorldSprite(scene, name + ".happy", prop, {0, 0.6f, 0}, "heart", 0.006f)->gameObject();
+        p->happy =
+            WorldSprite(scene, name + ".happy", prop, {0, 0.6f, 0}, "heart", 0.006f)->gameObject();
         p->happy->SetActive(false);
         p->Counter = MoveCounter(scene, name + ".Counter", prop);
         return;
@@ -607,8 +638,8 @@ float GroundDistance(Vec3 p, Vec3 a, Vec3 b) {
     return std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
 }
 
-void BuildHurdle(Scene& scene, const PlannedLevel& level, const HurdleEntry& e, int n, GameObject* root,
-                 LevelInfo& info) {
+void BuildHurdle(Scene& scene, const PlannedLevel& level, const HurdleEntry& e, int n,
+                 GameObject* root, LevelInfo& info) {
     const LevelFile& f = level.file;
     const std::string name = "Hurdle" + std::to_string(n);
     GameObject* g = scene.CreateObject(name, root);
@@ -629,7 +660,8 @@ void BuildHurdle(Scene& scene, const PlannedLevel& level, const HurdleEntry& e, 
         if (!wm || wm->buldozer) continue;
         const std::vector<Vec3>& pts = level.routes[i].waypoints;
         bool crosses = false;
-        for (size_t k = 0; k + 1 < pts.size() && !crosses; ++k) crosses = GroundDistance(at, pts[k], pts[k + 1]) < 0.45f;
+        for (size_t k = 0; k + 1 < pts.size() && !crosses; ++k)
+            crosses = GroundDistance(at, pts[k], pts[k + 1]) < 0.45f;
         if (!crosses) continue;
         if (number == 1) wm->hurdel1 = true;
         if (number == 2) wm->hurdel2 = true;
@@ -639,7 +671,9 @@ void BuildHurdle(Scene& scene, const PlannedLevel& level, const HurdleEntry& e, 
 
 }  // namespace
 
-std::vector<LevelProblem> CheckHazards(const PlannedLevel& level) { return ReadEntries(level.file).problems; }
+std::vector<LevelProblem> CheckHazards(const PlannedLevel& level) {
+    return ReadEntries(level.file).problems;
+}
 
 void BuildHazards(Scene& scene, const PlannedLevel& level, LevelInfo& info, GameObject* root) {
     const LevelFile& f = level.file;
@@ -647,9 +681,11 @@ void BuildHazards(Scene& scene, const PlannedLevel& level, LevelInfo& info, Game
     for (const LevelProblem& p : entries.problems)
         Log::Error(p.Text() + " (this hazard is left out of the board)");
 
-    GameObject* routes = entries.pedestrians.empty() ? nullptr : scene.CreateObject("PedestrianRoutes", root);
+    GameObject* routes =
+        entries.pedestrians.empty() ? nullptr : scene.CreateObject("PedestrianRoutes", root);
     int n = 0;
-    for (const PedestrianEntry& e : entries.pedestrians) BuildPedestrian(scene, f, e, ++n, root, routes);
+    for (const PedestrianEntry& e : entries.pedestrians)
+        BuildPedestrian(scene, f, e, ++n, root, routes);
     n = 0;
     int detectors = 0;
     for (const LightEntry& e : entries.lights) BuildLight(scene, f, e, ++n, root, detectors);

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "game/cars/waypoint_manager.h"
-#include "game/level/car_paint.h"
 #include "game/level/board_exit_watcher.h"
 #include "game/level/board_framing.h"
+#include "game/level/car_paint.h"
 #include "game/level/hazard_builder.h"
 #include "game/play/gameplay_parts.h"
 #include "game/play/level_data.h"
@@ -24,22 +24,32 @@ namespace {
 // A car's colour tells its route kind; the paint sets of later levels recolour it.
 Color RouteColor(RouteKind r) {
     switch (r) {
-        case RouteKind::Straight: return {0.22f, 0.5f, 0.93f, 1};
-        case RouteKind::Left: return {0.2f, 0.75f, 0.35f, 1};
-        case RouteKind::Right: return {0.98f, 0.6f, 0.12f, 1};
-        case RouteKind::UTurnLeft: return {0.6f, 0.3f, 0.85f, 1};
-        case RouteKind::UTurnRight: return {0.9f, 0.22f, 0.25f, 1};
+        case RouteKind::Straight:
+            return {0.22f, 0.5f, 0.93f, 1};
+        case RouteKind::Left:
+            return {0.2f, 0.75f, 0.35f, 1};
+        case RouteKind::Right:
+            return {0.98f, 0.6f, 0.12f, 1};
+        case RouteKind::UTurnLeft:
+            return {0.6f, 0.3f, 0.85f, 1};
+        case RouteKind::UTurnRight:
+            return {0.9f, 0.22f, 0.25f, 1};
     }
     return {1, 1, 1, 1};
 }
 
 const char* RouteArrow(RouteKind r) {
     switch (r) {
-        case RouteKind::Straight: return "arrow_straight";
-        case RouteKind::Left: return "arrow_left";
-        case RouteKind::Right: return "arrow_right";
-        case RouteKind::UTurnLeft: return "arrow_uturn_left";
-        case RouteKind::UTurnRight: return "arrow_uturn_right";
+        case RouteKind::Straight:
+            return "arrow_straight";
+        case RouteKind::Left:
+            return "arrow_left";
+        case RouteKind::Right:
+            return "arrow_right";
+        case RouteKind::UTurnLeft:
+            return "arrow_uturn_left";
+        case RouteKind::UTurnRight:
+            return "arrow_uturn_right";
     }
     return "arrow_straight";
 }
@@ -211,7 +221,9 @@ LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> lev
     info.CarCount = f.carCount;
     info.ambulanceCountForSiren = f.siren;
     info.specialCarLevel = f.introduction;
-    info.placeContent = [level = std::move(level)](LevelInfo& placed) { PlaceLayoutContent(*level, placed); };
+    info.placeContent = [level = std::move(level)](LevelInfo& placed) {
+        PlaceLayoutContent(*level, placed);
+    };
     return info;
 }
 

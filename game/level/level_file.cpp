@@ -18,20 +18,26 @@ int NestingDepth(const std::string& text) {
     bool inString = false, escaped = false;
     for (char ch : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
             continue;
         }
-        if (ch == '"') inString = true;
-        else if (ch == '[' || ch == '{') deepest = std::max(deepest, ++depth);
-        else if (ch == ']' || ch == '}') --depth;
+        if (ch == '"')
+            inString = true;
+        else if (ch == '[' || ch == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (ch == ']' || ch == '}')
+            --depth;
     }
     return deepest;
 }
 
 class Reader {
-public:
+   public:
     Reader(std::string source, std::vector<LevelProblem>& problems)
         : source_(std::move(source)), problems_(problems) {}
 
@@ -106,7 +112,7 @@ public:
         }
     }
 
-private:
+   private:
     std::string source_;
     std::vector<LevelProblem>& problems_;
 };
@@ -127,25 +133,27 @@ std::string NameList(const std::map<std::string, E>& names) {
 }
 
 const std::map<std::string, Heading>& Headings() {
-    static const std::map<std::string, Heading> m = {
-        {"north", Heading::North}, {"east", Heading::East},
-        {"south", Heading::South}, {"west", Heading::West}};
+    static const std::map<std::string, Heading> m = {{"north", Heading::North},
+                                                     {"east", Heading::East},
+                                                     {"south", Heading::South},
+                                                     {"west", Heading::West}};
     return m;
 }
 const std::map<std::string, CarKind>& Kinds() {
-    static const std::map<std::string, CarKind> m = {
-        {"car", CarKind::Car},           {"taxi", CarKind::Taxi},
-        {"ambulance", CarKind::Ambulance}, {"fire truck", CarKind::FireTruck},
-        {"bulldozer", CarKind::Bulldozer}, {"truck", CarKind::Truck}};
+    static const std::map<std::string, CarKind> m = {{"car", CarKind::Car},
+                                                     {"taxi", CarKind::Taxi},
+                                                     {"ambulance", CarKind::Ambulance},
+                                                     {"fire truck", CarKind::FireTruck},
+                                                     {"bulldozer", CarKind::Bulldozer},
+                                                     {"truck", CarKind::Truck}};
     return m;
 }
 const std::map<std::string, RouteKind>& Routes() {
-    static const std::map<std::string, RouteKind> m = {
-        {"straight", RouteKind::Straight},
-        {"left", RouteKind::Left},
-        {"right", RouteKind::Right},
-        {"u-turn left", RouteKind::UTurnLeft},
-        {"u-turn right", RouteKind::UTurnRight}};
+    static const std::map<std::string, RouteKind> m = {{"straight", RouteKind::Straight},
+                                                       {"left", RouteKind::Left},
+                                                       {"right", RouteKind::Right},
+                                                       {"u-turn left", RouteKind::UTurnLeft},
+                                                       {"u-turn right", RouteKind::UTurnRight}};
     return m;
 }
 
@@ -216,8 +224,9 @@ void ReadCars(Reader& r, const json& root, LevelFile& level) {
         bool ok = true;
         if (r.String(c, base, "id", true, car.id)) {
             if (!ValidId(car.id)) {
-                r.Problem(base + "/id", "must be 1 to 32 letters, digits, '_' or '-' (scripts "
-                                        "name cars by it)");
+                r.Problem(base + "/id",
+                          "must be 1 to 32 letters, digits, '_' or '-' (scripts "
+                          "name cars by it)");
                 ok = false;
             } else if (!ids.insert(car.id).second) {
                 r.Problem(base + "/id", "'" + car.id + "' is used by another car");
@@ -247,11 +256,12 @@ void ReadCars(Reader& r, const json& root, LevelFile& level) {
             ok = false;
         }
         car.length = (car.kind == CarKind::Truck || car.kind == CarKind::FireTruck) ? 2 : 1;
-        if (c.contains("length")) ok &= r.Int(c, base, "length", false, 1, kMaxCarLength, car.length);
+        if (c.contains("length"))
+            ok &= r.Int(c, base, "length", false, 1, kMaxCarLength, car.length);
         if (r.String(c, base, "route", true, text)) {
             if (!ParseName(text, Routes(), car.route)) {
-                r.Problem(base + "/route",
-                          "unknown route kind '" + text + "' (expected " + NameList(Routes()) + ")");
+                r.Problem(base + "/route", "unknown route kind '" + text + "' (expected " +
+                                               NameList(Routes()) + ")");
                 ok = false;
             }
         } else {
@@ -259,8 +269,10 @@ void ReadCars(Reader& r, const json& root, LevelFile& level) {
         }
         if (c.contains("turnAt")) {
             Cell t;
-            if (r.CellAt(c, base, "turnAt", false, t)) car.turnAt = t;
-            else ok = false;
+            if (r.CellAt(c, base, "turnAt", false, t))
+                car.turnAt = t;
+            else
+                ok = false;
         }
         // A refused car keeps its place (with no id) so later messages keep the file's indices.
         level.cars.push_back(ok ? car : CarSpec{});
@@ -279,13 +291,13 @@ void CheckPlacement(Reader& r, LevelFile& level) {
             Cell c = Step(car.cell, car.heading, k);
             std::string where = "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
             if (!level.OnBoard(c)) {
-                r.Problem(base + "/cell", "car '" + car.id + "' covers cell " + where +
-                                              ", which is off the board");
+                r.Problem(base + "/cell",
+                          "car '" + car.id + "' covers cell " + where + ", which is off the board");
                 break;
             }
             if (!level.IsRoad(c)) {
-                r.Problem(base + "/cell", "car '" + car.id + "' covers cell " + where +
-                                              ", which is not road");
+                r.Problem(base + "/cell",
+                          "car '" + car.id + "' covers cell " + where + ", which is not road");
                 break;
             }
             auto [it, fresh] = owner.emplace(std::make_pair(c.x, c.y), car.id);
@@ -320,7 +332,8 @@ void ReadHazards(Reader& r, const json& root, LevelFile& level) {
             return;
         }
         for (size_t i = 0; i < v->size(); ++i)
-            if (!(*v)[i].is_object()) r.Problem(field + "/" + std::to_string(i), "must be an object");
+            if (!(*v)[i].is_object())
+                r.Problem(field + "/" + std::to_string(i), "must be an object");
         out = *v;
     };
     list("pedestrians", level.hazards.pedestrians);
@@ -370,9 +383,9 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
         r.Problem("", "must be a JSON object");
         return result;
     }
-    r.UnknownKeys(root, "", {"format", "name", "board", "moves", "totalMissions",
-                             "movesForSpecialVehicle", "carCount", "siren", "introduction",
-                             "cars", "hazards", "generator"});
+    r.UnknownKeys(root, "",
+                  {"format", "name", "board", "moves", "totalMissions", "movesForSpecialVehicle",
+                   "carCount", "siren", "introduction", "cars", "hazards", "generator"});
     // How a tool made the board (seed and difficulty profile); the game does not read it.
     if (const json* gen = r.Member(root, "", "generator", false); gen && !gen->is_object())
         r.Problem("/generator", "must be an object (the seed and profile the board was made from)");
@@ -388,7 +401,8 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
     r.Int(root, "", "totalMissions", false, -1, 999, level.totalMissions);
     ReadCars(r, root, level);
     bool hasEmergency = false;
-    for (const CarSpec& c : level.cars) hasEmergency = hasEmergency || (!c.id.empty() && IsEmergency(c.kind));
+    for (const CarSpec& c : level.cars)
+        hasEmergency = hasEmergency || (!c.id.empty() && IsEmergency(c.kind));
     // Without an emergency vehicle the count is never spent, but a move made at 0 blocks taps,
     // so such boards default to 1.
     level.movesForSpecialVehicle = 1;
@@ -405,31 +419,46 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
 
 const char* HeadingName(Heading h) {
     switch (h) {
-        case Heading::North: return "north";
-        case Heading::East: return "east";
-        case Heading::South: return "south";
-        case Heading::West: return "west";
+        case Heading::North:
+            return "north";
+        case Heading::East:
+            return "east";
+        case Heading::South:
+            return "south";
+        case Heading::West:
+            return "west";
     }
     return "?";
 }
 const char* CarKindName(CarKind k) {
     switch (k) {
-        case CarKind::Car: return "car";
-        case CarKind::Taxi: return "taxi";
-        case CarKind::Ambulance: return "ambulance";
-        case CarKind::FireTruck: return "fire truck";
-        case CarKind::Bulldozer: return "bulldozer";
-        case CarKind::Truck: return "truck";
+        case CarKind::Car:
+            return "car";
+        case CarKind::Taxi:
+            return "taxi";
+        case CarKind::Ambulance:
+            return "ambulance";
+        case CarKind::FireTruck:
+            return "fire truck";
+        case CarKind::Bulldozer:
+            return "bulldozer";
+        case CarKind::Truck:
+            return "truck";
     }
     return "?";
 }
 const char* RouteKindName(RouteKind r) {
     switch (r) {
-        case RouteKind::Straight: return "straight";
-        case RouteKind::Left: return "left";
-        case RouteKind::Right: return "right";
-        case RouteKind::UTurnLeft: return "u-turn left";
-        case RouteKind::UTurnRight: return "u-turn right";
+        case RouteKind::Straight:
+            return "straight";
+        case RouteKind::Left:
+            return "left";
+        case RouteKind::Right:
+            return "right";
+        case RouteKind::UTurnLeft:
+            return "u-turn left";
+        case RouteKind::UTurnRight:
+            return "u-turn right";
     }
     return "?";
 }
@@ -439,15 +468,25 @@ bool IsEmergency(CarKind k) {
 
 Cell Step(Cell c, Heading h, int n) {
     switch (h) {
-        case Heading::North: return {c.x, c.y + n};
-        case Heading::East: return {c.x + n, c.y};
-        case Heading::South: return {c.x, c.y - n};
-        case Heading::West: return {c.x - n, c.y};
+        case Heading::North:
+            return {c.x, c.y + n};
+        case Heading::East:
+            return {c.x + n, c.y};
+        case Heading::South:
+            return {c.x, c.y - n};
+        case Heading::West:
+            return {c.x - n, c.y};
     }
     return c;
 }
-Heading TurnLeft(Heading h) { return Heading((int(h) + 3) % 4); }
-Heading TurnRight(Heading h) { return Heading((int(h) + 1) % 4); }
-Heading Reverse(Heading h) { return Heading((int(h) + 2) % 4); }
+Heading TurnLeft(Heading h) {
+    return Heading((int(h) + 3) % 4);
+}
+Heading TurnRight(Heading h) {
+    return Heading((int(h) + 1) % 4);
+}
+Heading Reverse(Heading h) {
+    return Heading((int(h) + 2) % 4);
+}
 
 }  // namespace offramp::game::level

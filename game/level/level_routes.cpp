@@ -13,7 +13,9 @@ constexpr float kArrival = 0.1f;
 constexpr float kSweepDelta = 1.0f / 60.0f;
 constexpr int kMaxSweepFrames = 60 * 60;
 
-std::string CellText(Cell c) { return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]"; }
+std::string CellText(Cell c) {
+    return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
+}
 
 physics::Obb CarBox(Vec3 position, Quat rotation, Vec3 size) {
     physics::Obb box;
@@ -47,7 +49,9 @@ Vec3 CellCenter(const LevelFile& level, Cell c) {
             float(c.y) + 0.5f - float(level.height) * 0.5f};
 }
 
-Quat HeadingRotation(Heading h) { return Quat::Euler(0, 90.0f * float(int(h)), 0); }
+Quat HeadingRotation(Heading h) {
+    return Quat::Euler(0, 90.0f * float(int(h)), 0);
+}
 
 Vec3 CarColliderSize(CarKind kind, int length) {
     float width = (length > 1 || kind == CarKind::Bulldozer) ? 0.6f : 0.5f;

@@ -43,9 +43,10 @@ LevelLoadResult LoadLevelFile(const std::string& path) {
         return result;
     }
     if (size > kMaxFileBytes) {
-        result.problems.push_back({path, "", "file is " + std::to_string(size) +
-                                                 " bytes; a level may be at most " +
-                                                 std::to_string(kMaxFileBytes)});
+        result.problems.push_back({path, "",
+                                   "file is " + std::to_string(size) +
+                                       " bytes; a level may be at most " +
+                                       std::to_string(kMaxFileBytes)});
         return result;
     }
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +64,8 @@ LevelTable LoadLevelTable(const std::string& dir) {
     std::error_code ec;
     std::vector<std::string> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path().string());
+        if (it->path().extension() == ".json" && it->is_regular_file(ec))
+            files.push_back(it->path().string());
     }
     if (ec) {
         table.problems.push_back({dir, "", "level folder cannot be read: " + ec.message()});
@@ -102,8 +104,12 @@ std::shared_ptr<const LevelTable> SharedGameLevelTable() {
     return kept.table;
 }
 
-const LevelTable& GameLevelTable() { return *SharedGameLevelTable(); }
+const LevelTable& GameLevelTable() {
+    return *SharedGameLevelTable();
+}
 
-void ReloadGameLevelTable() { KeptTable().table.reset(); }
+void ReloadGameLevelTable() {
+    KeptTable().table.reset();
+}
 
 }  // namespace offramp::game::level

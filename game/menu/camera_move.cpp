@@ -67,7 +67,9 @@ void CameraMove::Reflect(ClassBuilder<CameraMove>& c) {
     c.Action("BossLevelSelected", &CameraMove::BossLevelSelected);
 }
 
-void CameraMove::Awake() { ClaimInstance(CM, this); }
+void CameraMove::Awake() {
+    ClaimInstance(CM, this);
+}
 
 void CameraMove::Start() {
     if (LivesSystem* lives = Lives("Start")) lives->notEnoughCoins = toaster;
@@ -144,9 +146,13 @@ void CameraMove::moveBack() {
         });
 }
 
-void CameraMove::CanDrag() { startDrag = true; }
+void CameraMove::CanDrag() {
+    startDrag = true;
+}
 
-void CameraMove::CantDrag() { startDrag = false; }
+void CameraMove::CantDrag() {
+    startDrag = false;
+}
 
 void CameraMove::CoinsUI() {
     Text* label = totalCoins.get();
@@ -189,9 +195,13 @@ void CameraMove::GetLifeWithAd() {
     ads->ShowRewardedAd(kLifeRewardId);
 }
 
-void CameraMove::PrivacyPolicy() { Services::Current().links->Open(privacyPolicyLink); }
+void CameraMove::PrivacyPolicy() {
+    Services::Current().links->Open(privacyPolicyLink);
+}
 
-void CameraMove::TermsNConditions() { Services::Current().links->Open(termsAndCondition); }
+void CameraMove::TermsNConditions() {
+    Services::Current().links->Open(termsAndCondition);
+}
 
 void CameraMove::LoadScene(int sceneNum) {
     Log::Info("Level No in menu ----------------------" + std::to_string(temp));
@@ -212,7 +222,9 @@ void CameraMove::LoadScene(int sceneNum) {
     StartLaunch(sceneNum);
 }
 
-void CameraMove::BossLevelSelected() { StartLaunch(kGameplayScene); }
+void CameraMove::BossLevelSelected() {
+    StartLaunch(kGameplayScene);
+}
 
 void CameraMove::StartLaunch(int sceneNum) {
     if (launching_) {

@@ -36,7 +36,7 @@ namespace offramp::game {
 
 class CameraMove : public MapDragCamera {
     OFFRAMP_CLASS(CameraMove)
-public:
+   public:
     // The current instance: claimed by each new menu's camera once the previous one is gone.
     static inline Ref<CameraMove> CM;
 
@@ -113,7 +113,7 @@ public:
     // Whether a launch sequence has got past its lives check.
     bool launching() const { return launching_; }
 
-private:
+   private:
     void ChooseOpeningLevel();
     void StartLaunch(int sceneNum);
 

@@ -78,16 +78,18 @@ void CameraMove1::moveBack() {
     isMovingBack = true;
     Vec3 p = transform()->position();
     Ref<CameraMove1> self(this);
-    Tweens::Move(gameObject(), {p.x, p.y, targetZ}, 0.5f)
-        .SetEase(Ease::Linear)
-        .OnComplete([self] {
-            if (CameraMove1* camera = self.get()) camera->LoadScene(kMenuScene);
-        });
+    Tweens::Move(gameObject(), {p.x, p.y, targetZ}, 0.5f).SetEase(Ease::Linear).OnComplete([self] {
+        if (CameraMove1* camera = self.get()) camera->LoadScene(kMenuScene);
+    });
 }
 
-void CameraMove1::CanDrag() { startDrag = true; }
+void CameraMove1::CanDrag() {
+    startDrag = true;
+}
 
-void CameraMove1::CantDrag() { startDrag = false; }
+void CameraMove1::CantDrag() {
+    startDrag = false;
+}
 
 void CameraMove1::LoadScene(int sceneNum) {
     if (loading_) return;  // one load per opening
@@ -122,15 +124,18 @@ void PanZoom::Reflect(ClassBuilder<PanZoom>& c) {
     c.Action("LoadScene", &PanZoom::LoadScene);
 }
 
-void PanZoom::Awake() { ClaimInstance(instance, this); }
+void PanZoom::Awake() {
+    ClaimInstance(instance, this);
+}
 
 void PanZoom::Start() {
     Vec3 p = transform()->position();
     minZ = p.z;
     temp = PrefStore::Current().GetInt("_ActiveLevel", 1);
     float target = minZ;
-    GameObject* anchor =
-        temp > 0 && temp < int(levelPositions.size()) ? levelPositions[size_t(temp)].get() : nullptr;
+    GameObject* anchor = temp > 0 && temp < int(levelPositions.size())
+                             ? levelPositions[size_t(temp)].get()
+                             : nullptr;
     if (anchor) {
         target = anchor->transform()->position().z;
     } else {
@@ -164,15 +169,22 @@ void PanZoom::Update() {
     transform()->SetPosition({p.x, p.y, z});
 }
 
-void PanZoom::EnableMovement() { canMove = true; }
+void PanZoom::EnableMovement() {
+    canMove = true;
+}
 
-void PanZoom::CanDrag() { canDrag = true; }
+void PanZoom::CanDrag() {
+    canDrag = true;
+}
 
-void PanZoom::CantDrag() { canDrag = false; }
+void PanZoom::CantDrag() {
+    canDrag = false;
+}
 
 void PanZoom::moveBack() {
-    GameObject* anchor =
-        temp > 0 && temp < int(levelPositions.size()) ? levelPositions[size_t(temp)].get() : nullptr;
+    GameObject* anchor = temp > 0 && temp < int(levelPositions.size())
+                             ? levelPositions[size_t(temp)].get()
+                             : nullptr;
     if (isMovingBack || !anchor) {
         LoadScene(kMenuScene);
         return;
@@ -203,7 +215,9 @@ void MenuCamera::Reflect(ClassBuilder<MenuCamera>& c) {
     c.Field("dragged", &MenuCamera::dragged);
 }
 
-void MenuCamera::Awake() { mainCamera = GetComponent<Camera>(); }
+void MenuCamera::Awake() {
+    mainCamera = GetComponent<Camera>();
+}
 
 void MenuCamera::Update() {
     if (Input::GetMouseButtonDown(0))

@@ -32,7 +32,7 @@ Task LoadAfterLoadingScreen(Ref<GameObject> screen, Ref<Image> bar, int sceneNum
 
 class CameraMove1 : public MapDragCamera {
     OFFRAMP_CLASS(CameraMove1)
-public:
+   public:
     // Loading screen and its bar.
     Ref<GameObject> ldScreen;
     Ref<Image> img;
@@ -51,13 +51,13 @@ public:
     // Loads build index `sceneNum` after the loading screen; no lives check.
     void LoadScene(int sceneNum);
 
-private:
+   private:
     bool loading_ = false;
 };
 
 class PanZoom : public Component {
     OFFRAMP_CLASS(PanZoom)
-public:
+   public:
     static inline Ref<PanZoom> instance;
 
     // Rate per second of the ease towards the target z.
@@ -109,13 +109,13 @@ public:
     // Loads build index `sceneNum` after the loading screen; no lives check.
     void LoadScene(int sceneNum);
 
-private:
+   private:
     bool loading_ = false;
 };
 
 class MenuCamera : public Component {
     OFFRAMP_CLASS(MenuCamera)
-public:
+   public:
     // World point under the pointer when the drag started.
     Vec3 origin;
     // World point under the pointer minus the camera's position, last frame of the drag.
@@ -140,7 +140,7 @@ public:
     // The drag action's callback.
     void OnDrag(DragPhase phase);
 
-private:
+   private:
     Vec3 PointerInWorld() const;
 };
 

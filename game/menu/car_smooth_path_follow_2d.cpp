@@ -1,9 +1,9 @@
 #include "game/menu/car_smooth_path_follow_2d.h"
-#include "platform/core/fmath.h"
 
 #include <cmath>
 #include <string>
 
+#include "platform/core/fmath.h"
 #include "platform/core/log.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/ui.h"
@@ -30,14 +30,16 @@ void CarSmoothPathFollow2D::Reflect(ClassBuilder<CarSmoothPathFollow2D>& c) {
 void CarSmoothPathFollow2D::OnEnable() {
     levelNo = 1;
     if (levelNo >= int(CarStopValues.size()) || levelNo >= int(fillValues.size())) {
-        Log::Error("CarSmoothPathFollow2D on '" + name() + "': fillValues and CarStopValues need an entry at index " +
+        Log::Error("CarSmoothPathFollow2D on '" + name() +
+                   "': fillValues and CarStopValues need an entry at index " +
                    std::to_string(levelNo) + "; the road stays as it is");
         return;
     }
     carStopAt = CarStopValues[size_t(levelNo)];
     Image* road = RoadFill.get();
     if (!road) {
-        Log::Error("CarSmoothPathFollow2D on '" + name() + "': RoadFill is not set; the road cannot fill");
+        Log::Error("CarSmoothPathFollow2D on '" + name() +
+                   "': RoadFill is not set; the road cannot fill");
         return;
     }
     Ref<CarSmoothPathFollow2D> self(this);
@@ -66,7 +68,8 @@ void CarSmoothPathFollow2D::SetSegment(int k) {
 }
 
 Vec2 CarSmoothPathFollow2D::Waypoint(int index, bool& ok) const {
-    GameObject* w = index >= 0 && index < int(waypoints.size()) ? waypoints[size_t(index)].get() : nullptr;
+    GameObject* w =
+        index >= 0 && index < int(waypoints.size()) ? waypoints[size_t(index)].get() : nullptr;
     if (!w) {
         ok = false;
         return {};

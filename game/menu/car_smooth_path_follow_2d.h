@@ -26,7 +26,7 @@ namespace offramp::game {
 
 class CarSmoothPathFollow2D : public Component {
     OFFRAMP_CLASS(CarSmoothPathFollow2D)
-public:
+   public:
     // The road image whose fill amount (0 to 1) shows the progress.
     Ref<Image> RoadFill;
     // The car's path points; only their x and y are used.
@@ -68,7 +68,7 @@ public:
     // The curve point at `u` for the points a..d (x and y), scaled as described above.
     static Vec2 CurvePoint(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float u);
 
-private:
+   private:
     void SetSegment(int k);
     Vec2 Waypoint(int index, bool& ok) const;
 

@@ -56,8 +56,7 @@ void DailyRewardCalendar::ReadClaim() {
     if (!DateTime::TryParseIso(stamp, last, &why)) {
         // A damaged record must not lock the player out of the calendar for good.
         Log::Warning("DailyRewardCalendar: the stored claim time \"" + stamp + "\" (" +
-                     kLastClaimKey + ") cannot be read (" + why +
-                     "); today's prize is offered");
+                     kLastClaimKey + ") cannot be read (" + why + "); today's prize is offered");
         prizeAvailable = true;
         return;
     }
@@ -87,7 +86,8 @@ void DailyRewardCalendar::RefreshPanel() {
 
 void DailyRewardCalendar::ClaimPrize() {
     if (prizes.empty() || !prizeAvailable) {
-        Log::Info("DailyRewardCalendar: today's prize has been claimed already; come back tomorrow");
+        Log::Info(
+            "DailyRewardCalendar: today's prize has been claimed already; come back tomorrow");
         return;
     }
     int index = NextPrizeIndex();
@@ -120,7 +120,8 @@ void DailyRewardCalendar::ClosePrizePanel() {
 }
 
 std::string DailyRewardCalendar::PrizeMessage(const DailyPrize& prize) {
-    if (prize.amount >= 1) return "You got " + std::to_string(prize.amount) + " " + prize.unit + "!";
+    if (prize.amount >= 1)
+        return "You got " + std::to_string(prize.amount) + " " + prize.unit + "!";
     return "You got " + prize.unit + "!";
 }
 

@@ -45,7 +45,7 @@ struct DailyPrize {
 
 class DailyRewardCalendar : public Component {
     OFFRAMP_CLASS(DailyRewardCalendar)
-public:
+   public:
     // The prizes of consecutive claims.
     std::vector<DailyPrize> prizes;
     // Show the panel at start even when no prize is available.
@@ -91,7 +91,7 @@ public:
     // with the unit.
     static std::string PrizeMessage(const DailyPrize& prize);
 
-private:
+   private:
     void ReadClaim();
     void RefreshPanel();
 };

@@ -18,20 +18,30 @@ void DailyRewardsForMenu::Reflect(ClassBuilder<DailyRewardsForMenu>& c) {
     c.Action("dragWithDailyRewards", &DailyRewardsForMenu::dragWithDailyRewards);
 }
 
-void DailyRewardsForMenu::OnEnable() { PrefStore::Current().SetInt(kDailyRewardsKey, 1); }
+void DailyRewardsForMenu::OnEnable() {
+    PrefStore::Current().SetInt(kDailyRewardsKey, 1);
+}
 
-void DailyRewardsForMenu::OnDisable() { PrefStore::Current().SetInt(kDailyRewardsKey, 0); }
+void DailyRewardsForMenu::OnDisable() {
+    PrefStore::Current().SetInt(kDailyRewardsKey, 0);
+}
 
-void DailyRewardsForMenu::dragWithDailyRewards() { PrefStore::Current().SetInt(kDailyRewardsKey, 0); }
+void DailyRewardsForMenu::dragWithDailyRewards() {
+    PrefStore::Current().SetInt(kDailyRewardsKey, 0);
+}
 
 void EnablingDailyRewards::Reflect(ClassBuilder<EnablingDailyRewards>&) {}
 
-void EnablingDailyRewards::Start() { PrefStore::Current().SetInt(kDailyRewardsKey, 0); }
+void EnablingDailyRewards::Start() {
+    PrefStore::Current().SetInt(kDailyRewardsKey, 0);
+}
 
 void OnDailyRewardsInitialized(bool panelShowing) {
     CameraMove* camera = CameraMove::CM.get();
     if (!camera) {
-        Log::Warning("Daily rewards: no map camera (CameraMove.CM) is live, so map dragging is left as it is");
+        Log::Warning(
+            "Daily rewards: no map camera (CameraMove.CM) is live, so map dragging is left as it "
+            "is");
         return;
     }
     if (panelShowing)
@@ -43,8 +53,10 @@ void OnDailyRewardsInitialized(bool panelShowing) {
 void OnDailyRewardClaimed(const DailyPrize& prize) {
     CurrencyManager* coins = CurrencyManager::instance.get();
     if (!coins) {
-        Log::Error("Daily rewards: no coin keeper is live, so the claimed " + std::to_string(prize.amount) +
-                   " could not be added; the menu scene builder makes it through EnsureAppWideObjects()");
+        Log::Error(
+            "Daily rewards: no coin keeper is live, so the claimed " +
+            std::to_string(prize.amount) +
+            " could not be added; the menu scene builder makes it through EnsureAppWideObjects()");
         return;
     }
     coins->AddCoins(prize.amount);

@@ -17,7 +17,7 @@ class DailyRewardCalendar;
 // On an object enabled and disabled together with the daily-reward panel.
 class DailyRewardsForMenu : public Component {
     OFFRAMP_CLASS(DailyRewardsForMenu)
-public:
+   public:
     static void Reflect(ClassBuilder<DailyRewardsForMenu>& c);
     // Stores "DailyRewards" = 1.
     void OnEnable() override;
@@ -30,7 +30,7 @@ public:
 // Stores "DailyRewards" = 0 before its object's first frame.
 class EnablingDailyRewards : public Component {
     OFFRAMP_CLASS(EnablingDailyRewards)
-public:
+   public:
     static void Reflect(ClassBuilder<EnablingDailyRewards>& c);
     void Start() override;
 };

@@ -53,7 +53,8 @@ void LevelRace::CreateHighscoreEntryTransform(const HighscoreEntry& entry) {
     GameObject* row = Instantiate(entryTemplate.get(), container->transform());
     if (!row) return;
     int made = int(highEntryTransformList.size());
-    if (UIRect* rect = row->GetComponent<UIRect>()) rect->anchoredPosition = {0, -templateHeight * made};
+    if (UIRect* rect = row->GetComponent<UIRect>())
+        rect->anchoredPosition = {0, -templateHeight * made};
     row->SetActive(true);
     SetChildText(row, "posText", RankText(made + 1));
     SetChildText(row, "nameText", entry.name);
@@ -63,10 +64,14 @@ void LevelRace::CreateHighscoreEntryTransform(const HighscoreEntry& entry) {
 
 std::string LevelRace::RankText(int rank) {
     switch (rank) {
-        case 1: return "1st";
-        case 2: return "2nd";
-        case 3: return "3rd";
-        default: return std::to_string(rank) + "TH";
+        case 1:
+            return "1st";
+        case 2:
+            return "2nd";
+        case 3:
+            return "3rd";
+        default:
+            return std::to_string(rank) + "TH";
     }
 }
 
@@ -94,7 +99,8 @@ void InputControllerForLeaderBoard::Start() {
 void InputControllerForLeaderBoard::SubmitName() {
     InputField* field = input.get();
     if (!field) {
-        Log::Warning("InputControllerForLeaderBoard.SubmitName: no input field is set; nothing to submit");
+        Log::Warning(
+            "InputControllerForLeaderBoard.SubmitName: no input field is set; nothing to submit");
         return;
     }
     int length = Utf16Length(field->text);
@@ -114,9 +120,12 @@ int InputControllerForLeaderBoard::Utf16Length(const std::string& text) {
     while (i < text.size()) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
         size_t extra = 0;
-        if (lead >= 0xC0 && lead < 0xE0) extra = 1;
-        else if (lead >= 0xE0 && lead < 0xF0) extra = 2;
-        else if (lead >= 0xF0 && lead < 0xF8) extra = 3;
+        if (lead >= 0xC0 && lead < 0xE0)
+            extra = 1;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            extra = 2;
+        else if (lead >= 0xF0 && lead < 0xF8)
+            extra = 3;
         bool valid = lead < 0x80 || extra > 0;
         for (size_t k = 1; valid && k <= extra; ++k)
             valid = i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;

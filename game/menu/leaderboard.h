@@ -23,7 +23,7 @@ namespace offramp::game {
 
 class LevelRace : public Component {
     OFFRAMP_CLASS(LevelRace)
-public:
+   public:
     // One entry of the table.
     struct HighscoreEntry {
         OFFRAMP_CLASS(HighscoreEntry)
@@ -54,13 +54,13 @@ public:
     // "1st", "2nd", "3rd", then the rank followed by "TH".
     static std::string RankText(int rank);
 
-private:
+   private:
     void CreateHighscoreEntryTransform(const HighscoreEntry& entry);
 };
 
 class InputControllerForLeaderBoard : public Component {
     OFFRAMP_CLASS(InputControllerForLeaderBoard)
-public:
+   public:
     // Submits the typed name.
     Ref<Button> submitBtn;
     // Where the player types a name.

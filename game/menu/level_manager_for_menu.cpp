@@ -11,7 +11,8 @@ namespace {
 
 // Shows or hides child `index` of the marker; a marker with fewer children is left as it is.
 void SetLook(GameObject* marker, int index, bool shown) {
-    if (Transform* child = marker->transform()->GetChild(index)) child->gameObject()->SetActive(shown);
+    if (Transform* child = marker->transform()->GetChild(index))
+        child->gameObject()->SetActive(shown);
 }
 
 }  // namespace

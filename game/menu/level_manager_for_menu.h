@@ -20,7 +20,7 @@ namespace offramp::game {
 
 class LevelManagerForMenu : public Component {
     OFFRAMP_CLASS(LevelManagerForMenu)
-public:
+   public:
     // One marker per map position, in map order; an entry may be empty.
     std::vector<Ref<GameObject>> Levels;
     // The index of the current position.
@@ -40,7 +40,7 @@ public:
     // Switches the current marker to its highlighted look.
     void HighlatedLevel();
 
-private:
+   private:
     bool switchStage_ = false;
 };
 

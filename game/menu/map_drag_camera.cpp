@@ -50,7 +50,9 @@ float MapDragCamera::ClampToMap(float z) const {
     return z;
 }
 
-float MapDragCamera::CameraZ() const { return transform()->position().z; }
+float MapDragCamera::CameraZ() const {
+    return transform()->position().z;
+}
 
 void MapDragCamera::SetCameraZ(float z) {
     Vec3 p = transform()->position();

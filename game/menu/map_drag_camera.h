@@ -22,7 +22,7 @@ namespace offramp::game {
 class LevelManagerForMenu;
 
 class MapDragCamera : public Component {
-public:
+   public:
     // Scale from finger travel in pixels to world units, applied with the frame delta time.
     float dragSpeed = 0.1f;
     // Rate per second at which the glide after a drag dies away.
@@ -69,13 +69,14 @@ public:
         c.Field("startDrag", static_cast<bool T::*>(&T::startDrag));
         c.Field("initialZ", static_cast<float T::*>(&T::initialZ));
         c.Field("targetZ", static_cast<float T::*>(&T::targetZ));
-        c.Field("levelPositions", static_cast<std::vector<Ref<GameObject>> T::*>(&T::levelPositions));
+        c.Field("levelPositions",
+                static_cast<std::vector<Ref<GameObject>> T::*>(&T::levelPositions));
         c.Field("LM", static_cast<Ref<LevelManagerForMenu> T::*>(&T::LM));
         c.Field("maxZ", static_cast<float T::*>(&T::maxZ));
         c.Field("temp", static_cast<int T::*>(&T::temp));
     }
 
-protected:
+   protected:
     // Reads the first touch (only while `startDrag`) and moves the camera by its drag.
     void DragInput();
     // Continues the last drag step while no finger drags, dying away with `inertiaDamping`.

@@ -7,8 +7,12 @@ void MenuPanel::Reflect(ClassBuilder<MenuPanel>& c) {
     c.Action("Hide", &MenuPanel::Hide);
 }
 
-void MenuPanel::Show() { gameObject()->SetActive(true); }
+void MenuPanel::Show() {
+    gameObject()->SetActive(true);
+}
 
-void MenuPanel::Hide() { gameObject()->SetActive(false); }
+void MenuPanel::Hide() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace offramp::game

@@ -8,7 +8,7 @@ namespace offramp::game {
 
 class MenuPanel : public Component {
     OFFRAMP_CLASS(MenuPanel)
-public:
+   public:
     static void Reflect(ClassBuilder<MenuPanel>& c);
     // Shows the panel.
     void Show();

@@ -10,7 +10,7 @@ namespace offramp::game {
 
 class UIFollowTransform : public Component {
     OFFRAMP_CLASS(UIFollowTransform)
-public:
+   public:
     // Interface pixels per transform unit.
     float pixelsPerUnit = 100;
 

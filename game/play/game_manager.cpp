@@ -23,10 +23,14 @@ namespace offramp::game {
 
 namespace {
 
-PrefStore& Prefs() { return PrefStore::Current(); }
+PrefStore& Prefs() {
+    return PrefStore::Current();
+}
 
 // The way the game's log lines have always written flags.
-const char* BoolText(bool b) { return b ? "True" : "False"; }
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (label) label->text = text;
@@ -44,7 +48,9 @@ void PauseSiren() {
 
 }  // namespace
 
-GameManager::GameManager() { url = GameSettings().links.privacyPolicy; }
+GameManager::GameManager() {
+    url = GameSettings().links.privacyPolicy;
+}
 
 void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Instance(&GameManager::Instance);
@@ -95,7 +101,8 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Field("seaGreen", &GameManager::seaGreen);
     c.Field("orange", &GameManager::orange);
     c.Field("randomNumberForCarColorSelection", &GameManager::randomNumberForCarColorSelection);
-    c.Computed("previousNumber", [](const GameManager&) { return Json(GameManager::previousNumber); });
+    c.Computed("previousNumber",
+               [](const GameManager&) { return Json(GameManager::previousNumber); });
     c.Field("glowTemplate", &GameManager::glowTemplate);
     c.Field("settingButton", &GameManager::settingButton);
     c.Field("hintText", &GameManager::hintText);
@@ -226,8 +233,9 @@ void GameManager::LevelsManager() {
     int index = test ? testlevel : Prefs().GetInt(LEVEL_KEY);
     const int size = int(Levels.size());
     if (size == 0) {
-        Log::Error("GameManager: the level table is empty; there is no level to play (check the "
-                   "level folder)");
+        Log::Error(
+            "GameManager: the level table is empty; there is no level to play (check the "
+            "level folder)");
         currentLevel = index;
         return;
     }
@@ -244,8 +252,10 @@ void GameManager::LevelsManager() {
     std::vector<GameObject*> tagged = FindObjectsWithTag("DestroyingCar");
     destroyingCar = tagged.empty() ? nullptr : tagged.front();
     for (int i = 0; i < size; ++i) {
-        if (i == currentLevel) Show(Levels[size_t(i)].LevelData, true);
-        else if (Levels[size_t(i)].LevelData) Destroy(Levels[size_t(i)].LevelData.get());
+        if (i == currentLevel)
+            Show(Levels[size_t(i)].LevelData, true);
+        else if (Levels[size_t(i)].LevelData)
+            Destroy(Levels[size_t(i)].LevelData.get());
     }
     Count = Prefs().GetInt(PlayerScore, 0);
     currentLevelIndex = Prefs().GetInt(LEVEL_KEY);
@@ -301,7 +311,8 @@ void GameManager::CanMove() {
     Log::Info("False");
 }
 
-// --- Moves, removal, completion --------------------------------------------------------------------
+// --- Moves, removal, completion
+// --------------------------------------------------------------------
 
 void GameManager::UpdateMissions(GameObject* car) {
     LevelInfo* e = CurrentEntry();
@@ -342,7 +353,9 @@ void GameManager::CarsRemove(GameObject* car) {
         auto& own = c->carsList;
         own.erase(std::remove(own.begin(), own.end(), Ref<GameObject>(car)), own.end());
     }
-    if (e) e->Cars.erase(std::remove(e->Cars.begin(), e->Cars.end(), Ref<GameObject>(car)), e->Cars.end());
+    if (e)
+        e->Cars.erase(std::remove(e->Cars.begin(), e->Cars.end(), Ref<GameObject>(car)),
+                      e->Cars.end());
     isCarMoving = false;
     AddScore();
     countGameCoins += 1;
@@ -445,7 +458,8 @@ void GameManager::LevelPassFunctionality() {
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
         analytics->ReportLevelComplete(currentLevel);
     else
-        Log::Warning("GameManager: no analytics manager is running; the level pass is not reported");
+        Log::Warning(
+            "GameManager: no analytics manager is running; the level pass is not reported");
 }
 
 void GameManager::AddScore() {
@@ -461,14 +475,19 @@ void GameManager::UpdateScoreUI() {
     SetText(levelGetCoins, " " + std::to_string(countGameCoins + 1));
 }
 
-void GameManager::GameCoins() { countGameCoins += 1; }
-
-void GameManager::DoubleCoins() {
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowRewardedAd(0);
-    else Log::Warning("GameManager: no ad manager is running; the double-coins ad cannot show");
+void GameManager::GameCoins() {
+    countGameCoins += 1;
 }
 
-// --- Crashes ----------------------------------------------------------------------------------------
+void GameManager::DoubleCoins() {
+    if (AdsManager* ads = AdsManager::Instance.get())
+        ads->ShowRewardedAd(0);
+    else
+        Log::Warning("GameManager: no ad manager is running; the double-coins ad cannot show");
+}
+
+// --- Crashes
+// ----------------------------------------------------------------------------------------
 
 void GameManager::HandleCollision(WaypointManager* objectA, WaypointManager* objectB) {
     if (!objectA || !objectB) return;
@@ -485,7 +504,8 @@ void GameManager::ToggleCollidersForAllCars(bool toggle) {
             if (auto* col = car->GetComponent<BoxCollider>()) col->SetEnabled(toggle);
 }
 
-// --- Called by the level's other parts -------------------------------------------------------------
+// --- Called by the level's other parts
+// -------------------------------------------------------------
 
 Task GameManager::HintsWithDelay() {
     co_await WaitForSeconds(0.1f);
@@ -546,9 +566,13 @@ Task GameManager::HintsWithDelay() {
     if (specials > 0 && siren == 1 && currentLevel != 8 && audio) audio->AmbulanceSound();
 }
 
-void GameManager::Mutemusic() { PauseSiren(); }
+void GameManager::Mutemusic() {
+    PauseSiren();
+}
 
-void GameManager::DisableFlying() { canFly = false; }
+void GameManager::DisableFlying() {
+    canFly = false;
+}
 
 void GameManager::UpdateTextForPowerUps() {
     int f = Prefs().GetInt("Flying"), h = Prefs().GetInt("Hint");

@@ -3,8 +3,8 @@
 // One GameManager lives in each load of the gameplay scene, next to every layout of the level
 // table. Before its first frame it spends a life, chooses the table entry to play from the
 // stored progress, has that layout's board placed and shows it, destroys the others, and shows
-// the level number, the power-up buttons and the moves. During play it is the rule book: what a move costs
-// (UpdateMissions), what a car leaving the board pays (CarsRemove), and the one decision
+// the level number, the power-up buttons and the moves. During play it is the rule book: what a
+// move costs (UpdateMissions), what a car leaving the board pays (CarsRemove), and the one decision
 // routine Temp() that passes the level, fails it for moves, or does nothing. Every other class
 // reaches it through `Instance` and reads and writes its flags directly.
 //
@@ -29,7 +29,7 @@ class WaypointManager;
 
 class GameManager : public Component {
     OFFRAMP_CLASS(GameManager)
-public:
+   public:
     static inline Ref<GameManager> Instance;
 
     // Stored keys.
@@ -232,7 +232,7 @@ public:
     // The entry of `Levels` at `currentLevel`, or null when the table has none there.
     LevelInfo* CurrentEntry();
 
-private:
+   private:
     // Delayed failure check of special-vehicle levels.
     void EndLevel();
     // The level-complete sequence, 2 s after a pass.

@@ -46,10 +46,14 @@ Task StarMovement::Fly() {
     gameObject()->SetActive(true);
     if (!finalPos) co_return;
     GameObject* self = gameObject();
-    Tweens::Move(self, finalPos->transform()->position(), 0.25f).OnComplete([self] { Destroy(self); });
+    Tweens::Move(self, finalPos->transform()->position(), 0.25f).OnComplete([self] {
+        Destroy(self);
+    });
 }
 
-void StarMovement::DestroyObjectEnd() { Destroy(gameObject()); }
+void StarMovement::DestroyObjectEnd() {
+    Destroy(gameObject());
+}
 
 void GamePlayManagement::Reflect(ClassBuilder<GamePlayManagement>& c) {
     c.Instance(&GamePlayManagement::instance);

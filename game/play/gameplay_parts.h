@@ -11,9 +11,11 @@ namespace offramp::game {
 // A trigger volume where routes leave the board: a car entering it is removed and counted.
 class EndPointScript : public Component {
     OFFRAMP_CLASS(EndPointScript)
-public:
+   public:
     int Count = 0;
-    static void Reflect(ClassBuilder<EndPointScript>& c) { c.Field("Count", &EndPointScript::Count); }
+    static void Reflect(ClassBuilder<EndPointScript>& c) {
+        c.Field("Count", &EndPointScript::Count);
+    }
     // A car (tag "Car") reached the end of its route.
     void OnTriggerEnter(BoxCollider* other) override;
 };
@@ -21,7 +23,7 @@ public:
 // A coin icon of the level-complete screen: waits `timer`, shows itself, flies to `finalPos`.
 class StarMovement : public Component {
     OFFRAMP_CLASS(StarMovement)
-public:
+   public:
     Ref<GameObject> finalPos;
     float timer = 0;
     static void Reflect(ClassBuilder<StarMovement>& c);
@@ -30,7 +32,7 @@ public:
     // Destroys the icon.
     void DestroyObjectEnd();
 
-private:
+   private:
     Task Fly();
     Vec3 startPos;
 };
@@ -38,7 +40,7 @@ private:
 // Shows and hides the board (`GamePlay`) for the hint panels.
 class GamePlayManagement : public Component {
     OFFRAMP_CLASS(GamePlayManagement)
-public:
+   public:
     static inline Ref<GamePlayManagement> instance;
     Ref<GameObject> GamePlay;
     static void Reflect(ClassBuilder<GamePlayManagement>& c);
@@ -51,7 +53,7 @@ public:
 // A value holder of the scene content; no rule reads it.
 class PlayerValue : public Component {
     OFFRAMP_CLASS(PlayerValue)
-public:
+   public:
     int counterValue = 0;
     static void Reflect(ClassBuilder<PlayerValue>& c) {
         c.Field("counterValue", &PlayerValue::counterValue);

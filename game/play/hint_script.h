@@ -8,7 +8,7 @@ namespace offramp::game {
 
 class HintScript : public Component {
     OFFRAMP_CLASS(HintScript)
-public:
+   public:
     static void Reflect(ClassBuilder<HintScript>&) {}
     // The panel opened: the board is hidden.
     void OnEnable() override;

@@ -8,11 +8,11 @@
 
 #include "game/cars/waypoint_manager.h"
 #include "game/play/game_manager.h"
-#include "game/play/hint_script.h"
 #include "game/play/gameplay_parts.h"
+#include "game/play/hint_script.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
-#include "platform/anim/animator.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -82,14 +82,16 @@ void GameManager::HintForMove() {
         // The copy is the mark the player sees; the template may be hidden when it is copied.
         copy->SetActive(true);
         if (currentLevel >= kLowGlowFromIndex) {
-            copy->transform()->SetPosition(copy->transform()->position() - Vec3{0, kLowGlowDrop, 0});
+            copy->transform()->SetPosition(copy->transform()->position() -
+                                           Vec3{0, kLowGlowDrop, 0});
             KeepRingOnTheRoad(*copy);
         }
         if (!glow->transform()->parent()) glow->transform()->SetPosition(kTemplateRestingPlace);
         glow->SetActive(true);
     } else {
-        Log::Warning("GameManager.HintForMove: no glowTemplate is set; the car is marked "
-                     "without a glow");
+        Log::Warning(
+            "GameManager.HintForMove: no glowTemplate is set; the car is marked "
+            "without a glow");
     }
     c->hinttedCar = true;
     waitForHintDelay = true;

@@ -12,7 +12,7 @@ namespace offramp::game {
 
 class LevelData : public Component {
     OFFRAMP_CLASS(LevelData)
-public:
+   public:
     static inline Ref<LevelData> Instance;
 
     std::vector<Ref<GameObject>> levelCars;

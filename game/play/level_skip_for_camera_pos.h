@@ -8,7 +8,7 @@ namespace offramp::game {
 
 class LevelSkipForCameraPos : public Component {
     OFFRAMP_CLASS(LevelSkipForCameraPos)
-public:
+   public:
     bool shouldSkip = false;
     static void Reflect(ClassBuilder<LevelSkipForCameraPos>& c) {
         c.Field("shouldSkip", &LevelSkipForCameraPos::shouldSkip);

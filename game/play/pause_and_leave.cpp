@@ -29,11 +29,17 @@ void ShowLoadingScreen(GameManager& gm) {
 
 }  // namespace
 
-void GameManager::IsPauseAction() { isPuase = true; }
+void GameManager::IsPauseAction() {
+    isPuase = true;
+}
 
-void GameManager::OnSettingsClicked() { Time::SetTimeScale(0); }
+void GameManager::OnSettingsClicked() {
+    Time::SetTimeScale(0);
+}
 
-void GameManager::OnSettingsClosed() { Time::SetTimeScale(1); }
+void GameManager::OnSettingsClosed() {
+    Time::SetTimeScale(1);
+}
 
 void GameManager::Replaying() {
     LivesSystem* lives = LivesSystem::instance.get();
@@ -52,7 +58,8 @@ void GameManager::Replaying() {
 Task GameManager::RestartLevels() {
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     co_await WaitForSeconds(kLeaveDelay);
-    if (Scene* active = SceneManager::GetActiveScene()) SceneManager::LoadScene(active->buildIndex());
+    if (Scene* active = SceneManager::GetActiveScene())
+        SceneManager::LoadScene(active->buildIndex());
 }
 
 void GameManager::GotoHome(int sceneNum) {
@@ -76,7 +83,8 @@ Task GameManager::ReplayLevel(int sceneNum) {
 void GameManager::NextLevel() {
     // The reloaded scene plays the index the pass stored; this count does not outlive the load.
     currentLevel += 1;
-    if (Scene* active = SceneManager::GetActiveScene()) SceneManager::LoadSceneAsync(active->buildIndex());
+    if (Scene* active = SceneManager::GetActiveScene())
+        SceneManager::LoadSceneAsync(active->buildIndex());
 }
 
 void GameManager::PlayNextLevel() {

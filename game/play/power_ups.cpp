@@ -113,7 +113,9 @@ void GameManager::GetExtraMoves() {
     extraMovesCounter += 1;
 }
 
-void GameManager::SkipButton() { AskRewardedAd(kSkipReward, "skip"); }
+void GameManager::SkipButton() {
+    AskRewardedAd(kSkipReward, "skip");
+}
 
 void GameManager::SkipFunctionality() {
     Log::Error("SKIPPING FUNCTIONALITY");
@@ -133,12 +135,20 @@ void GameManager::GetLifeWithCoins() {
         Log::Warning("GameManager: no lives keeper is running; no life can be bought");
 }
 
-void GameManager::GetLifeWithAd() { AskRewardedAd(kLifeAndReplayReward, "life"); }
+void GameManager::GetLifeWithAd() {
+    AskRewardedAd(kLifeAndReplayReward, "life");
+}
 
-void GameManager::PickObject() { pick = true; }
+void GameManager::PickObject() {
+    pick = true;
+}
 
-void GameManager::NotPickObject() { pick = false; }
+void GameManager::NotPickObject() {
+    pick = false;
+}
 
-void GameManager::GameStopOnPowerUp() { gameStopOnPowerUp = true; }
+void GameManager::GameStopOnPowerUp() {
+    gameStopOnPowerUp = true;
+}
 
 }  // namespace offramp::game

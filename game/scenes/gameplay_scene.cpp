@@ -46,7 +46,8 @@ Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
     auto* cam = g->AddComponent<Camera>();
     cam->orthographic = true;
     const level::LevelFile* first = table.levels.empty() ? nullptr : &table.levels[0].file;
-    cam->orthographicSize = level::BoardOrthographicSize(first ? first->width : 1, first ? first->height : 1);
+    cam->orthographicSize =
+        level::BoardOrthographicSize(first ? first->width : 1, first ? first->height : 1);
     cam->farClipPlane = 200;
     g->AddComponent<CameraPan>();
     return cam;
@@ -81,7 +82,9 @@ void BuildGameplayScene(Scene& scene) {
     // The first board stands from the start: the tutorial is played on it and its hands are
     // placed over its cars below. The others are placed when the referee shows one.
     if (!gm->Levels.empty()) gm->Levels[0].PlaceContent();
-    scene.CreateObject(GamePlayManagement::kClassName)->AddComponent<GamePlayManagement>()->GamePlay = board;
+    scene.CreateObject(GamePlayManagement::kClassName)
+        ->AddComponent<GamePlayManagement>()
+        ->GamePlay = board;
 
     GameObject* glow = scene.CreateObject("glowTemplate");
     auto* glowMesh = glow->AddComponent<MeshRenderer>();

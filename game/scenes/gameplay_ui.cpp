@@ -35,14 +35,15 @@ Text* CountBadge(Scene& scene, const std::string& name, GameObject* button) {
 }
 
 // A pop-up card over a dim veil; returns the card, `root` gets the veil object.
-GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent, const std::string& title,
-                  const std::string& body, GameObject*& root) {
+GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent,
+                  const std::string& title, const std::string& body, GameObject*& root) {
     root = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     Picture(root, "dim");
     root->SetActive(false);
     GameObject* card = Element(scene, name + "Card", root, {0.5f, 0.5f}, {0, 60}, {900, 760});
     Picture(card, "panel", kWhite, 40);
-    Label(scene, name + "Title", card, {0.5f, 1}, {0, -90}, {820, 110}, title, 72, kInk)->bold = true;
+    Label(scene, name + "Title", card, {0.5f, 1}, {0, -90}, {820, 110}, title, 72, kInk)->bold =
+        true;
     Label(scene, name + "Text", card, {0.5f, 0.5f}, {0, 40}, {800, 320}, body, 46, kInk);
     return card;
 }
@@ -56,9 +57,11 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
     ok->BindAction(&gm, "CanMove");
     if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
     Ref<GameObject> target(popup);
-    ok->AddListener([target] {
-        if (target) target->SetActive(false);
-    }, "hide " + popup->name);
+    ok->AddListener(
+        [target] {
+            if (target) target->SetActive(false);
+        },
+        "hide " + popup->name);
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* hud = Canvas(scene, "GameUI", gm.gameObject(), 0, true);
     GameObject* top = Element(scene, "TopBar", hud, {0.5f, 1}, {0, -90}, {1080, 180});
     Picture(top, "panel_dark");
-    gm.LevelNumber = Label(scene, "LevelNumber", top, {0.5f, 0.5f}, {0, 0}, {460, 100}, "Level 1", 64);
+    gm.LevelNumber =
+        Label(scene, "LevelNumber", top, {0.5f, 0.5f}, {0, 0}, {460, 100}, "Level 1", 64);
     gm.LevelNumber->bold = true;
     GameObject* coinIcon = Element(scene, "CoinIcon", top, {1, 0.5f}, {-250, 0}, {80, 80});
     Picture(coinIcon, "coin");
@@ -77,33 +81,38 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
     Picture(levelChip, "panel_dark", kWhite, 38);
     Picture(Element(scene, "levelCoinsChipIcon", levelChip, {0, 0.5f}, {42, 0}, {50, 50}), "coin");
-    gm.levelGetCoins = Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 1", 40);
+    gm.levelGetCoins =
+        Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 1", 40);
 
-    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "", 52);
+    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "",
+               52);
     gm.settingButton = scene.Find("settingButton");
     Picture(Element(scene, "settingIcon", gm.settingButton.get(), {0.5f, 0.5f}, {0, 0}, {80, 80}),
             "settings");
 
     MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200}, "button_round", "", 52);
     gm.flyingButton = scene.Find("flyingButton");
-    Picture(Element(scene, "flyingIcon", gm.flyingButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "fly");
+    Picture(Element(scene, "flyingIcon", gm.flyingButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}),
+            "fly");
     gm.flyingBtnText = CountBadge(scene, "flyingBtnText", gm.flyingButton.get());
     gm.flyingButton->SetActive(false);
 
     MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, "button_round", "", 52);
     gm.hintButton = scene.Find("hintButton");
-    Picture(Element(scene, "hintIcon", gm.hintButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}), "hint");
+    Picture(Element(scene, "hintIcon", gm.hintButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}),
+            "hint");
     gm.hintBtnText = CountBadge(scene, "hintBtnText", gm.hintButton.get());
     gm.hintButton->SetActive(false);
 
     // The per-level allowances ride on their buttons and show with them.
-    gm.powerupText = Label(scene, "powerupText", gm.hintButton.get(), {0.5f, 1}, {0, 40}, {200, 60},
-                           "3", 40);
+    gm.powerupText =
+        Label(scene, "powerupText", gm.hintButton.get(), {0.5f, 1}, {0, 40}, {200, 60}, "3", 40);
     gm.flyAmountText = Label(scene, "flyAmountText", gm.flyingButton.get(), {0.5f, 1}, {0, 40},
                              {200, 60}, "3", 40);
 
     // The skip is offered by the power-up controls; it starts hidden.
-    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip", 52);
+    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip",
+               52);
     gm.skipNButton = scene.Find("skipNButton");
     gm.skipNButton->SetActive(false);
 }
@@ -118,19 +127,21 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
 
     GameObject* moves = Element(scene, "movesOnLevel", root, {0.5f, 1}, {0, -380}, {420, 100});
     Picture(moves, "panel_dark", kWhite, 30);
-    lm.MovesOnLevelsText = Label(scene, "MovesOnLevelsText", moves, {0.5f, 0.5f}, {0, 0},
-                                 {400, 90}, "Moves: 0", 54);
+    lm.MovesOnLevelsText =
+        Label(scene, "MovesOnLevelsText", moves, {0.5f, 0.5f}, {0, 0}, {400, 90}, "Moves: 0", 54);
     moves->SetActive(false);
     lm.movesOnLevel = moves;
 
     GameObject* panel = nullptr;
-    GameObject* card = Popup(scene, "levelCompleteCanvas", root, "Level Complete!",
-                             "Every car is out.", panel);
+    GameObject* card =
+        Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "Every car is out.", panel);
     // What the level paid, in ink beside a coin so it reads on the light card.
     Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}), "coin");
-    gm.levelCoins = Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
+    gm.levelCoins =
+        Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
     gm.levelCoins->bold = true;
-    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next", 52)
+    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next",
+               52)
         ->BindAction(&lm, "NextLevel");
     MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140}, "button_blue",
                "x2 Coins", 52)
@@ -138,7 +149,8 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     lm.levelCompleteCanvas = panel;
 
     card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", "Five more moves?", panel);
-    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140}, "button_green", "+5 Moves", 52);
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140}, "button_green",
+               "+5 Moves", 52);
     gm.extraMovesButton = scene.Find("extraMovesButton");
     gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {0.5f, 0},
                                {0, -40}, {200, 60}, "25", 40, kInk);
@@ -174,14 +186,19 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
         bool freezes;
     };
     const Intro intros[] = {
-        {"pedestrainHnt", "Pedestrians", "Cars must not run people down.", &LevelManager::pedestrainHnt, true},
+        {"pedestrainHnt", "Pedestrians", "Cars must not run people down.",
+         &LevelManager::pedestrainHnt, true},
         {"signalHnt", "Traffic Lights", "Red means stop.", &LevelManager::signalHnt, true},
         {"doubleRoad", "Double Roads", "Two lanes, two ways.", &LevelManager::doubleRoad, true},
-        {"emergencyPopUp", "Emergency!", "Get the emergency vehicle out in time.", &LevelManager::emergencyPopUp, true},
+        {"emergencyPopUp", "Emergency!", "Get the emergency vehicle out in time.",
+         &LevelManager::emergencyPopUp, true},
         {"taxiPopUp", "Taxi", "The taxi has a passenger waiting.", &LevelManager::taxiPopUp, true},
-        {"ambulancePopUp", "Ambulance", "A patient needs help.", &LevelManager::ambulancePopUp, true},
-        {"fireTruckPopUp", "Fire Truck", "A house is on fire.", &LevelManager::fireTruckPopUp, true},
-        {"flyingPopUp", "Flying Car", "Tap a car to fly it off the board.", &LevelManager::flyingPopUp, false},
+        {"ambulancePopUp", "Ambulance", "A patient needs help.", &LevelManager::ambulancePopUp,
+         true},
+        {"fireTruckPopUp", "Fire Truck", "A house is on fire.", &LevelManager::fireTruckPopUp,
+         true},
+        {"flyingPopUp", "Flying Car", "Tap a car to fly it off the board.",
+         &LevelManager::flyingPopUp, false},
         {"hintPopUp", "Hint", "Shows a car that can leave.", &LevelManager::hintPopUp, false},
     };
     for (const Intro& in : intros) {
@@ -208,8 +225,8 @@ void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handP
     for (size_t i = 0; i < handPoints.size(); ++i) {
         // A ring around the car to tap: a mark beside it would leave the player guessing which
         // of two neighbours is meant.
-        GameObject* hand = Element(scene, "hand" + std::to_string(i), overlay, {0, 0},
-                                   handPoints[i], {170, 170});
+        GameObject* hand =
+            Element(scene, "hand" + std::to_string(i), overlay, {0, 0}, handPoints[i], {170, 170});
         Picture(hand, "ring", {1, 1, 1, 0.9f});
         hand->SetActive(i == 0);
         gm.handAnimationUI.push_back(hand);
@@ -221,8 +238,8 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     GameObject* root = Canvas(scene, "GamePanels", nullptr, 20, true);
 
     GameObject* panel = nullptr;
-    GameObject* card = Popup(scene, "getMoreLivePanel", root, "Out of Lives",
-                             "The next life comes in:", panel);
+    GameObject* card =
+        Popup(scene, "getMoreLivePanel", root, "Out of Lives", "The next life comes in:", panel);
     gm.getMoreLivesTmerText = Label(scene, "getMoreLivesTmerText", card, {0.5f, 0.5f}, {0, -80},
                                     {400, 100}, "", 64, kInk);
     gm.getMoreLivePanel = panel;
@@ -234,7 +251,8 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     Label(scene, "toasterText", toaster, {0.5f, 0.5f}, {0, 0}, {780, 120}, "Not enough coins!", 50);
     gm.toaster = toaster;
 
-    GameObject* flyTutorial = Element(scene, "flyingTutorial", root, {0.5f, 0}, {0, 600}, {900, 200});
+    GameObject* flyTutorial =
+        Element(scene, "flyingTutorial", root, {0.5f, 0}, {0, 600}, {900, 200});
     for (int i = 0; i < 3; ++i) {
         static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
         Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},

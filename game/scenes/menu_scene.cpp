@@ -1,6 +1,4 @@
 #include "game/scenes/menu_scene.h"
-#include "game/scenes/ui_parts.h"
-#include "platform/core/fmath.h"
 
 #include <cmath>
 #include <string>
@@ -18,7 +16,9 @@
 #include "game/menu/level_manager_for_menu.h"
 #include "game/menu/menu_panel.h"
 #include "game/menu/ui_follow_transform.h"
+#include "game/scenes/ui_parts.h"
 #include "platform/anim/animator.h"
+#include "platform/core/fmath.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/render/meshes.h"
@@ -37,9 +37,13 @@ float MenuMapLayout::LookAhead() {
     return kCameraHeight / fm::Tan(kCameraPitch * kDeg2Rad);
 }
 
-float MenuMapLayout::OpeningZ() { return kFirstMarkerZ - LookAhead(); }
+float MenuMapLayout::OpeningZ() {
+    return kFirstMarkerZ - LookAhead();
+}
 
-float MenuMapLayout::MarkerZ(int index) { return kFirstMarkerZ + float(index) * kMarkerSpacing; }
+float MenuMapLayout::MarkerZ(int index) {
+    return kFirstMarkerZ + float(index) * kMarkerSpacing;
+}
 
 float MenuMapLayout::AnchorZ(int anchorIndex) {
     // Anchor 0 is the opening spot and centres marker 0, as anchor 1 does.
@@ -52,10 +56,12 @@ namespace mesh = render::mesh;
 namespace sprite = render::sprite;
 
 // The marker path winds left and right along the map.
-float MarkerX(int index) { return 1.4f * fm::Sin(float(index) * 0.9f); }
+float MarkerX(int index) {
+    return 1.4f * fm::Sin(float(index) * 0.9f);
+}
 
-GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent, const char* meshName,
-                       Vec3 localPosition, Vec3 scale, Color color) {
+GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent,
+                       const char* meshName, Vec3 localPosition, Vec3 scale, Color color) {
     GameObject* g = scene.CreateObject(name, parent);
     g->transform()->SetLocalPosition(localPosition);
     g->transform()->SetLocalScale(scale);
@@ -77,9 +83,11 @@ GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent, Vec
     panel->AddComponent<MenuPanel>();
     card = Element(scene, name + "Card", panel, {0.5f, 0.5f}, {0, 0}, cardSize);
     Picture(card, sprite::kPanel);
-    GameObject* ribbon = Element(scene, name + "Ribbon", card, {0.5f, 1}, {0, -10}, {cardSize.x - 80, 130});
+    GameObject* ribbon =
+        Element(scene, name + "Ribbon", card, {0.5f, 1}, {0, -10}, {cardSize.x - 80, 130});
     Picture(ribbon, sprite::kRibbon);
-    Text* t = Label(scene, name + "Title", ribbon, {0.5f, 0.5f}, {0, 0}, {cardSize.x - 120, 120}, title, 64);
+    Text* t = Label(scene, name + "Title", ribbon, {0.5f, 0.5f}, {0, 0}, {cardSize.x - 120, 120},
+                    title, 64);
     t->bold = true;
     panel->SetActive(false);
     return panel;
@@ -102,8 +110,8 @@ MapParts BuildMap(Scene& scene, int levelCount) {
     MapParts parts;
     GameObject* map = scene.CreateObject("LevelMap");
     float length = MenuMapLayout::MarkerZ(std::max(levelCount, 1)) + 12;
-    MeshObject(scene, "MapGround", map, mesh::kGround, {0, -0.01f, length / 2 - 8}, {14, 1, length + 16},
-               {0.45f, 0.7f, 0.38f, 1})
+    MeshObject(scene, "MapGround", map, mesh::kGround, {0, -0.01f, length / 2 - 8},
+               {14, 1, length + 16}, {0.45f, 0.7f, 0.38f, 1})
         ->GetComponent<MeshRenderer>()
         ->castsShadow = false;
 
@@ -125,11 +133,11 @@ MapParts BuildMap(Scene& scene, int levelCount) {
         // Child order is the look order the marker set relies on: open, passed, highlighted.
         MeshObject(scene, name + "Open", marker, mesh::kMapMarker, {0, 0.02f, 0}, {0.5f, 1, 0.5f},
                    {0.25f, 0.55f, 0.95f, 1});
-        GameObject* passed = MeshObject(scene, name + "Done", marker, mesh::kMapMarker, {0, 0.02f, 0},
-                                        {0.5f, 1, 0.5f}, {0.3f, 0.8f, 0.35f, 1});
+        GameObject* passed = MeshObject(scene, name + "Done", marker, mesh::kMapMarker,
+                                        {0, 0.02f, 0}, {0.5f, 1, 0.5f}, {0.3f, 0.8f, 0.35f, 1});
         passed->SetActive(false);
-        GameObject* current = MeshObject(scene, name + "Current", marker, mesh::kMapMarker, {0, 0.03f, 0},
-                                         {0.7f, 1, 0.7f}, {1.0f, 0.8f, 0.2f, 1});
+        GameObject* current = MeshObject(scene, name + "Current", marker, mesh::kMapMarker,
+                                         {0, 0.03f, 0}, {0.7f, 1, 0.7f}, {1.0f, 0.8f, 0.2f, 1});
         current->SetActive(false);
         GameObject* number = scene.CreateObject(name + "Number", marker);
         number->transform()->SetLocalPosition({0, 0.35f, 0});
@@ -142,8 +150,9 @@ MapParts BuildMap(Scene& scene, int levelCount) {
 
         // Scenery on both sides of the road, alternating trees and houses.
         float side = (i % 2 == 0) ? 1.0f : -1.0f;
-        MeshObject(scene, "Scenery" + std::to_string(i), map, (i % 3 == 0) ? mesh::kBuilding : mesh::kTree,
-                   {side * 3.6f, 0, at.z}, {0.9f, 0.9f, 0.9f}, {0.85f, 0.75f, 0.6f, 1});
+        MeshObject(scene, "Scenery" + std::to_string(i), map,
+                   (i % 3 == 0) ? mesh::kBuilding : mesh::kTree, {side * 3.6f, 0, at.z},
+                   {0.9f, 0.9f, 0.9f}, {0.85f, 0.75f, 0.6f, 1});
     }
 
     GameObject* anchorRoot = scene.CreateObject("LevelPositions", map);
@@ -235,21 +244,23 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
     hud.lives->bold = true;
     hud.timer = Label(scene, "timerText", livesPill, {0.5f, 0.5f}, {50, 0}, {260, 90}, "Full!", 50);
 
-    hud.leaderboard = MakeButton(scene, "leaderboardButton", canvas, {0, 1}, {110, -260}, {150, 150},
-                                 sprite::kButtonRound, "", 56);
-    Picture(Element(scene, "leaderboardIcon", hud.leaderboard->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
+    hud.leaderboard = MakeButton(scene, "leaderboardButton", canvas, {0, 1}, {110, -260},
+                                 {150, 150}, sprite::kButtonRound, "", 56);
+    Picture(Element(scene, "leaderboardIcon", hud.leaderboard->gameObject(), {0.5f, 0.5f}, {0, 0},
+                    {90, 90}),
             sprite::kTrophy);
     hud.gift = MakeButton(scene, "dailyRewardButton", canvas, {0, 1}, {110, -430}, {150, 150},
                           sprite::kButtonRound, "", 56);
-    Picture(Element(scene, "dailyRewardIcon", hud.gift->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
-            sprite::kGift);
+    Picture(
+        Element(scene, "dailyRewardIcon", hud.gift->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
+        sprite::kGift);
 
-    hud.play = MakeButton(scene, "playButton", canvas, {0.5f, 0}, {0, 260}, {560, 180}, sprite::kButtonGreen,
-                          "Play", 80);
+    hud.play = MakeButton(scene, "playButton", canvas, {0.5f, 0}, {0, 260}, {560, 180},
+                          sprite::kButtonGreen, "Play", 80);
     hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {190, 70}, {340, 80},
                              sprite::kButtonGrey, "Privacy Policy", 36);
-    hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-190, 70}, {340, 80}, sprite::kButtonGrey,
-                           "Terms", 36);
+    hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-190, 70}, {340, 80},
+                           sprite::kButtonGrey, "Terms", 36);
     return hud;
 }
 
@@ -278,16 +289,18 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     Bind(bossClose, cm, "CanDrag");
 
     p.noLives = Popup(scene, "getMoreLives", canvas, {900, 900}, "Out of Lives", card);
-    Picture(Element(scene, "getMoreLivesHeart", card, {0.5f, 1}, {0, -250}, {180, 180}), sprite::kHeart);
-    p.noLivesTimer = Label(scene, "getMoreLivestimerText", card, {0.5f, 1}, {0, -400}, {500, 90}, "Full!", 56, kInk);
-    Button* buy = MakeButton(scene, "buyLifeButton", card, {0.5f, 0}, {0, 300}, {620, 140}, sprite::kButtonYellow,
-                             "1 Life for 200", 52);
+    Picture(Element(scene, "getMoreLivesHeart", card, {0.5f, 1}, {0, -250}, {180, 180}),
+            sprite::kHeart);
+    p.noLivesTimer = Label(scene, "getMoreLivestimerText", card, {0.5f, 1}, {0, -400}, {500, 90},
+                           "Full!", 56, kInk);
+    Button* buy = MakeButton(scene, "buyLifeButton", card, {0.5f, 0}, {0, 300}, {620, 140},
+                             sprite::kButtonYellow, "1 Life for 200", 52);
     Bind(buy, cm, "GetLifeWithCoins");
-    Button* ad = MakeButton(scene, "adLifeButton", card, {0.5f, 0}, {0, 130}, {620, 140}, sprite::kButtonBlue,
-                            "Watch an Ad for 1 Life", 46);
+    Button* ad = MakeButton(scene, "adLifeButton", card, {0.5f, 0}, {0, 130}, {620, 140},
+                            sprite::kButtonBlue, "Watch an Ad for 1 Life", 46);
     Bind(ad, cm, "GetLifeWithAd");
-    Button* noLivesClose = MakeButton(scene, "getMoreLivesCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
-                                      sprite::kButtonRed, "X", 56);
+    Button* noLivesClose = MakeButton(scene, "getMoreLivesCloseButton", card, {1, 1}, {-30, -30},
+                                      {110, 110}, sprite::kButtonRed, "X", 56);
     Bind(noLivesClose, p.noLives->GetComponent<MenuPanel>(), "Hide");
 
     // The lives keeper slides the notice in from 1400 px below (local position) and back out.
@@ -295,7 +308,8 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     p.toaster->transform()->SetLocalPosition({0, -1400, 0});
     p.toaster->AddComponent<UIFollowTransform>()->pixelsPerUnit = 1;
     Picture(p.toaster, sprite::kPanelDark, kWhite, 30);
-    Label(scene, "toasterText", p.toaster, {0.5f, 0.5f}, {0, 0}, {720, 120}, "Not enough coins!", 52);
+    Label(scene, "toasterText", p.toaster, {0.5f, 0.5f}, {0, 0}, {720, 120}, "Not enough coins!",
+          52);
 
     p.loading = FullScreen(scene, "ldScreen", canvas);
     Picture(p.loading, "", {0.11f, 0.13f, 0.18f, 1});
@@ -313,10 +327,12 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
 // The leaderboard screen: the table rows come from the template when the panel is first shown.
 GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
     GameObject* card = nullptr;
-    GameObject* screen = Popup(scene, "leaderboardScreen", canvas, {960, 1400}, "Leaderboard", card);
+    GameObject* screen =
+        Popup(scene, "leaderboardScreen", canvas, {960, 1400}, "Leaderboard", card);
     // Container and template are the panel's own children, drawn over its card.
     Element(scene, "highEntryContainer", screen, {0.5f, 0.5f}, {0, 290}, {880, 520});
-    GameObject* row = Element(scene, "highEntryTemplate", screen, {0.5f, 0.5f}, {0, 480}, {880, 90});
+    GameObject* row =
+        Element(scene, "highEntryTemplate", screen, {0.5f, 0.5f}, {0, 480}, {880, 90});
     // Rows hang from the top of the container, one template height apart.
     auto* rowRect = row->GetComponent<UIRect>();
     rowRect->anchorMin = rowRect->anchorMax = {0.5f, 1};
@@ -335,10 +351,10 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
     Picture(inputObject, "", kWhite, 20);
     auto* field = inputObject->AddComponent<InputField>();
     field->placeholder = "Your name";
-    Button* submit = MakeButton(scene, "submitBtn", card, {0.5f, 0}, {300, 300}, {240, 110}, sprite::kButtonGreen,
-                                "OK", 52);
-    Button* close = MakeButton(scene, "leaderboardCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
-                               sprite::kButtonRed, "X", 56);
+    Button* submit = MakeButton(scene, "submitBtn", card, {0.5f, 0}, {300, 300}, {240, 110},
+                                sprite::kButtonGreen, "OK", 52);
+    Button* close = MakeButton(scene, "leaderboardCloseButton", card, {1, 1}, {-30, -30},
+                               {110, 110}, sprite::kButtonRed, "X", 56);
     Bind(close, screen->GetComponent<MenuPanel>(), "Hide");
     Bind(close, cm, "CanDrag");
 
@@ -352,8 +368,8 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
 
 // The daily-reward panel (`dailyRewards`), its prize panel, and the calendar with its prize
 // table. The panel starts hidden; the camera and the calendar decide at opening.
-DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraMove* cm, Audiomanager* audio,
-                                       GameObject*& panelOut) {
+DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraMove* cm,
+                                       Audiomanager* audio, GameObject*& panelOut) {
     GameObject* card = nullptr;
     GameObject* panel = Popup(scene, "dailyRewards", canvas, {960, 1200}, "Daily Reward", card);
     panel->AddComponent<DailyRewardsForMenu>();
@@ -366,29 +382,32 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
         calendar->prizes.push_back({amounts[i], "Coins", sprite::kCoin});
         float x = -300.0f + float(i % 4) * 200.0f + (i >= 4 ? 100.0f : 0.0f);
         float y = i < 4 ? -330.0f : -600.0f;
-        GameObject* day = Element(scene, "dayLabel" + std::to_string(i + 1), card, {0.5f, 1}, {x, y}, {180, 230});
+        GameObject* day =
+            Element(scene, "dayLabel" + std::to_string(i + 1), card, {0.5f, 1}, {x, y}, {180, 230});
         Picture(day, sprite::kPanelDark, kWhite, 20);
         auto* text = day->AddComponent<Text>();
         text->fontSize = 40;
         calendar->dayLabels.push_back(text);
     }
-    Button* claim = MakeButton(scene, "claimButton", card, {0.5f, 0}, {0, 150}, {520, 150}, sprite::kButtonGreen,
-                               "Claim", 64);
+    Button* claim = MakeButton(scene, "claimButton", card, {0.5f, 0}, {0, 150}, {520, 150},
+                               sprite::kButtonGreen, "Claim", 64);
     Bind(claim, calendar, "ClaimPrize");
     if (audio) Bind(claim, audio, "DailyRewardSound");
-    Button* close = MakeButton(scene, "dailyCloseButton", card, {1, 1}, {-30, -30}, {110, 110}, sprite::kButtonRed,
-                               "X", 56);
+    Button* close = MakeButton(scene, "dailyCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
+                               sprite::kButtonRed, "X", 56);
     Bind(close, panel->GetComponent<DailyRewardsForMenu>(), "dragWithDailyRewards");
     Bind(close, calendar, "ClosePanel");
     Bind(close, cm, "CanDrag");
 
     GameObject* prizeCard = nullptr;
     GameObject* prize = Popup(scene, "prizePanel", panel, {760, 640}, "Reward", prizeCard);
-    GameObject* picture = Element(scene, "prizeImage", prizeCard, {0.5f, 0.5f}, {0, 60}, {200, 200});
+    GameObject* picture =
+        Element(scene, "prizeImage", prizeCard, {0.5f, 0.5f}, {0, 60}, {200, 200});
     calendar->prizeImage = Picture(picture, sprite::kCoin);
-    calendar->prizeText = Label(scene, "prizeText", prizeCard, {0.5f, 0.5f}, {0, -100}, {680, 90}, "", 56, kInk);
-    Button* ok = MakeButton(scene, "prizeOkButton", prizeCard, {0.5f, 0}, {0, 100}, {360, 120}, sprite::kButtonGreen,
-                            "OK", 56);
+    calendar->prizeText =
+        Label(scene, "prizeText", prizeCard, {0.5f, 0.5f}, {0, -100}, {680, 90}, "", 56, kInk);
+    Button* ok = MakeButton(scene, "prizeOkButton", prizeCard, {0.5f, 0}, {0, 100}, {360, 120},
+                            sprite::kButtonGreen, "OK", 56);
     Bind(ok, calendar, "ClosePrizePanel");
 
     calendar->panel = panel;
@@ -408,9 +427,12 @@ int LevelTableSize() {
 
 }  // namespace
 
-// [SECTION] The scene ------------------------------------------------------------------------------
+// [SECTION] The scene
+// ------------------------------------------------------------------------------
 
-void BuildMenuScene(Scene& scene) { BuildMenuScene(scene, LevelTableSize()); }
+void BuildMenuScene(Scene& scene) {
+    BuildMenuScene(scene, LevelTableSize());
+}
 
 void BuildMenuScene(Scene& scene, int levelCount) {
     EnsureAppWideObjects();

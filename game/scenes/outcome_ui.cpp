@@ -19,8 +19,10 @@ Button* CaptionButton(Scene& scene, const std::string& name, GameObject* parent,
                       const char* sprite, const char* icon, const std::string& caption) {
     GameObject* g = Element(scene, name, parent, {0.5f, 0}, pos, {360, 140});
     g->AddComponent<Image>()->sprite = sprite;
-    Element(scene, name + "Icon", g, {0, 0.5f}, {70, 0}, {80, 80})->AddComponent<Image>()->sprite = icon;
-    auto* label = Element(scene, name + "Label", g, {0.5f, 0.5f}, {30, 0}, {260, 120})->AddComponent<Text>();
+    Element(scene, name + "Icon", g, {0, 0.5f}, {70, 0}, {80, 80})->AddComponent<Image>()->sprite =
+        icon;
+    auto* label =
+        Element(scene, name + "Label", g, {0.5f, 0.5f}, {30, 0}, {260, 120})->AddComponent<Text>();
     label->text = caption;
     label->fontSize = 50;
     label->bold = true;
@@ -34,15 +36,16 @@ GameObject* CardOf(Scene& scene, const Ref<GameObject>& screen) {
 
 void Art(Scene& scene, GameObject* card, const char* sprite) {
     if (!card) return;
-    Element(scene, card->name + "Art", card, {0.5f, 0.5f}, {0, 165}, {150, 150})->AddComponent<Image>()->sprite =
-        sprite;
+    Element(scene, card->name + "Art", card, {0.5f, 0.5f}, {0, 165}, {150, 150})
+        ->AddComponent<Image>()
+        ->sprite = sprite;
 }
 
 void WaysOut(Scene& scene, GameObject* card, const std::string& prefix, GameManager& gm) {
     if (!card) return;
     // The pause flag goes first: it is what lets the replay reload the level.
-    Button* replay = CaptionButton(scene, prefix + "ReplayButton", card, {200, 120}, "button_green", "replay",
-                                   "Retry");
+    Button* replay = CaptionButton(scene, prefix + "ReplayButton", card, {200, 120}, "button_green",
+                                   "replay", "Retry");
     replay->BindAction(&gm, "IsPauseAction");
     replay->BindAction(&gm, "Replaying");
     CaptionButton(scene, prefix + "HomeButton", card, {-200, 120}, "button_blue", "home", "Home")

@@ -24,14 +24,15 @@ namespace {
 // player's first flight has been made.
 class FlyingTutorialOpener : public Component {
     OFFRAMP_CLASS(FlyingTutorialOpener)
-public:
+   public:
     static void Reflect(ClassBuilder<FlyingTutorialOpener>&) {}
     void Start() override {
         GameManager* gm = GameManager::Instance.get();
         if (!gm || !gm->flyingTutorial) return;
         const bool firstTime = PrefStore::Current().GetInt("flyingTutorial") == 0;
         Transform* t = gm->flyingTutorial->transform();
-        for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(firstTime && i == 0);
+        for (int i = 0; i < t->childCount(); ++i)
+            t->GetChild(i)->gameObject()->SetActive(firstTime && i == 0);
         gm->flyingTutorial->SetActive(firstTime);
     }
 };
@@ -39,7 +40,7 @@ public:
 // The skip is not offered on the tutorial board, which teaches the first taps.
 class SkipOffer : public Component {
     OFFRAMP_CLASS(SkipOffer)
-public:
+   public:
     static void Reflect(ClassBuilder<SkipOffer>&) {}
     void Start() override {
         if (PrefStore::Current().GetInt("_TutorialCompleted") == 0) gameObject()->SetActive(false);
@@ -58,16 +59,20 @@ Button* IconButton(Scene& scene, const std::string& name, GameObject* parent, Ve
 
 void Hide(Button* b, GameObject* what) {
     Ref<GameObject> target(what);
-    b->AddListener([target] {
-        if (target) target->SetActive(false);
-    }, "hide " + what->name);
+    b->AddListener(
+        [target] {
+            if (target) target->SetActive(false);
+        },
+        "hide " + what->name);
 }
 
 void Show(Button* b, GameObject* what) {
     Ref<GameObject> target(what);
-    b->AddListener([target] {
-        if (target) target->SetActive(true);
-    }, "show " + what->name);
+    b->AddListener(
+        [target] {
+            if (target) target->SetActive(true);
+        },
+        "show " + what->name);
 }
 
 GameObject* CardOf(const Ref<GameObject>& popup) {
@@ -78,11 +83,13 @@ GameObject* CardOf(const Ref<GameObject>& popup) {
 
 // A switch of the audio manager (built after these panels, so reached when pressed). Returns
 // the refresh of its label, which the panel also runs each time it opens.
-std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos, const char* key,
-                 int defaultOn, bool isFloat, std::function<void(Audiomanager&, bool)> set,
-                 const char* caption) {
+std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos,
+                                  const char* key, int defaultOn, bool isFloat,
+                                  std::function<void(Audiomanager&, bool)> set,
+                                  const char* caption) {
     Text* label = nullptr;
-    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110}, "button_blue", caption, 44, &label);
+    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110}, "button_blue",
+                           caption, 44, &label);
     Ref<Text> text(label);
     std::string title = caption;
     auto isOn = [key, defaultOn, isFloat] {
@@ -93,30 +100,37 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
         if (text) text->text = title + (isOn() ? ": On" : ": Off");
     };
     refresh();
-    b->AddListener([set, refresh, isOn] {
-        if (Audiomanager* a = Audiomanager::Instance.get()) set(*a, !isOn());
-        refresh();
-    }, std::string("Audiomanager switch ") + key);
+    b->AddListener(
+        [set, refresh, isOn] {
+            if (Audiomanager* a = Audiomanager::Instance.get()) set(*a, !isOn());
+            refresh();
+        },
+        std::string("Audiomanager switch ") + key);
     return refresh;
 }
 
 void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     GameObject* panel = Element(scene, "settingsPanel", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     panel->AddComponent<Image>()->sprite = "dim";
-    GameObject* card = Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+    GameObject* card =
+        Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1200});
     auto* cardImage = card->AddComponent<Image>();
     cardImage->sprite = "panel";
     cardImage->cornerRadius = 40;
-    Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 520}, {820, 110}, "Paused", 72, kInk)->bold = true;
+    Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 520}, {820, 110}, "Paused", 72, kInk)
+        ->bold = true;
 
     std::vector<std::function<void()>> refreshes;
-    refreshes.push_back(AudioSwitch(scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
-                [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound"));
-    refreshes.push_back(AudioSwitch(scene, card, "musicButton", {0, 230}, "_Music", 1, true,
-                [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music"));
-    refreshes.push_back(AudioSwitch(scene, card, "vibrationButton", {0, 100}, "_Vibration", 1, false,
-                [](Audiomanager& a, bool on) { on ? a.UnmuteVibration() : a.MuteVibration(); },
-                "Vibration"));
+    refreshes.push_back(AudioSwitch(
+        scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
+        [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound"));
+    refreshes.push_back(AudioSwitch(
+        scene, card, "musicButton", {0, 230}, "_Music", 1, true,
+        [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music"));
+    refreshes.push_back(AudioSwitch(
+        scene, card, "vibrationButton", {0, 100}, "_Vibration", 1, false,
+        [](Audiomanager& a, bool on) { on ? a.UnmuteVibration() : a.MuteVibration(); },
+        "Vibration"));
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -60}, {560, 130},
@@ -153,9 +167,11 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
             open->BindAction(&gm, "MusicOnBtn");
             open->BindAction(&gm, "Mutemusic");
             open->BindAction(&gm, "OnSettingsClicked");
-            open->AddListener([refreshes] {
-                for (const auto& refresh : refreshes) refresh();
-            }, "refresh the switch labels");
+            open->AddListener(
+                [refreshes] {
+                    for (const auto& refresh : refreshes) refresh();
+                },
+                "refresh the switch labels");
             Show(open, panel);
         }
 }
@@ -201,12 +217,14 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     // first row stand.
     if (gm.skipNButton) {
         if (auto* b = gm.skipNButton->GetComponent<Button>()) b->BindAction(&gm, "SkipButton");
-        if (auto* r = gm.skipNButton->GetComponent<UIRect>()) r->Place({1, 1}, {-170, -330}, {300, 110});
+        if (auto* r = gm.skipNButton->GetComponent<UIRect>())
+            r->Place({1, 1}, {-170, -330}, {300, 110});
         gm.skipNButton->AddComponent<SkipOffer>();
         gm.skipNButton->SetActive(true);
     }
     if (gm.extraMovesButton)
-        if (auto* b = gm.extraMovesButton->GetComponent<Button>()) b->BindAction(&gm, "GetExtraMoves");
+        if (auto* b = gm.extraMovesButton->GetComponent<Button>())
+            b->BindAction(&gm, "GetExtraMoves");
 
     RestockButtons(scene, gm, gm.flyingPopUp, "flying", 1);
     RestockButtons(scene, gm, gm.HintPopUp, "hint", 0);
@@ -215,8 +233,8 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
 
     // The lives offer: a life for coins (which reloads the level) or for an ad, or back.
     if (GameObject* card = CardOf(gm.getMoreLivePanel)) {
-        MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 130}, "button_yellow",
-                   "200 Coins", 44)
+        MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 130},
+                   "button_yellow", "200 Coins", 44)
             ->BindAction(&gm, "GetLifeWithCoins");
         MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130}, "button_blue",
                    "Watch Ad", 44)
@@ -241,7 +259,8 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
 
     // While a car is to be chosen for a flight, the player may change their mind.
     if (GameObject* panel = scene.Find("flyingBtnPanel")) {
-        Button* cancel = IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0}, "close");
+        Button* cancel =
+            IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0}, "close");
         cancel->BindAction(&gm, "DisableFlying");
         Hide(cancel, panel);
     }

@@ -1,4 +1,5 @@
 #include "game/scenes/register.h"
+
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"

@@ -4,8 +4,8 @@
 
 namespace offramp::game::ui {
 
-GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
+GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
+                    Vec2 pos, Vec2 size) {
     GameObject* g = scene.CreateObject(name, parent);
     g->AddComponent<UIRect>()->Place(anchor, pos, size);
     return g;
@@ -28,8 +28,8 @@ Image* Picture(GameObject* g, const char* sprite, Color color, float corner) {
     return img;
 }
 
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-            const std::string& text, float fontSize, Color color) {
+Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+            Vec2 size, const std::string& text, float fontSize, Color color) {
     GameObject* g = Element(scene, name, parent, anchor, pos, size);
     auto* t = g->AddComponent<Text>();
     t->text = text;

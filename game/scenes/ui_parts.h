@@ -20,15 +20,15 @@ inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
 
 // A UI element under `parent`, centred at `pos` (pixels from the parent's anchor point).
-GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size);
+GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
+                    Vec2 pos, Vec2 size);
 // A rectangle that fills its parent.
 GameObject* FullScreen(Scene& scene, const std::string& name, GameObject* parent);
 // An image on `g`.
 Image* Picture(GameObject* g, const char* sprite, Color color = kWhite, float corner = 0);
 // A text element.
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-            const std::string& text, float fontSize, Color color = kWhite);
+Text* Label(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+            Vec2 size, const std::string& text, float fontSize, Color color = kWhite);
 // A button with its sprite and, unless `caption` is empty, a bold caption ("<name>Label").
 Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
                    Vec2 size, const char* sprite, const std::string& caption, float captionSize,

@@ -4,7 +4,9 @@
 
 namespace offramp {
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -16,7 +18,9 @@ void Animator::SetTrigger(const std::string& name) {
     lastTriggerTime_ = Engine::Current().clock().realtimeSinceStartup;
 }
 
-void Animator::ResetTrigger(const std::string& name) { (void)name; }
+void Animator::ResetTrigger(const std::string& name) {
+    (void)name;
+}
 
 void Animator::DumpState(Json& o) const {
     Json b = Json::object();
@@ -33,7 +37,9 @@ void ParticleSystem::Play() {
     startTime_ = Engine::Current().clock().realtimeSinceStartup;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 bool ParticleSystem::isPlaying() const {
     if (!playing_) return false;
@@ -41,7 +47,9 @@ bool ParticleSystem::isPlaying() const {
     return Engine::Current().clock().realtimeSinceStartup - startTime_ < duration;
 }
 
-void ParticleSystem::DumpState(Json& o) const { o["particles"] = Json{{"playing", isPlaying()}}; }
+void ParticleSystem::DumpState(Json& o) const {
+    o["particles"] = Json{{"playing", isPlaying()}};
+}
 
 void MeshRenderer::DumpState(Json& o) const {
     o["material"] = material.name;

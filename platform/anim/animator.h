@@ -14,7 +14,7 @@ namespace offramp {
 // is what the renderer plays and what tests look at).
 class Animator : public Component {
     OFFRAMP_CLASS(Animator)
-public:
+   public:
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetTrigger(const std::string& name);
@@ -25,7 +25,7 @@ public:
     double lastTriggerTime() const { return lastTriggerTime_; }
     void DumpState(Json& objectJson) const override;
 
-private:
+   private:
     std::map<std::string, bool> bools_;
     std::vector<std::string> triggers_;
     double lastTriggerTime_ = -1;
@@ -34,11 +34,11 @@ private:
 // A particle effect: crash sparks, coin burst, stars, driving dust, fire, smoke, water, explosion.
 class ParticleSystem : public Component {
     OFFRAMP_CLASS(ParticleSystem)
-public:
-    std::string effect;       // which effect the renderer draws
+   public:
+    std::string effect;  // which effect the renderer draws
     bool playOnAwake = true;
     bool looping = false;
-    float duration = 1.0f;    // seconds of one burst when not looping
+    float duration = 1.0f;  // seconds of one burst when not looping
 
     void Awake() override;
     void Play();
@@ -48,7 +48,7 @@ public:
     double startTime() const { return startTime_; }
     void DumpState(Json& objectJson) const override;
 
-private:
+   private:
     bool playing_ = false;
     double startTime_ = 0;
 };
@@ -63,12 +63,14 @@ struct Material {
 // Materials print in dumps as their name and colour (the car paint sets are lists of them).
 template <>
 struct JsonOf<Material> {
-    static Json Get(const Material& m) { return Json{{"name", m.name}, {"color", ToJson(m.color)}}; }
+    static Json Get(const Material& m) {
+        return Json{{"name", m.name}, {"color", ToJson(m.color)}};
+    }
 };
 
 class MeshRenderer : public Component {
     OFFRAMP_CLASS(MeshRenderer)
-public:
+   public:
     std::string mesh;  // e.g. "box", "car_body", "cabin", "wheel", "cylinder"
     Material material;
     Vec3 meshScale{1, 1, 1};

@@ -39,11 +39,17 @@ AudioDevice& Silent() {
     return silent;
 }
 AudioDevice* gDevice = nullptr;
-double Now() { return Engine::Current().clock().realtimeSinceStartup; }
+double Now() {
+    return Engine::Current().clock().realtimeSinceStartup;
+}
 }  // namespace
 
-void AudioDevice::SetCurrent(AudioDevice* device) { gDevice = device; }
-AudioDevice& AudioDevice::Current() { return gDevice ? *gDevice : Silent(); }
+void AudioDevice::SetCurrent(AudioDevice* device) {
+    gDevice = device;
+}
+AudioDevice& AudioDevice::Current() {
+    return gDevice ? *gDevice : Silent();
+}
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();
@@ -57,7 +63,9 @@ void AudioSource::OnDisable() {
     }
 }
 
-void AudioSource::OnDestroy() { AudioDevice::Current().Stop(*this); }
+void AudioSource::OnDestroy() {
+    AudioDevice::Current().Stop(*this);
+}
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) return;  // an inactive source stays silent
@@ -112,7 +120,8 @@ float AudioSource::effectiveGain() const {
 }
 
 void AudioSource::DumpState(Json& o) const {
-    o["audio"] = Json{{"playing", isPlaying()}, {"paused", paused_}, {"clip", clip ? clip->name : ""}};
+    o["audio"] =
+        Json{{"playing", isPlaying()}, {"paused", paused_}, {"clip", clip ? clip->name : ""}};
 }
 
 }  // namespace offramp

@@ -23,7 +23,7 @@ struct AudioClip {
 // A mixer with exposed volume parameters in decibels ("Sound", "Music").
 class AudioMixer : public Component {
     OFFRAMP_CLASS(AudioMixer)
-public:
+   public:
     // Sets an exposed parameter; false for a name the mixer does not expose.
     bool SetFloat(const std::string& name, float value);
     bool GetFloat(const std::string& name, float& value) const;
@@ -34,13 +34,13 @@ public:
     float Gain(const std::string& name) const;
     void DumpState(Json& objectJson) const override;
 
-private:
+   private:
     std::map<std::string, float> params_;
 };
 
 // What plays the sources: the backend's device. The default is silent.
 class AudioDevice {
-public:
+   public:
     virtual ~AudioDevice() = default;
     virtual void Play(const class AudioSource& source) {}
     virtual void Stop(const class AudioSource& source) {}
@@ -56,7 +56,7 @@ public:
 
 class AudioSource : public Component {
     OFFRAMP_CLASS(AudioSource)
-public:
+   public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -84,7 +84,7 @@ public:
     float effectiveGain() const;
     void DumpState(Json& objectJson) const override;
 
-private:
+   private:
     bool playing_ = false;
     bool paused_ = false;
     double startTime_ = 0;

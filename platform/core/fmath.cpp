@@ -41,19 +41,27 @@ int Reduce(double x, double& r) {
 double SinD(double x) {
     double r;
     switch (Reduce(x, r)) {
-        case 0: return SinSeries(r);
-        case 1: return CosSeries(r);
-        case 2: return -SinSeries(r);
-        default: return -CosSeries(r);
+        case 0:
+            return SinSeries(r);
+        case 1:
+            return CosSeries(r);
+        case 2:
+            return -SinSeries(r);
+        default:
+            return -CosSeries(r);
     }
 }
 double CosD(double x) {
     double r;
     switch (Reduce(x, r)) {
-        case 0: return CosSeries(r);
-        case 1: return -SinSeries(r);
-        case 2: return -CosSeries(r);
-        default: return SinSeries(r);
+        case 0:
+            return CosSeries(r);
+        case 1:
+            return -SinSeries(r);
+        case 2:
+            return -CosSeries(r);
+        default:
+            return SinSeries(r);
     }
 }
 

@@ -25,27 +25,27 @@ struct LogLine {
 
 // Where log lines end up. Sinks are called on the main thread, in the order lines are written.
 class LogSink {
-public:
+   public:
     virtual ~LogSink() = default;
     virtual void Write(const LogLine& line) = 0;
 };
 
 // Prints "[level] text" to standard error.
 class ConsoleLogSink : public LogSink {
-public:
+   public:
     void Write(const LogLine& line) override;
 };
 
 // Appends "[level] text" lines to a file; the file is flushed after every line so a crash
 // keeps what was written.
 class FileLogSink : public LogSink {
-public:
+   public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     bool IsOpen() const { return file_ != nullptr; }
     void Write(const LogLine& line) override;
 
-private:
+   private:
     std::FILE* file_ = nullptr;
 };
 
@@ -53,7 +53,7 @@ private:
 // capacity, only about the most recent `capacity` lines are kept (a long soak writes millions);
 // `dropped` counts the lines let go, so line numbers stay absolute.
 class MemoryLogSink : public LogSink {
-public:
+   public:
     void Write(const LogLine& line) override;
     std::vector<LogLine> lines;
     size_t capacity = 0;  // 0 keeps everything
@@ -66,9 +66,15 @@ void AddSink(LogSink* sink);
 void RemoveSink(LogSink* sink);
 // Writes one line to every sink.
 void Write(LogLevel level, std::string_view text);
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 }  // namespace Log
 
 }  // namespace offramp

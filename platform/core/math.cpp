@@ -1,7 +1,8 @@
 #include "platform/core/math.h"
-#include "platform/core/fmath.h"
 
 #include <algorithm>
+
+#include "platform/core/fmath.h"
 
 namespace offramp {
 

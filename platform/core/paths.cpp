@@ -17,8 +17,12 @@ std::string& Levels() {
 }
 }  // namespace
 
-const std::string& ContentDir() { return Content(); }
-void SetContentDir(std::string dir) { Content() = std::move(dir); }
+const std::string& ContentDir() {
+    return Content();
+}
+void SetContentDir(std::string dir) {
+    Content() = std::move(dir);
+}
 
 const std::string& LevelsDir() {
     static std::string fallback;
@@ -26,8 +30,12 @@ const std::string& LevelsDir() {
     fallback = Content() + "/levels";
     return fallback;
 }
-void SetLevelsDir(std::string dir) { Levels() = std::move(dir); }
+void SetLevelsDir(std::string dir) {
+    Levels() = std::move(dir);
+}
 
-std::string SettingsFile() { return Content() + "/settings.json"; }
+std::string SettingsFile() {
+    return Content() + "/settings.json";
+}
 
 }  // namespace offramp::ContentPaths

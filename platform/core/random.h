@@ -7,7 +7,7 @@ namespace offramp {
 
 // A small PCG32 generator. Deterministic on every platform for the same seed.
 class Random {
-public:
+   public:
     explicit Random(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
 
     void Seed(uint64_t seed);
@@ -24,7 +24,7 @@ public:
     // The engine-wide source game code draws from. Seeded by the runtime at start-up.
     static Random& Global();
 
-private:
+   private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };

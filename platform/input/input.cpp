@@ -46,8 +46,8 @@ std::vector<Vec2> InputState::BeginFrame() {
                 if (it != touches.end()) {
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
-                    it->phase = e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended
-                                                                 : TouchPhase::Canceled;
+                    it->phase =
+                        e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 if (e.fingerId == 0) {
                     mouseUp = true;
@@ -61,16 +61,26 @@ std::vector<Vec2> InputState::BeginFrame() {
     return presses;
 }
 
-int Input::touchCount() { return int(Engine::Current().input().touches.size()); }
+int Input::touchCount() {
+    return int(Engine::Current().input().touches.size());
+}
 const Touch& Input::GetTouch(int index) {
     return Engine::Current().input().touches.at(size_t(index));
 }
-bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input().mouseHeld; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Engine::Current().input().mouseHeld;
+}
 bool Input::GetMouseButtonDown(int button) {
     return button == 0 && Engine::Current().input().mouseDown;
 }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().mouseUp; }
-Vec2 Input::mousePosition() { return Engine::Current().input().mousePos; }
-void Input::Push(const PointerEvent& e) { Engine::Current().input().Push(e); }
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Engine::Current().input().mouseUp;
+}
+Vec2 Input::mousePosition() {
+    return Engine::Current().input().mousePos;
+}
+void Input::Push(const PointerEvent& e) {
+    Engine::Current().input().Push(e);
+}
 
 }  // namespace offramp

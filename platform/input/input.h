@@ -44,7 +44,7 @@ void Push(const PointerEvent& e);
 
 // The state behind the Input functions; owned by the engine.
 class InputState {
-public:
+   public:
     // Turns the queued events into this frame's touches; returns the presses of this frame.
     std::vector<Vec2> BeginFrame();
     void Push(const PointerEvent& e) { queue_.push_back(e); }
@@ -53,7 +53,7 @@ public:
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     Vec2 mousePos;
 
-private:
+   private:
     std::vector<PointerEvent> queue_;
 };
 

@@ -13,7 +13,7 @@
 namespace offramp {
 
 class PointerSlots {
-public:
+   public:
     static constexpr int kSlots = 10;
 
     // The slot a finger holds; with `claim`, a free one for a finger that just touched down.
@@ -29,7 +29,7 @@ public:
     void Send(PointerEvent::Kind kind, int slot, Vec2 referencePoint,
               const std::function<bool(Vec2)>& onPress);
 
-private:
+   private:
     int64_t fingers_[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 

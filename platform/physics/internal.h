@@ -11,8 +11,12 @@ namespace offramp::physics::detail {
 inline uint64_t PairKey(uint32_t first, uint32_t second) {
     return (static_cast<uint64_t>(first) << 32) | second;
 }
-inline uint32_t KeyFirst(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
-inline uint32_t KeySecond(uint64_t key) { return static_cast<uint32_t>(key); }
+inline uint32_t KeyFirst(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+inline uint32_t KeySecond(uint64_t key) {
+    return static_cast<uint32_t>(key);
+}
 
 // Bounds overlap, touching included (the exact test decides about touching). Non-short-circuit
 // on purpose: one well-predicted branch on the result instead of six unpredictable ones.

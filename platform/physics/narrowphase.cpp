@@ -165,8 +165,8 @@ int ReducePoints(Vec3* points, int count, Vec3 normal) {
     }
     int p1 = p0 == 0 ? 1 : 0;
     for (int k = 0; k < count; ++k) {
-        if (k != p0 && (points[k] - points[p0]).SqrMagnitude() >
-                           (points[p1] - points[p0]).SqrMagnitude()) {
+        if (k != p0 &&
+            (points[k] - points[p0]).SqrMagnitude() > (points[p1] - points[p0]).SqrMagnitude()) {
             p1 = k;
         }
     }
@@ -287,17 +287,26 @@ int BoxManifold(const Box& a, const Box& b, ContactPoint* out) {
 
     Vec3 axis;
     switch (pen.kind) {
-        case AxisKind::FaceA: axis = a.axis[pen.i]; break;
-        case AxisKind::FaceB: axis = b.axis[pen.j]; break;
-        case AxisKind::Edge: axis = Vec3::Cross(a.axis[pen.i], b.axis[pen.j]).Normalized(); break;
+        case AxisKind::FaceA:
+            axis = a.axis[pen.i];
+            break;
+        case AxisKind::FaceB:
+            axis = b.axis[pen.j];
+            break;
+        case AxisKind::Edge:
+            axis = Vec3::Cross(a.axis[pen.i], b.axis[pen.j]).Normalized();
+            break;
     }
     // From b toward a. Concentric boxes keep the axis as it is, which is arbitrary but fixed.
     Vec3 normal = Vec3::Dot(axis, a.center - b.center) < 0 ? -axis : axis;
 
     switch (pen.kind) {
-        case AxisKind::FaceA: return FaceContact(a, pen.i, -normal, b, normal, out);
-        case AxisKind::FaceB: return FaceContact(b, pen.j, normal, a, normal, out);
-        case AxisKind::Edge: break;
+        case AxisKind::FaceA:
+            return FaceContact(a, pen.i, -normal, b, normal, out);
+        case AxisKind::FaceB:
+            return FaceContact(b, pen.j, normal, a, normal, out);
+        case AxisKind::Edge:
+            break;
     }
     // Edge-edge: the edge of a nearest b (along -normal) against the edge of b nearest a.
     Vec3 ca = a.center, cb = b.center;

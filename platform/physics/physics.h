@@ -66,7 +66,7 @@ struct BodyDesc {
 
 // One pair that started to overlap. Transient: Step() appends them, the caller consumes them.
 struct ContactEvent {
-    BodyId a, b;  // a < b
+    BodyId a, b;   // a < b
     bool trigger;  // either body is a trigger
     // Up to kMaxContactPoints points in the overlap region; normals point from b toward a.
     std::vector<ContactPoint> pointsForA;
@@ -106,7 +106,7 @@ struct Box {
 }  // namespace detail
 
 class World {
-public:
+   public:
     explicit World(Broadphase broadphase = Broadphase::Grid);
 
     // Adds a body and returns its id (ids start at 1 and are never reused).
@@ -139,7 +139,7 @@ public:
     // contacts give the single midpoint of the two closest edge points. Empty if no overlap.
     static std::vector<ContactPoint> Manifold(const Obb& a, const Obb& b);
 
-private:
+   private:
     // What the broadphase reads per body, packed for the sweep.
     struct Hot {
         Vec3 lo, hi;  // world bounds of the box
@@ -201,7 +201,7 @@ private:
     std::vector<uint32_t> gridLarge_;   // dense indices of bodies too large for a cell
 
     // Step scratch, reused so a step allocates nothing once warmed up.
-    std::vector<uint64_t> candidates_;  // dense pairs (i << 32 | j) whose bounds overlap
+    std::vector<uint64_t> candidates_;   // dense pairs (i << 32 | j) whose bounds overlap
     std::vector<uint64_t> overlapping_;  // id pairs (a << 32 | b), sorted, this step
     std::vector<uint64_t> previous_;     // the same, at the previous step
 };

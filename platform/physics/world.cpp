@@ -151,8 +151,12 @@ void World::Step(std::vector<ContactEvent>& out) {
                 FindCandidatesGrid();
             }
             break;
-        case Broadphase::SweepAndPrune: FindCandidatesSweep(); break;
-        case Broadphase::AllPairs: FindCandidatesAllPairs(); break;
+        case Broadphase::SweepAndPrune:
+            FindCandidatesSweep();
+            break;
+        case Broadphase::AllPairs:
+            FindCandidatesAllPairs();
+            break;
     }
 
     overlapping_.clear();

@@ -22,10 +22,13 @@ PrefStore* gCurrent = nullptr;
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-        case PrefKind::Int: return a.i == b.i;
+        case PrefKind::Int:
+            return a.i == b.i;
         // Bits, not ==, so 0 and -0 differ and a NaN equals itself.
-        case PrefKind::Float: return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
-        case PrefKind::Text: return a.s == b.s;
+        case PrefKind::Float:
+            return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+        case PrefKind::Text:
+            return a.s == b.s;
     }
     return false;
 }
@@ -41,8 +44,9 @@ std::string Quoted(const std::string& text) {
 
 PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage) : storage_(std::move(storage)) {
     if (!storage_) {
-        std::fprintf(stderr, "PrefStore: constructed without a storage. Pass a FilePrefStorage "
-                             "(or a MemoryPrefStorage in tests).\n");
+        std::fprintf(stderr,
+                     "PrefStore: constructed without a storage. Pass a FilePrefStorage "
+                     "(or a MemoryPrefStorage in tests).\n");
         std::abort();
     }
     Load();
@@ -51,9 +55,9 @@ PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage) : storage_(std::move(
 PrefStore::~PrefStore() {
     FlushIfDirty();
     if (dirty_) {
-        Log::Error("The preference store \"" + storage_->Describe() +
-                   "\" was closed with changes that could not be written; they are lost: " +
-                   lastError_);
+        Log::Error(
+            "The preference store \"" + storage_->Describe() +
+            "\" was closed with changes that could not be written; they are lost: " + lastError_);
     }
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -93,14 +97,12 @@ int32_t PrefStore::GetInt(const std::string& key, int32_t defaultValue) const {
 
 float PrefStore::GetFloat(const std::string& key, float defaultValue) const {
     auto it = entries_.find(key);
-    return it != entries_.end() && it->second.kind == PrefKind::Float ? it->second.f
-                                                                      : defaultValue;
+    return it != entries_.end() && it->second.kind == PrefKind::Float ? it->second.f : defaultValue;
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = entries_.find(key);
-    return it != entries_.end() && it->second.kind == PrefKind::Text ? it->second.s
-                                                                     : defaultValue;
+    return it != entries_.end() && it->second.kind == PrefKind::Text ? it->second.s : defaultValue;
 }
 
 void PrefStore::SetInt(const std::string& key, int32_t v) {
@@ -132,9 +134,9 @@ bool PrefStore::Set(const std::string& key, PrefValue value) {
         return false;
     }
     if (value.kind == PrefKind::Text && value.s.size() > kMaxPrefTextBytes) {
-        Log::Error("Preference " + Quoted(key) + ": the text is " +
-                   std::to_string(value.s.size()) + " bytes, more than the " +
-                   std::to_string(kMaxPrefTextBytes) + "-byte limit; the value was not stored.");
+        Log::Error("Preference " + Quoted(key) + ": the text is " + std::to_string(value.s.size()) +
+                   " bytes, more than the " + std::to_string(kMaxPrefTextBytes) +
+                   "-byte limit; the value was not stored.");
         return false;
     }
     auto it = entries_.find(key);
@@ -157,7 +159,9 @@ bool PrefStore::Set(const std::string& key, PrefValue value) {
     return true;
 }
 
-bool PrefStore::HasKey(const std::string& key) const { return entries_.count(key) != 0; }
+bool PrefStore::HasKey(const std::string& key) const {
+    return entries_.count(key) != 0;
+}
 
 bool PrefStore::Save() {
     if (!dirty_) return true;
@@ -204,13 +208,16 @@ bool PrefStore::WriteNow(bool quietIfRepeated) {
     return false;
 }
 
-void PrefStore::SetCurrent(PrefStore* store) { gCurrent = store; }
+void PrefStore::SetCurrent(PrefStore* store) {
+    gCurrent = store;
+}
 
 PrefStore& PrefStore::Current() {
     if (!gCurrent) {
-        std::fprintf(stderr, "PrefStore::Current(): no preference store is set. Create the app's "
-                             "store at start-up and call PrefStore::SetCurrent(&store) before "
-                             "game code reads a preference.\n");
+        std::fprintf(stderr,
+                     "PrefStore::Current(): no preference store is set. Create the app's "
+                     "store at start-up and call PrefStore::SetCurrent(&store) before "
+                     "game code reads a preference.\n");
         std::abort();
     }
     return *gCurrent;

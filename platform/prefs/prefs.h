@@ -42,7 +42,7 @@ inline constexpr size_t kMaxPrefEntries = 1024;
 
 // Where the serialised store lives.
 class PrefStorage {
-public:
+   public:
     virtual ~PrefStorage() = default;
     // Fills `bytes` with the stored store; empty bytes and true when none exists yet. False and
     // `error` when a store exists but cannot be read.
@@ -60,7 +60,7 @@ public:
 // The file-system calls FilePrefStorage makes, one per step, so tests can fail or cut off a
 // save at any step. The real implementation is PosixFileOps().
 class FileOps {
-public:
+   public:
     virtual ~FileOps() = default;
     // Reads at most `maxBytes` bytes of the file; `absent` is set when it does not exist.
     virtual bool ReadFile(const std::string& path, size_t maxBytes, std::string& bytes,
@@ -88,7 +88,7 @@ std::shared_ptr<FileOps> PosixFileOps();
 // over the file and syncs the directory, so a crash at any point leaves the previous or the new
 // store whole. A damaged file is kept aside as "<path>.damaged-<n>".
 class FilePrefStorage : public PrefStorage {
-public:
+   public:
     explicit FilePrefStorage(std::string path, std::shared_ptr<FileOps> ops = PosixFileOps());
     bool Read(std::string& bytes, std::string& error) override;
     bool Write(const std::string& bytes, std::string& error) override;
@@ -97,14 +97,14 @@ public:
     // The file the store lives in.
     const std::string& Path() const { return path_; }
 
-private:
+   private:
     std::string path_;
     std::shared_ptr<FileOps> ops_;
 };
 
 // The store in memory, with switches that make reads and writes fail. For tests.
 class MemoryPrefStorage : public PrefStorage {
-public:
+   public:
     MemoryPrefStorage() = default;
     // Starts with a stored store of `initial` bytes.
     explicit MemoryPrefStorage(std::string initial) : bytes(std::move(initial)) {}
@@ -113,17 +113,17 @@ public:
     void KeepAside(const std::string& reason) override;
     std::string Describe() const override { return "memory"; }
 
-    std::string bytes;           // what a Read returns and a successful Write replaces
-    bool failReads = false;      // Read fails while set
-    bool failWrites = false;     // Write fails (and keeps `bytes`) while set
-    int writeAttempts = 0;       // every Write call, failed or not
-    int writes = 0;              // successful Write calls
-    std::string keptAside;       // the bytes moved aside by the last KeepAside
-    std::string keptAsideReason; // the reason given to the last KeepAside
+    std::string bytes;            // what a Read returns and a successful Write replaces
+    bool failReads = false;       // Read fails while set
+    bool failWrites = false;      // Write fails (and keeps `bytes`) while set
+    int writeAttempts = 0;        // every Write call, failed or not
+    int writes = 0;               // successful Write calls
+    std::string keptAside;        // the bytes moved aside by the last KeepAside
+    std::string keptAsideReason;  // the reason given to the last KeepAside
 };
 
 class PrefStore {
-public:
+   public:
     // Loads the store at once. A damaged or unreadable store is logged as a warning naming the
     // storage and the fault, kept aside, and the readable entries are kept (and written back
     // soon, since the original has moved).
@@ -180,7 +180,7 @@ public:
     // A failed write is retried no sooner than this.
     static constexpr double kRetrySeconds = 1.0;
 
-private:
+   private:
     void Load();
     bool Set(const std::string& key, PrefValue value);
     bool WriteNow(bool quietIfRepeated);
@@ -188,8 +188,8 @@ private:
     std::unique_ptr<PrefStorage> storage_;
     std::map<std::string, PrefValue> entries_;
     bool dirty_ = false;
-    double clock_ = 0.0;          // real seconds summed over Tick calls
-    double dirtySince_ = 0.0;     // clock_ at the first unflushed write
+    double clock_ = 0.0;       // real seconds summed over Tick calls
+    double dirtySince_ = 0.0;  // clock_ at the first unflushed write
     bool lastWriteFailed_ = false;
     double lastFailureAt_ = 0.0;  // clock_ at the last failed write
     std::string lastError_;       // the last write error, to log a repeated failure only once

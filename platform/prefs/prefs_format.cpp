@@ -75,10 +75,18 @@ bool Unescape(std::string_view in, size_t maxBytes, std::string& out, std::strin
             }
             char e = in[++i];
             switch (e) {
-                case '\\': c = '\\'; break;
-                case 't': c = '\t'; break;
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
+                case '\\':
+                    c = '\\';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
                 case 'x': {
                     int hi = i + 1 < in.size() ? HexValue(in[i + 1]) : -1;
                     int lo = i + 2 < in.size() ? HexValue(in[i + 2]) : -1;
@@ -147,9 +155,12 @@ void SplitTabs(std::string_view line, std::vector<std::string_view>& fields) {
 
 const char* PrefKindName(PrefKind kind) {
     switch (kind) {
-        case PrefKind::Int: return "int";
-        case PrefKind::Float: return "float";
-        case PrefKind::Text: return "text";
+        case PrefKind::Int:
+            return "int";
+        case PrefKind::Float:
+            return "float";
+        case PrefKind::Text:
+            return "text";
     }
     return "int";
 }
@@ -166,10 +177,18 @@ std::string EscapePrefText(std::string_view bytes) {
     for (char ch : bytes) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (c < 0x20 || c >= 0x7F) {
                     out += "\\x";
@@ -192,14 +211,18 @@ std::string SerializePrefs(const std::map<std::string, PrefValue>& entries) {
         line += EscapePrefText(key);
         line += '\t';
         switch (value.kind) {
-            case PrefKind::Int: line += std::to_string(value.i); break;
+            case PrefKind::Int:
+                line += std::to_string(value.i);
+                break;
             case PrefKind::Float: {
                 uint32_t bits;
                 std::memcpy(&bits, &value.f, sizeof bits);
                 line += Hex8(bits);
                 break;
             }
-            case PrefKind::Text: line += EscapePrefText(value.s); break;
+            case PrefKind::Text:
+                line += EscapePrefText(value.s);
+                break;
         }
         out += line;
         out += '\t';

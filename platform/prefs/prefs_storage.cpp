@@ -20,7 +20,9 @@ namespace offramp {
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 std::string DirOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -30,7 +32,7 @@ std::string DirOf(const std::string& path) {
 }
 
 class Posix : public FileOps {
-public:
+   public:
     bool ReadFile(const std::string& path, size_t maxBytes, std::string& bytes, bool& absent,
                   std::string& error) override {
         bytes.clear();
@@ -145,7 +147,8 @@ bool FilePrefStorage::Read(std::string& bytes, std::string& error) {
     if (!absent && bytes.empty()) {
         // The writer never produces an empty file; some file systems leave one after a power
         // cut. There is nothing in it to keep.
-        Log::Warning("The preference store \"" + path_ + "\" is an empty file; starting with "
+        Log::Warning("The preference store \"" + path_ +
+                     "\" is an empty file; starting with "
                      "default settings.");
     }
     return true;
@@ -204,8 +207,8 @@ void FilePrefStorage::KeepAside(const std::string& reason) {
                   ").");
         return;
     }
-    Log::Warning("Could not keep the damaged preference store \"" + path_ + "\" aside: " +
-                 std::to_string(kMaxAside) +
+    Log::Warning("Could not keep the damaged preference store \"" + path_ +
+                 "\" aside: " + std::to_string(kMaxAside) +
                  " damaged copies are already there; remove them. The next save will replace it.");
 }
 

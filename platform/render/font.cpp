@@ -35,12 +35,11 @@ const std::vector<uint32_t>& Font::Charset() {
         std::vector<uint32_t> v;
         for (uint32_t c = 32; c < 127; ++c) v.push_back(c);
         for (uint32_t c = 160; c < 256; ++c) v.push_back(c);
-        const uint32_t extra[] = {0x2018, 0x2019, 0x201C, 0x201D, 0x2013, 0x2014, 0x2026, 0x20AC,
-                                  0x2022, 0x00D7, 0x2212, 0x2605, 0x2606, 0x2665, 0x2764, 0x2699,
-                                  0x25B6, 0x25C0, 0x2302, 0x21BB, 0x21BA, 0x2716, 0x2714, 0x2713,
-                                  0x2715, 0x266A, 0x266B, 0x2708, 0x275A, 0x27A4, 0x2139, 0x2691,
-                                  0x26A0, 0x2190, 0x2192, 0x2191, 0x2193, 0x26A1, 0x2600, 0x263A,
-                                  0x2744, 0x25CF, 0x2630, 0xFFFD};
+        const uint32_t extra[] = {
+            0x2018, 0x2019, 0x201C, 0x201D, 0x2013, 0x2014, 0x2026, 0x20AC, 0x2022, 0x00D7, 0x2212,
+            0x2605, 0x2606, 0x2665, 0x2764, 0x2699, 0x25B6, 0x25C0, 0x2302, 0x21BB, 0x21BA, 0x2716,
+            0x2714, 0x2713, 0x2715, 0x266A, 0x266B, 0x2708, 0x275A, 0x27A4, 0x2139, 0x2691, 0x26A0,
+            0x2190, 0x2192, 0x2191, 0x2193, 0x26A1, 0x2600, 0x263A, 0x2744, 0x25CF, 0x2630, 0xFFFD};
         v.insert(v.end(), std::begin(extra), std::end(extra));
         return v;
     }();
@@ -83,7 +82,8 @@ bool Font::Load(const std::string& dir, std::string& error) {
         }
         face.info.resize(sizeof(stbtt_fontinfo));
         auto* info = reinterpret_cast<stbtt_fontinfo*>(face.info.data());
-        if (!stbtt_InitFont(info, face.ttf.data(), stbtt_GetFontOffsetForIndex(face.ttf.data(), 0))) {
+        if (!stbtt_InitFont(info, face.ttf.data(),
+                            stbtt_GetFontOffsetForIndex(face.ttf.data(), 0))) {
             error = "the font '" + path + "' is not a TrueType font";
             return false;
         }
@@ -100,16 +100,19 @@ bool Font::Load(const std::string& dir, std::string& error) {
             int w = 0, h = 0, xo = 0, yo = 0;
             unsigned char* sdf = nullptr;
             if (stbtt_FindGlyphIndex(info, int(cp)) != 0 || cp == 32)
-                sdf = stbtt_GetCodepointSDF(info, face.scale, int(cp), padding, 180, 36.0f, &w, &h, &xo, &yo);
+                sdf = stbtt_GetCodepointSDF(info, face.scale, int(cp), padding, 180, 36.0f, &w, &h,
+                                            &xo, &yo);
             int adv, lsb;
             stbtt_GetCodepointHMetrics(info, int(cp), &adv, &lsb);
-            baked.push_back({f, cp, sdf ? w : 0, sdf ? h : 0, xo, yo, sdf, float(adv) * face.scale / kBakeSize});
+            baked.push_back({f, cp, sdf ? w : 0, sdf ? h : 0, xo, yo, sdf,
+                             float(adv) * face.scale / kBakeSize});
         }
     }
     // Shelf packing by height keeps the atlas small.
     std::vector<size_t> order(baked.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
     atlasW_ = 1024;
     std::vector<std::pair<int, int>> pos(baked.size());
     int x = 1, y = 1, shelf = 0;
@@ -135,7 +138,8 @@ bool Font::Load(const std::string& dir, std::string& error) {
         if (g.w > 0) {
             auto [px, py] = pos[i];
             for (int r = 0; r < g.h; ++r)
-                std::memcpy(&atlas_[size_t(py + r) * size_t(atlasW_) + size_t(px)], g.sdf + r * g.w, size_t(g.w));
+                std::memcpy(&atlas_[size_t(py + r) * size_t(atlasW_) + size_t(px)], g.sdf + r * g.w,
+                            size_t(g.w));
             gl.u0 = float(px) / float(atlasW_);
             gl.v0 = float(py) / float(atlasH_);
             gl.u1 = float(px + g.w) / float(atlasW_);

@@ -21,7 +21,7 @@ struct Glyph {
 };
 
 class Font {
-public:
+   public:
     // Edge value of the distance field (0..1) and distance-field units per baked pixel.
     static constexpr float kEdge = 180.0f / 255.0f;
     static constexpr float kUnitsPerPixel = 36.0f / 255.0f;
@@ -48,7 +48,7 @@ public:
     // The code points baked into the atlas (Latin-1 and the interface symbols).
     static const std::vector<uint32_t>& Charset();
 
-private:
+   private:
     struct Face {
         std::vector<unsigned char> ttf;
         std::vector<unsigned char> info;  // stbtt_fontinfo storage

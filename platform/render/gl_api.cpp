@@ -8,8 +8,8 @@ OFFRAMP_GL_FUNCTIONS(OFFRAMP_GL_DEFINE)
 
 bool Load(ProcLoader loader, const char*& missing) {
     missing = nullptr;
-#define OFFRAMP_GL_LOAD(type, name)                                   \
-    name = reinterpret_cast<type>(loader(#name));                     \
+#define OFFRAMP_GL_LOAD(type, name)               \
+    name = reinterpret_cast<type>(loader(#name)); \
     if (!name && !missing) missing = #name;
     OFFRAMP_GL_FUNCTIONS(OFFRAMP_GL_LOAD)
 #undef OFFRAMP_GL_LOAD

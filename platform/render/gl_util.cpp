@@ -12,8 +12,8 @@ bool gES = true;
 GLuint Compile(GLenum kind, const char* body, const char* label, std::string& error) {
     // GLSL ES 1.00 with precision statements; desktop GLSL 1.20 takes the same body with the
     // precision keywords defined away.
-    std::string src = gES ? "#version 100\n"
-                          : "#version 120\n#define highp\n#define mediump\n#define lowp\n";
+    std::string src =
+        gES ? "#version 100\n" : "#version 120\n#define highp\n#define mediump\n#define lowp\n";
     src += body;
     GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
@@ -35,7 +35,9 @@ GLuint Compile(GLenum kind, const char* body, const char* label, std::string& er
 }
 }  // namespace
 
-void SetShaderDialectES(bool es) { gES = es; }
+void SetShaderDialectES(bool es) {
+    gES = es;
+}
 
 GLuint BuildProgram(const char* vertex, const char* fragment, const char* const* attributes,
                     int attributeCount, const char* label, std::string& error) {

@@ -18,9 +18,9 @@ struct MeshVertex {
     float px, py, pz;
     float nx, ny, nz;
     uint8_t r, g, b, a;
-    uint8_t paint;    // 255: colour is multiplied by the material colour
-    uint8_t glow;     // 255: unlit
-    uint8_t swing;    // 128 = none; 0 / 255 swing one way or the other when walking
+    uint8_t paint;  // 255: colour is multiplied by the material colour
+    uint8_t glow;   // 255: unlit
+    uint8_t swing;  // 128 = none; 0 / 255 swing one way or the other when walking
     uint8_t pad;
 };
 static_assert(sizeof(MeshVertex) == 32, "the vertex layout is shared with the shaders");
@@ -40,7 +40,7 @@ struct Paint {
 
 // Appends faceted shapes to a mesh. Faces are wound so that culling keeps the outside.
 class MeshBuilder {
-public:
+   public:
     explicit MeshBuilder(MeshData& out) : out_(out) {}
 
     // A triangle; its normal is taken from the winding (outward = cross(b - a, c - a)).
@@ -58,8 +58,8 @@ public:
     void Frustum(float x0, float x1, float z0, float z1, float y0, float tx0, float tx1, float tz0,
                  float tz1, float y1, const Paint& p, bool bottomFace = true);
     // Cylinder between two points, `segments` sides; each end capped unless told otherwise.
-    void Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p, bool capFrom = true,
-                  bool capTo = true);
+    void Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p,
+                  bool capFrom = true, bool capTo = true);
     // Cone or truncated cone from a base of `r0` to a top of `r1` (y axis).
     void Cone(Vec3 base, float height, float r0, float r1, int segments, const Paint& p);
     // Low-poly sphere.
@@ -71,7 +71,7 @@ public:
     void Ring(Vec3 centre, float innerRadius, float outerRadius, int segments, float thickness,
               const Paint& p);
 
-private:
+   private:
     void Vertex(Vec3 pos, Vec3 n, const Paint& p);
     // Adds a finished vertex and grows the bounds around it.
     void Push(const MeshVertex& v);

@@ -7,28 +7,38 @@
 // [SECTION] Roof arrows
 // [SECTION] Hazards and level pieces
 // [SECTION] Catalogue
+#include "platform/render/meshes.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "platform/render/mesh_builder.h"
-#include "platform/render/meshes.h"
 
 namespace offramp::render {
 
 // [SECTION] Builder primitives ------------------------------------------------------------------
 
 namespace {
-uint8_t U8(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t U8(float v) {
+    return uint8_t(Clamp01(v) * 255.0f + 0.5f);
+}
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
 void MeshBuilder::Vertex(Vec3 pos, Vec3 n, const Paint& p) {
     MeshVertex v{};
-    v.px = pos.x; v.py = pos.y; v.pz = pos.z;
-    v.nx = n.x; v.ny = n.y; v.nz = n.z;
-    v.r = U8(p.color.r); v.g = U8(p.color.g); v.b = U8(p.color.b); v.a = U8(p.color.a);
+    v.px = pos.x;
+    v.py = pos.y;
+    v.pz = pos.z;
+    v.nx = n.x;
+    v.ny = n.y;
+    v.nz = n.z;
+    v.r = U8(p.color.r);
+    v.g = U8(p.color.g);
+    v.b = U8(p.color.b);
+    v.a = U8(p.color.a);
     v.paint = p.painted ? 255 : 0;
     v.glow = p.glow ? 255 : 0;
     v.swing = uint8_t(128 + 127 * Clamp(p.swing, -1, 1));
@@ -76,22 +86,23 @@ void MeshBuilder::Frustum(float x0, float x1, float z0, float z1, float y0, floa
                           float tz0, float tz1, float y1, const Paint& p, bool bottomFace) {
     Vec3 b00{x0, y0, z0}, b10{x1, y0, z0}, b11{x1, y0, z1}, b01{x0, y0, z1};
     Vec3 t00{tx0, y1, tz0}, t10{tx1, y1, tz0}, t11{tx1, y1, tz1}, t01{tx0, y1, tz1};
-    Quad(t00, t10, t11, t01, {0, 1, 0}, p);                      // top
-    if (bottomFace) Quad(b00, b01, b11, b10, {0, -1, 0}, p);      // bottom
-    Quad(b00, b10, t10, t00, {0, 0, -1}, p);                     // back (-z)
-    Quad(b01, t01, t11, b11, {0, 0, 1}, p);                      // front (+z)
-    Quad(b00, t00, t01, b01, {-1, 0, 0}, p);                     // left
-    Quad(b10, b11, t11, t10, {1, 0, 0}, p);                      // right
+    Quad(t00, t10, t11, t01, {0, 1, 0}, p);                   // top
+    if (bottomFace) Quad(b00, b01, b11, b10, {0, -1, 0}, p);  // bottom
+    Quad(b00, b10, t10, t00, {0, 0, -1}, p);                  // back (-z)
+    Quad(b01, t01, t11, b11, {0, 0, 1}, p);                   // front (+z)
+    Quad(b00, t00, t01, b01, {-1, 0, 0}, p);                  // left
+    Quad(b10, b11, t11, t10, {1, 0, 0}, p);                   // right
 }
 
-void MeshBuilder::Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p, bool capFrom,
-                           bool capTo) {
+void MeshBuilder::Cylinder(Vec3 from, Vec3 to, float radius, int segments, const Paint& p,
+                           bool capFrom, bool capTo) {
     Vec3 axis = (to - from).Normalized();
     Vec3 ref = std::fabs(axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     Vec3 u = Vec3::Cross(axis, ref).Normalized();
     Vec3 v = Vec3::Cross(axis, u);
     for (int i = 0; i < segments; ++i) {
-        float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
+        float a0 = 2 * kPi * float(i) / float(segments),
+              a1 = 2 * kPi * float(i + 1) / float(segments);
         Vec3 d0 = u * std::cos(a0) + v * std::sin(a0), d1 = u * std::cos(a1) + v * std::sin(a1);
         Vec3 p0 = from + d0 * radius, p1 = from + d1 * radius;
         Vec3 q0 = to + d0 * radius, q1 = to + d1 * radius;
@@ -104,7 +115,8 @@ void MeshBuilder::Cylinder(Vec3 from, Vec3 to, float radius, int segments, const
 void MeshBuilder::Cone(Vec3 base, float height, float r0, float r1, int segments, const Paint& p) {
     Vec3 top = base + Vec3{0, height, 0};
     for (int i = 0; i < segments; ++i) {
-        float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
+        float a0 = 2 * kPi * float(i) / float(segments),
+              a1 = 2 * kPi * float(i + 1) / float(segments);
         Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
         Vec3 p0 = base + d0 * r0, p1 = base + d1 * r0, q0 = top + d0 * r1, q1 = top + d1 * r1;
         if (r1 > 1e-5f) {
@@ -126,7 +138,9 @@ void MeshBuilder::TriangleFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, const Pai
 
 void MeshBuilder::Append(const MeshData& m, Vec3 offset) {
     for (MeshVertex v : m.vertices) {
-        v.px += offset.x; v.py += offset.y; v.pz += offset.z;
+        v.px += offset.x;
+        v.py += offset.y;
+        v.pz += offset.z;
         Push(v);
     }
 }
@@ -142,10 +156,16 @@ void MeshBuilder::Sphere(Vec3 c, float r, int slices, int stacks, const Paint& p
             Vec3 mid = (a + b + cc + d) * 0.25f - c;
             if (j == 0) {
                 Vec3 n = Vec3::Cross(cc - a, d - a);
-                if (Vec3::Dot(n, mid) >= 0) Triangle(a, cc, d, p); else Triangle(a, d, cc, p);
+                if (Vec3::Dot(n, mid) >= 0)
+                    Triangle(a, cc, d, p);
+                else
+                    Triangle(a, d, cc, p);
             } else if (j == stacks - 1) {
                 Vec3 n = Vec3::Cross(b - a, d - a);
-                if (Vec3::Dot(n, mid) >= 0) Triangle(a, b, d, p); else Triangle(a, d, b, p);
+                if (Vec3::Dot(n, mid) >= 0)
+                    Triangle(a, b, d, p);
+                else
+                    Triangle(a, d, b, p);
             } else {
                 Quad(a, b, cc, d, mid, p);
             }
@@ -161,8 +181,10 @@ void MeshBuilder::Slab(const std::vector<Vec2>& o, float y, float t, const Paint
     for (size_t i = 0; i < n; ++i) {
         Vec2 a = o[i], b = o[(i + 1) % n];
         Vec3 ta{a.x, y + t, a.y}, tb{b.x, y + t, b.y}, tc{c.x, y + t, c.y};
-        if (Vec3::Dot(Vec3::Cross(tb - tc, ta - tc), {0, 1, 0}) >= 0) Triangle(tc, tb, ta, p);
-        else Triangle(tc, ta, tb, p);
+        if (Vec3::Dot(Vec3::Cross(tb - tc, ta - tc), {0, 1, 0}) >= 0)
+            Triangle(tc, tb, ta, p);
+        else
+            Triangle(tc, ta, tb, p);
         Vec3 ba{a.x, y, a.y}, bb{b.x, y, b.y};
         Vec2 e = b - a;
         Vec3 out{e.y, 0, -e.x};
@@ -174,7 +196,8 @@ void MeshBuilder::Slab(const std::vector<Vec2>& o, float y, float t, const Paint
 
 void MeshBuilder::Ring(Vec3 c, float ri, float ro, int segments, float t, const Paint& p) {
     for (int i = 0; i < segments; ++i) {
-        float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
+        float a0 = 2 * kPi * float(i) / float(segments),
+              a1 = 2 * kPi * float(i + 1) / float(segments);
         Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
         Vec3 up{0, t, 0};
         Quad(c + d0 * ri + up, c + d1 * ri + up, c + d1 * ro + up, c + d0 * ro + up, {0, 1, 0}, p);
@@ -188,9 +211,15 @@ void MeshBuilder::Ring(Vec3 c, float ri, float ro, int segments, float t, const 
 // [SECTION] Palette -----------------------------------------------------------------------------
 
 namespace {
-Paint Fixed(float r, float g, float b) { return {{r, g, b, 1}, false, false, 0}; }
-Paint Painted(float shade = 1.0f) { return {{shade, shade, shade, 1}, true, false, 0}; }
-Paint Glow(float r, float g, float b) { return {{r, g, b, 1}, false, true, 0}; }
+Paint Fixed(float r, float g, float b) {
+    return {{r, g, b, 1}, false, false, 0};
+}
+Paint Painted(float shade = 1.0f) {
+    return {{shade, shade, shade, 1}, true, false, 0};
+}
+Paint Glow(float r, float g, float b) {
+    return {{r, g, b, 1}, false, true, 0};
+}
 
 const Paint kAsphalt = Fixed(0.30f, 0.32f, 0.36f);
 const Paint kMarking = Fixed(0.96f, 0.96f, 0.92f);
@@ -213,10 +242,14 @@ const Paint kDarkMetal = Fixed(0.28f, 0.29f, 0.31f);
 // [SECTION] Ground, roads and city --------------------------------------------------------------
 
 namespace {
-void Ground(MeshBuilder& b) { b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, Painted()); }
+void Ground(MeshBuilder& b) {
+    b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0},
+           Painted());
+}
 
 void Asphalt(MeshBuilder& b) {
-    b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, kAsphalt);
+    b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0},
+           kAsphalt);
 }
 
 void Mark(MeshBuilder& b, float x0, float x1, float z0, float z1, const Paint& p = kMarking) {
@@ -244,7 +277,9 @@ void RoadCrossing(MeshBuilder& b) {
     }
 }
 
-void StopLine(MeshBuilder& b) { Mark(b, -0.5f, 0.5f, -0.04f, 0.04f); }
+void StopLine(MeshBuilder& b) {
+    Mark(b, -0.5f, 0.5f, -0.04f, 0.04f);
+}
 
 void Kerb(MeshBuilder& b) {
     b.Box({-0.04f, 0, -0.5f}, {0.04f, 0.05f, 0.5f}, kKerbStone);
@@ -260,9 +295,9 @@ void Building(MeshBuilder& b, int floors) {
     float h = 0.3f * float(floors) + 0.15f;
     b.Box({-0.45f, 0, -0.45f}, {0.45f, h, 0.45f}, Painted());
     b.Box({-0.48f, h, -0.48f}, {0.48f, h + 0.05f, 0.48f}, Painted(0.8f));  // roof ledge
-    b.Box({-0.15f, h + 0.05f, -0.1f}, {0.12f, h + 0.15f, 0.15f}, kMetal);   // roof plant
-    b.Box({0.2f, h + 0.05f, 0.2f}, {0.3f, h + 0.25f, 0.3f}, kDarkMetal);    // chimney
-    b.Box({-0.46f, 0, -0.46f}, {0.46f, 0.1f, 0.46f}, Painted(0.7f));        // plinth
+    b.Box({-0.15f, h + 0.05f, -0.1f}, {0.12f, h + 0.15f, 0.15f}, kMetal);  // roof plant
+    b.Box({0.2f, h + 0.05f, 0.2f}, {0.3f, h + 0.25f, 0.3f}, kDarkMetal);   // chimney
+    b.Box({-0.46f, 0, -0.46f}, {0.46f, 0.1f, 0.46f}, Painted(0.7f));       // plinth
     const Paint win = Fixed(0.55f, 0.72f, 0.85f);
     for (int f = 0; f < floors; ++f) {
         float y0 = 0.18f + 0.3f * float(f), y1 = y0 + 0.16f;
@@ -296,7 +331,8 @@ namespace {
 // A tyre with its hub. Built into a vehicle, only the outer side is made (the inner one is never
 // in view, and wheels are a large share of a board's triangles); the stand-alone wheel mesh,
 // which may be placed on either side, gets both.
-void Wheel(MeshBuilder& b, Vec3 c, float radius = 0.08f, float width = 0.06f, bool bothSides = false) {
+void Wheel(MeshBuilder& b, Vec3 c, float radius = 0.08f, float width = 0.06f,
+           bool bothSides = false) {
     Vec3 half{width * 0.5f, 0, 0};
     float side = c.x >= 0 ? 1.0f : -1.0f;
     b.Cylinder(c - half, c + half, radius, 6, kTyre, bothSides || side < 0, bothSides || side > 0);
@@ -304,7 +340,8 @@ void Wheel(MeshBuilder& b, Vec3 c, float radius = 0.08f, float width = 0.06f, bo
     for (float s : {-1.0f, 1.0f}) {
         if (!bothSides && s != side) continue;
         float x = c.x + s * (width * 0.5f + 0.003f);
-        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h}, {x, c.y + h, c.z - h}, {s, 0, 0}, kHub);
+        b.Quad({x, c.y - h, c.z - h}, {x, c.y - h, c.z + h}, {x, c.y + h, c.z + h},
+               {x, c.y + h, c.z - h}, {s, 0, 0}, kHub);
     }
 }
 
@@ -316,32 +353,40 @@ void Wheels(MeshBuilder& b, float x, float zf, float zr, float radius = 0.08f) {
 // The lights of a vehicle's nose and tail, at the given half width and ends.
 void Lights(MeshBuilder& b, float hw, float zf, float zr, float y) {
     for (float sx : {-1.0f, 1.0f}) {
-        b.Box({sx * hw * 0.72f - 0.035f, y - 0.02f, zf - 0.005f}, {sx * hw * 0.72f + 0.035f, y + 0.02f, zf + 0.006f}, kHeadlight);
-        b.Box({sx * hw * 0.75f - 0.03f, y - 0.018f, zr - 0.006f}, {sx * hw * 0.75f + 0.03f, y + 0.018f, zr + 0.005f}, kTaillight);
+        b.Box({sx * hw * 0.72f - 0.035f, y - 0.02f, zf - 0.005f},
+              {sx * hw * 0.72f + 0.035f, y + 0.02f, zf + 0.006f}, kHeadlight);
+        b.Box({sx * hw * 0.75f - 0.03f, y - 0.018f, zr - 0.006f},
+              {sx * hw * 0.75f + 0.03f, y + 0.018f, zr + 0.005f}, kTaillight);
     }
 }
 
 void CarBody(MeshBuilder& b) {
     // Lower body with a sloped nose and tail; bumpers in trim.
-    b.Frustum(-0.215f, 0.215f, -0.44f, 0.44f, 0.05f, -0.225f, 0.225f, -0.45f, 0.45f, 0.13f, Painted());
-    b.Frustum(-0.225f, 0.225f, -0.45f, 0.45f, 0.13f, -0.215f, 0.215f, -0.42f, 0.4f, 0.2f, Painted(), false);
+    b.Frustum(-0.215f, 0.215f, -0.44f, 0.44f, 0.05f, -0.225f, 0.225f, -0.45f, 0.45f, 0.13f,
+              Painted());
+    b.Frustum(-0.225f, 0.225f, -0.45f, 0.45f, 0.13f, -0.215f, 0.215f, -0.42f, 0.4f, 0.2f, Painted(),
+              false);
     b.Box({-0.22f, 0.04f, 0.43f}, {0.22f, 0.085f, 0.465f}, kTrim);
     b.Box({-0.22f, 0.04f, -0.465f}, {0.22f, 0.085f, -0.43f}, kTrim);
     Lights(b, 0.215f, 0.44f, -0.44f, 0.15f);
     // Wheel arches read as dark cut-outs.
     for (float sx : {-1.0f, 1.0f})
         for (float z : {0.28f, -0.28f})
-            b.Box({sx * 0.226f - 0.004f, 0.05f, z - 0.1f}, {sx * 0.226f + 0.004f, 0.13f, z + 0.1f}, kTrim);
+            b.Box({sx * 0.226f - 0.004f, 0.05f, z - 0.1f}, {sx * 0.226f + 0.004f, 0.13f, z + 0.1f},
+                  kTrim);
 }
 
 // The glasshouse and roof, from y0 up (0.135 tall): at 0.2 on a car body.
 void Cabin(MeshBuilder& b, float y0) {
     float d = y0 - 0.2f;
-    b.Frustum(-0.195f, 0.195f, -0.28f, 0.18f, 0.2f + d, -0.165f, 0.165f, -0.2f, 0.07f, 0.315f + d, kGlass, false);
-    b.Frustum(-0.165f, 0.165f, -0.2f, 0.07f, 0.315f + d, -0.16f, 0.16f, -0.19f, 0.06f, 0.335f + d, Painted(), false);
+    b.Frustum(-0.195f, 0.195f, -0.28f, 0.18f, 0.2f + d, -0.165f, 0.165f, -0.2f, 0.07f, 0.315f + d,
+              kGlass, false);
+    b.Frustum(-0.165f, 0.165f, -0.2f, 0.07f, 0.315f + d, -0.16f, 0.16f, -0.19f, 0.06f, 0.335f + d,
+              Painted(), false);
     // Pillars between the windows.
     for (float sx : {-1.0f, 1.0f})
-        b.Box({sx * 0.18f - 0.012f, 0.2f + d, -0.05f}, {sx * 0.18f + 0.012f, 0.315f + d, -0.03f}, Painted(0.9f));
+        b.Box({sx * 0.18f - 0.012f, 0.2f + d, -0.05f}, {sx * 0.18f + 0.012f, 0.315f + d, -0.03f},
+              Painted(0.9f));
 }
 
 void Car(MeshBuilder& b) {
@@ -354,12 +399,14 @@ void Taxi(MeshBuilder& b) {
     Car(b);
     // Roof sign and the chequered band that make a taxi a taxi.
     // The sign sits at the back of the roof, clear of the roof arrow.
-    b.Frustum(-0.07f, 0.07f, -0.215f, -0.165f, 0.32f, -0.06f, 0.06f, -0.21f, -0.17f, 0.37f, Glow(1.0f, 0.92f, 0.45f));
+    b.Frustum(-0.07f, 0.07f, -0.215f, -0.165f, 0.32f, -0.06f, 0.06f, -0.21f, -0.17f, 0.37f,
+              Glow(1.0f, 0.92f, 0.45f));
     for (int i = 0; i < 4; ++i) {
         float z0 = -0.36f + 0.2f * float(i), z1 = z0 + 0.05f;
         for (float sx : {-1.0f, 1.0f}) {
             b.Box({sx * 0.227f - 0.003f, 0.135f, z0}, {sx * 0.227f + 0.003f, 0.16f, z1}, kTrim);
-            b.Box({sx * 0.227f - 0.003f, 0.135f, z1}, {sx * 0.227f + 0.003f, 0.16f, z1 + 0.05f}, kWhite);
+            b.Box({sx * 0.227f - 0.003f, 0.135f, z1}, {sx * 0.227f + 0.003f, 0.16f, z1 + 0.05f},
+                  kWhite);
         }
     }
 }
@@ -374,16 +421,22 @@ void Cross(MeshBuilder& b, Vec3 c, float s, Vec3 facing) {
     if (std::fabs(facing.x) > 0.5f) {
         float x = c.x;
         float d = facing.x > 0 ? 0.004f : -0.004f;
-        b.Box({std::min(x, x + d), c.y - s, c.z - s}, {std::max(x, x + d), c.y + s, c.z + s}, kWhite);
+        b.Box({std::min(x, x + d), c.y - s, c.z - s}, {std::max(x, x + d), c.y + s, c.z + s},
+              kWhite);
         float e = d * 2;
-        b.Box({std::min(x, x + e), c.y - s * 0.7f, c.z - s * 0.22f}, {std::max(x, x + e), c.y + s * 0.7f, c.z + s * 0.22f}, kRed);
-        b.Box({std::min(x, x + e), c.y - s * 0.22f, c.z - s * 0.7f}, {std::max(x, x + e), c.y + s * 0.22f, c.z + s * 0.7f}, kRed);
+        b.Box({std::min(x, x + e), c.y - s * 0.7f, c.z - s * 0.22f},
+              {std::max(x, x + e), c.y + s * 0.7f, c.z + s * 0.22f}, kRed);
+        b.Box({std::min(x, x + e), c.y - s * 0.22f, c.z - s * 0.7f},
+              {std::max(x, x + e), c.y + s * 0.22f, c.z + s * 0.7f}, kRed);
     } else {
         float z = c.z;
         float d = facing.z > 0 ? 0.004f : -0.004f, e = d * 2;
-        b.Box({c.x - s, c.y - s, std::min(z, z + d)}, {c.x + s, c.y + s, std::max(z, z + d)}, kWhite);
-        b.Box({c.x - s * 0.7f, c.y - s * 0.22f, std::min(z, z + e)}, {c.x + s * 0.7f, c.y + s * 0.22f, std::max(z, z + e)}, kRed);
-        b.Box({c.x - s * 0.22f, c.y - s * 0.7f, std::min(z, z + e)}, {c.x + s * 0.22f, c.y + s * 0.7f, std::max(z, z + e)}, kRed);
+        b.Box({c.x - s, c.y - s, std::min(z, z + d)}, {c.x + s, c.y + s, std::max(z, z + d)},
+              kWhite);
+        b.Box({c.x - s * 0.7f, c.y - s * 0.22f, std::min(z, z + e)},
+              {c.x + s * 0.7f, c.y + s * 0.22f, std::max(z, z + e)}, kRed);
+        b.Box({c.x - s * 0.22f, c.y - s * 0.7f, std::min(z, z + e)},
+              {c.x + s * 0.22f, c.y + s * 0.7f, std::max(z, z + e)}, kRed);
     }
 }
 
@@ -403,22 +456,25 @@ void Ambulance(MeshBuilder& b) {
 }
 
 void FireTruck(MeshBuilder& b) {
-    b.Box({-0.24f, 0.06f, 0.3f}, {0.24f, 0.36f, 0.7f}, Painted());   // cab
-    b.Frustum(-0.235f, 0.235f, 0.45f, 0.7f, 0.22f, -0.23f, 0.23f, 0.45f, 0.66f, 0.35f, kGlass, false);
-    b.Box({-0.25f, 0.06f, -0.7f}, {0.25f, 0.3f, 0.3f}, Painted());   // body with lockers
+    b.Box({-0.24f, 0.06f, 0.3f}, {0.24f, 0.36f, 0.7f}, Painted());  // cab
+    b.Frustum(-0.235f, 0.235f, 0.45f, 0.7f, 0.22f, -0.23f, 0.23f, 0.45f, 0.66f, 0.35f, kGlass,
+              false);
+    b.Box({-0.25f, 0.06f, -0.7f}, {0.25f, 0.3f, 0.3f}, Painted());  // body with lockers
     for (int i = 0; i < 4; ++i) {
         float z0 = -0.65f + 0.23f * float(i);
         for (float sx : {-1.0f, 1.0f})
-            b.Box({sx * 0.252f - 0.004f, 0.12f, z0}, {sx * 0.252f + 0.004f, 0.26f, z0 + 0.19f}, kMetal);
+            b.Box({sx * 0.252f - 0.004f, 0.12f, z0}, {sx * 0.252f + 0.004f, 0.26f, z0 + 0.19f},
+                  kMetal);
     }
     // Ladder on top: two rails and rungs.
-    for (float sx : {-0.1f, 0.1f}) b.Box({sx - 0.015f, 0.33f, -0.75f}, {sx + 0.015f, 0.36f, 0.4f}, kHub);
+    for (float sx : {-0.1f, 0.1f})
+        b.Box({sx - 0.015f, 0.33f, -0.75f}, {sx + 0.015f, 0.36f, 0.4f}, kHub);
     for (int i = 0; i < 9; ++i) {
         float z = -0.7f + 0.13f * float(i);
         b.Box({-0.1f, 0.335f, z - 0.01f}, {0.1f, 0.355f, z + 0.01f}, kHub);
     }
     b.Box({-0.08f, 0.3f, -0.15f}, {0.08f, 0.34f, 0.05f}, kDarkMetal);  // turntable
-    b.Box({-0.24f, 0.05f, 0.68f}, {0.24f, 0.1f, 0.73f}, kMetal);        // bumper
+    b.Box({-0.24f, 0.05f, 0.68f}, {0.24f, 0.1f, 0.73f}, kMetal);       // bumper
     Lights(b, 0.24f, 0.7f, -0.7f, 0.14f);
     Beacons(b, 0.36f, 0.55f, 0.16f, Glow(1.0f, 0.2f, 0.2f), Glow(0.2f, 0.45f, 1.0f));
     Wheels(b, 0.215f, 0.5f, -0.45f, 0.09f);
@@ -429,28 +485,33 @@ void FireTruck(MeshBuilder& b) {
 void Bulldozer(MeshBuilder& b) {
     // Tracks.
     for (float sx : {-1.0f, 1.0f}) {
-        b.Frustum(sx * 0.26f - 0.07f, sx * 0.26f + 0.07f, -0.38f, 0.38f, 0.0f, sx * 0.26f - 0.07f, sx * 0.26f + 0.07f, -0.42f, 0.42f, 0.12f, kTyre);
-        b.Box({sx * 0.26f - 0.072f, 0.03f, -0.36f}, {sx * 0.26f + 0.072f, 0.09f, 0.36f}, kDarkMetal);
+        b.Frustum(sx * 0.26f - 0.07f, sx * 0.26f + 0.07f, -0.38f, 0.38f, 0.0f, sx * 0.26f - 0.07f,
+                  sx * 0.26f + 0.07f, -0.42f, 0.42f, 0.12f, kTyre);
+        b.Box({sx * 0.26f - 0.072f, 0.03f, -0.36f}, {sx * 0.26f + 0.072f, 0.09f, 0.36f},
+              kDarkMetal);
     }
-    b.Box({-0.2f, 0.1f, -0.4f}, {0.2f, 0.28f, 0.25f}, Painted());          // engine body
-    b.Box({-0.19f, 0.28f, -0.35f}, {0.19f, 0.5f, -0.02f}, kGlass);          // cab glass
-    b.Box({-0.21f, 0.5f, -0.37f}, {0.21f, 0.53f, 0.0f}, Painted());         // cab roof
+    b.Box({-0.2f, 0.1f, -0.4f}, {0.2f, 0.28f, 0.25f}, Painted());    // engine body
+    b.Box({-0.19f, 0.28f, -0.35f}, {0.19f, 0.5f, -0.02f}, kGlass);   // cab glass
+    b.Box({-0.21f, 0.5f, -0.37f}, {0.21f, 0.53f, 0.0f}, Painted());  // cab roof
     for (float sx : {-1.0f, 1.0f})
         for (float z : {-0.35f, -0.04f})
-            b.Box({sx * 0.19f - 0.015f, 0.28f, z - 0.015f}, {sx * 0.19f + 0.015f, 0.5f, z + 0.015f}, Painted(0.85f));
+            b.Box({sx * 0.19f - 0.015f, 0.28f, z - 0.015f}, {sx * 0.19f + 0.015f, 0.5f, z + 0.015f},
+                  Painted(0.85f));
     b.Cylinder({0.12f, 0.28f, 0.15f}, {0.12f, 0.45f, 0.15f}, 0.02f, 6, kTrim);  // exhaust
     // Push arms and the blade.
-    for (float sx : {-1.0f, 1.0f}) b.Box({sx * 0.2f - 0.02f, 0.08f, 0.2f}, {sx * 0.2f + 0.02f, 0.13f, 0.5f}, kDarkMetal);
+    for (float sx : {-1.0f, 1.0f})
+        b.Box({sx * 0.2f - 0.02f, 0.08f, 0.2f}, {sx * 0.2f + 0.02f, 0.13f, 0.5f}, kDarkMetal);
     b.Frustum(-0.36f, 0.36f, 0.48f, 0.56f, 0.0f, -0.36f, 0.36f, 0.5f, 0.58f, 0.26f, Painted(0.85f));
-    b.Box({-0.36f, 0.0f, 0.56f}, {0.36f, 0.03f, 0.6f}, kMetal);  // cutting edge
+    b.Box({-0.36f, 0.0f, 0.56f}, {0.36f, 0.03f, 0.6f}, kMetal);                     // cutting edge
     b.Box({-0.06f, 0.53f, -0.2f}, {0.06f, 0.57f, -0.12f}, Glow(1.0f, 0.6f, 0.1f));  // beacon
 }
 
 void Truck(MeshBuilder& b) {
-    b.Box({-0.23f, 0.08f, 0.38f}, {0.23f, 0.4f, 0.7f}, Painted());    // cab
-    b.Frustum(-0.232f, 0.232f, 0.5f, 0.7f, 0.25f, -0.232f, 0.232f, 0.5f, 0.68f, 0.38f, kGlass, false);
-    b.Box({-0.24f, 0.06f, 0.66f}, {0.24f, 0.12f, 0.72f}, kMetal);     // bumper
-    b.Box({-0.2f, 0.05f, -0.7f}, {0.2f, 0.1f, 0.4f}, kDarkMetal);      // chassis
+    b.Box({-0.23f, 0.08f, 0.38f}, {0.23f, 0.4f, 0.7f}, Painted());  // cab
+    b.Frustum(-0.232f, 0.232f, 0.5f, 0.7f, 0.25f, -0.232f, 0.232f, 0.5f, 0.68f, 0.38f, kGlass,
+              false);
+    b.Box({-0.24f, 0.06f, 0.66f}, {0.24f, 0.12f, 0.72f}, kMetal);                    // bumper
+    b.Box({-0.2f, 0.05f, -0.7f}, {0.2f, 0.1f, 0.4f}, kDarkMetal);                    // chassis
     b.Box({-0.25f, 0.12f, -0.72f}, {0.25f, 0.5f, 0.34f}, Fixed(0.9f, 0.9f, 0.88f));  // cargo box
     b.Box({-0.252f, 0.14f, -0.7f}, {0.252f, 0.2f, 0.32f}, Painted());  // painted stripe
     b.Box({-0.24f, 0.5f, -0.7f}, {0.24f, 0.52f, 0.32f}, kMetal);       // box roof edge
@@ -504,7 +565,9 @@ std::vector<Vec2> Arc(Vec2 centre, float r, float a0, float a1, int steps) {
     return pts;
 }
 
-void ArrowStraight(MeshBuilder& b) { ArrowAlong(b, {{0, -0.15f}, {0, 0.06f}}, 0.03f, 0.075f, 0.09f); }
+void ArrowStraight(MeshBuilder& b) {
+    ArrowAlong(b, {{0, -0.15f}, {0, 0.06f}}, 0.03f, 0.075f, 0.09f);
+}
 
 // Turn toward `side` (-1 left, +1 right): up, a quarter circle, then sideways.
 void ArrowTurn(MeshBuilder& b, float side) {
@@ -531,9 +594,13 @@ namespace {
 void Person(MeshBuilder& b, bool lying) {
     const Paint trousers{{0.2f, 0.25f, 0.45f, 1}, false, false, 0};
     Paint legL = trousers, legR = trousers, armL = Painted(), armR = Painted();
-    legL.swing = 1; legR.swing = -1; armL.swing = -1; armR.swing = 1;
+    legL.swing = 1;
+    legR.swing = -1;
+    armL.swing = -1;
+    armR.swing = 1;
     Paint shoeL = Fixed(0.15f, 0.12f, 0.1f), shoeR = shoeL;
-    shoeL.swing = 1; shoeR.swing = -1;
+    shoeL.swing = 1;
+    shoeR.swing = -1;
     if (lying) {
         // Lying along z on its back, head at +z, on top of y = 0.
         b.Box({-0.07f, 0.0f, -0.2f}, {-0.01f, 0.06f, 0.0f}, trousers);
@@ -548,12 +615,14 @@ void Person(MeshBuilder& b, bool lying) {
     b.Box({0.005f, 0.0f, -0.02f}, {0.045f, 0.02f, 0.035f}, shoeR);
     b.Box({-0.04f, 0.02f, -0.02f}, {-0.005f, 0.17f, 0.02f}, legL);
     b.Box({0.005f, 0.02f, -0.02f}, {0.04f, 0.17f, 0.02f}, legR);
-    b.Frustum(-0.05f, 0.05f, -0.03f, 0.03f, 0.16f, -0.065f, 0.065f, -0.035f, 0.035f, 0.3f, Painted());
+    b.Frustum(-0.05f, 0.05f, -0.03f, 0.03f, 0.16f, -0.065f, 0.065f, -0.035f, 0.035f, 0.3f,
+              Painted());
     b.Box({-0.085f, 0.17f, -0.02f}, {-0.06f, 0.3f, 0.02f}, armL);
     b.Box({0.06f, 0.17f, -0.02f}, {0.085f, 0.3f, 0.02f}, armR);
     b.Box({-0.015f, 0.3f, -0.015f}, {0.015f, 0.32f, 0.015f}, kSkin);
     b.Sphere({0, 0.355f, 0}, 0.045f, 8, 6, kSkin);
-    b.Frustum(-0.047f, 0.047f, -0.05f, 0.035f, 0.36f, -0.035f, 0.035f, -0.04f, 0.02f, 0.405f, kHair);
+    b.Frustum(-0.047f, 0.047f, -0.05f, 0.035f, 0.36f, -0.035f, 0.035f, -0.04f, 0.02f, 0.405f,
+              kHair);
 }
 
 void TrafficLight(MeshBuilder& b) {
@@ -563,10 +632,12 @@ void TrafficLight(MeshBuilder& b) {
     // Unlit lamp faces; the lit lamps are separate "lamp" objects shown over them at
     // (0, 0.82, 0.045) red, (0, 0.74, 0.045) amber and (0, 0.66, 0.045) green.
     const float ys[3] = {0.82f, 0.74f, 0.66f};
-    const Paint off[3] = {Fixed(0.35f, 0.08f, 0.07f), Fixed(0.35f, 0.26f, 0.05f), Fixed(0.06f, 0.3f, 0.12f)};
+    const Paint off[3] = {Fixed(0.35f, 0.08f, 0.07f), Fixed(0.35f, 0.26f, 0.05f),
+                          Fixed(0.06f, 0.3f, 0.12f)};
     for (int i = 0; i < 3; ++i) {
         b.Cylinder({0, ys[i], 0.04f}, {0, ys[i], 0.043f}, 0.032f, 10, off[i]);
-        b.Frustum(-0.045f, 0.045f, 0.04f, 0.09f, ys[i] + 0.035f, -0.045f, 0.045f, 0.04f, 0.09f, ys[i] + 0.045f, Fixed(0.12f, 0.12f, 0.13f));
+        b.Frustum(-0.045f, 0.045f, 0.04f, 0.09f, ys[i] + 0.035f, -0.045f, 0.045f, 0.04f, 0.09f,
+                  ys[i] + 0.045f, Fixed(0.12f, 0.12f, 0.13f));
     }
 }
 
@@ -582,15 +653,17 @@ void Hurdle(MeshBuilder& b) {
     for (float y : {0.09f, 0.16f})
         for (int i = 0; i < 8; ++i) {
             float x0 = -0.4f + 0.1f * float(i);
-            b.Box({x0, y - 0.025f, -0.012f}, {x0 + 0.1f, y + 0.025f, 0.012f}, (i % 2) ? kWhite : kRed);
+            b.Box({x0, y - 0.025f, -0.012f}, {x0 + 0.1f, y + 0.025f, 0.012f},
+                  (i % 2) ? kWhite : kRed);
         }
 }
 
 void Patient(MeshBuilder& b) {
-    b.Box({-0.13f, 0.08f, -0.28f}, {0.13f, 0.11f, 0.28f}, kMetal);           // stretcher frame
-    b.Box({-0.12f, 0.11f, -0.27f}, {0.12f, 0.13f, 0.27f}, kWhite);           // mattress
+    b.Box({-0.13f, 0.08f, -0.28f}, {0.13f, 0.11f, 0.28f}, kMetal);  // stretcher frame
+    b.Box({-0.12f, 0.11f, -0.27f}, {0.12f, 0.13f, 0.27f}, kWhite);  // mattress
     for (float sx : {-0.11f, 0.11f})
-        for (float z : {-0.25f, 0.25f}) b.Box({sx - 0.01f, 0, z - 0.01f}, {sx + 0.01f, 0.08f, z + 0.01f}, kDarkMetal);
+        for (float z : {-0.25f, 0.25f})
+            b.Box({sx - 0.01f, 0, z - 0.01f}, {sx + 0.01f, 0.08f, z + 0.01f}, kDarkMetal);
     MeshData person;
     MeshBuilder pb(person);
     Person(pb, true);
@@ -603,11 +676,13 @@ void BurningSite(MeshBuilder& b) {
     b.Box({-0.35f, 0, -0.35f}, {-0.29f, 0.45f, 0.35f}, charred);
     b.Box({-0.35f, 0, -0.35f}, {0.35f, 0.5f, -0.29f}, charred);
     b.Box({0.29f, 0, -0.35f}, {0.35f, 0.3f, 0.1f}, charred);
-    b.Frustum(-0.35f, 0.2f, -0.35f, 0.2f, 0.45f, -0.3f, 0.1f, -0.3f, 0.0f, 0.6f, Fixed(0.3f, 0.16f, 0.12f));
+    b.Frustum(-0.35f, 0.2f, -0.35f, 0.2f, 0.45f, -0.3f, 0.1f, -0.3f, 0.0f, 0.6f,
+              Fixed(0.3f, 0.16f, 0.12f));
     for (int i = 0; i < 6; ++i) {
         float x = -0.25f + 0.1f * float(i), z = 0.1f + 0.05f * float(i % 3);
         b.Box({x, 0.02f, z}, {x + 0.08f, 0.06f + 0.02f * float(i % 2), z + 0.12f}, charred);
-        b.Box({x + 0.02f, 0.06f, z + 0.03f}, {x + 0.05f, 0.07f, z + 0.06f}, Glow(1.0f, 0.45f, 0.1f));
+        b.Box({x + 0.02f, 0.06f, z + 0.03f}, {x + 0.05f, 0.07f, z + 0.06f},
+              Glow(1.0f, 0.45f, 0.1f));
     }
 }
 
@@ -645,10 +720,23 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = [] {
         using namespace mesh;
         std::vector<Entry> e{
-            {{kBox, "unit cube", 0.5f, 0.5f}, [](MeshBuilder& b) { b.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, Painted()); }},
-            {{kCylinder, "cylinder, radius 0.5, height 1", 0.5f, 0.5f}, [](MeshBuilder& b) { b.Cylinder({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, 16, Painted()); }},
-            {{kSphere, "sphere, radius 0.5", 0.5f, 0.5f}, [](MeshBuilder& b) { b.Sphere({0, 0, 0}, 0.5f, 12, 8, Painted()); }},
-            {{kQuad, "1 x 1 quad facing up", 0, 0}, [](MeshBuilder& b) { b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, Painted()); }},
+            {{kBox, "unit cube", 0.5f, 0.5f},
+             [](MeshBuilder& b) {
+                 b.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, Painted());
+             }},
+            {{kCylinder, "cylinder, radius 0.5, height 1", 0.5f, 0.5f},
+             [](MeshBuilder& b) {
+                 b.Cylinder({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, 16, Painted());
+             }},
+            {{kSphere, "sphere, radius 0.5", 0.5f, 0.5f},
+             [](MeshBuilder& b) {
+                 b.Sphere({0, 0, 0}, 0.5f, 12, 8, Painted());
+             }},
+            {{kQuad, "1 x 1 quad facing up", 0, 0},
+             [](MeshBuilder& b) {
+                 b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f},
+                        {0, 1, 0}, Painted());
+             }},
             {{kCone, "traffic cone", 0.09f, 0.09f}, TrafficCone},
             {{kGround, "ground plane", 0, 0}, Ground},
             {{kRoad, "road tile with a dashed centre line", 0, 0}, Road},
@@ -670,13 +758,18 @@ const std::vector<Entry>& Entries() {
             {{kTruck, "truck", 0.3f, 0.77f}, Truck},
             {{kCarBody, "car body", 0.27f, 0.5f}, CarBody},
             {{kCabin, "car cabin", 0, 0}, [](MeshBuilder& b) { Cabin(b, 0.0f); }},
-            {{kWheel, "wheel", 0, 0}, [](MeshBuilder& b) { Wheel(b, {0, 0, 0}, 0.08f, 0.06f, true); }},
+            {{kWheel, "wheel", 0, 0},
+             [](MeshBuilder& b) {
+                 Wheel(b, {0, 0, 0}, 0.08f, 0.06f, true);
+             }},
             {{kWing, "wing of the flying car", 0, 0}, Wing},
             {{kArrowStraight, "roof arrow: straight", 0, 0}, ArrowStraight},
             {{kArrowLeft, "roof arrow: left", 0, 0}, [](MeshBuilder& b) { ArrowTurn(b, -1); }},
             {{kArrowRight, "roof arrow: right", 0, 0}, [](MeshBuilder& b) { ArrowTurn(b, 1); }},
-            {{kArrowUTurnLeft, "roof arrow: U-turn left", 0, 0}, [](MeshBuilder& b) { ArrowUTurn(b, -1); }},
-            {{kArrowUTurnRight, "roof arrow: U-turn right", 0, 0}, [](MeshBuilder& b) { ArrowUTurn(b, 1); }},
+            {{kArrowUTurnLeft, "roof arrow: U-turn left", 0, 0},
+             [](MeshBuilder& b) { ArrowUTurn(b, -1); }},
+            {{kArrowUTurnRight, "roof arrow: U-turn right", 0, 0},
+             [](MeshBuilder& b) { ArrowUTurn(b, 1); }},
             {{kPedestrian, "pedestrian", 0.09f, 0.07f}, [](MeshBuilder& b) { Person(b, false); }},
             {{kTrafficLight, "traffic light", 0.06f, 0.06f}, TrafficLight},
             {{kLamp, "lamp", 0, 0}, Lamp},
@@ -736,9 +829,11 @@ void FarVehicle(MeshBuilder& b, const MeshData& full, float roofFraction, const 
     float h = mx.y - mn.y, y1 = mn.y + h * 0.55f, y2 = mn.y + h * roofFraction;
     float hw = std::min(std::fabs(mn.x), std::fabs(mx.x)) * 0.95f;
     b.Box({-hw, mn.y + h * 0.12f, mn.z}, {hw, y1, mx.z}, Painted());
-    b.Frustum(-hw * 0.92f, hw * 0.92f, mn.z * 0.6f, mx.z * 0.45f, y1, -hw * 0.8f, hw * 0.8f, mn.z * 0.45f, mx.z * 0.2f, y2, upper, false);
+    b.Frustum(-hw * 0.92f, hw * 0.92f, mn.z * 0.6f, mx.z * 0.45f, y1, -hw * 0.8f, hw * 0.8f,
+              mn.z * 0.45f, mx.z * 0.2f, y2, upper, false);
     for (float sx : {-1.0f, 1.0f})
-        b.Box({sx * hw - 0.01f, mn.y, mn.z * 0.8f}, {sx * hw + 0.01f, mn.y + h * 0.3f, mx.z * 0.8f}, kTyre);
+        b.Box({sx * hw - 0.01f, mn.y, mn.z * 0.8f}, {sx * hw + 0.01f, mn.y + h * 0.3f, mx.z * 0.8f},
+              kTyre);
 }
 }  // namespace
 
@@ -751,25 +846,31 @@ bool GenerateFarMesh(std::string_view name, MeshData& out) {
     std::string_view n = name;
     if (n == kCar || n == kTaxi || n == kAmbulance || n == kFireTruck) {
         FarVehicle(b, full, 0.95f, kGlass);
-        if (n == kTaxi) b.Box({-0.06f, 0.33f, -0.2f}, {0.06f, 0.37f, -0.16f}, Glow(1.0f, 0.92f, 0.45f));
-        if (n == kAmbulance) b.Box({-0.14f, 0.42f, 0.12f}, {0.14f, 0.465f, 0.18f}, Glow(0.2f, 0.45f, 1.0f));
+        if (n == kTaxi)
+            b.Box({-0.06f, 0.33f, -0.2f}, {0.06f, 0.37f, -0.16f}, Glow(1.0f, 0.92f, 0.45f));
+        if (n == kAmbulance)
+            b.Box({-0.14f, 0.42f, 0.12f}, {0.14f, 0.465f, 0.18f}, Glow(0.2f, 0.45f, 1.0f));
         if (n == kFireTruck) b.Box({-0.11f, 0.33f, -0.75f}, {0.11f, 0.36f, 0.4f}, kHub);
     } else if (n == kTruck) {
         b.Box({-0.23f, 0.08f, 0.38f}, {0.23f, 0.4f, 0.7f}, Painted());
         b.Box({-0.25f, 0.12f, -0.72f}, {0.25f, 0.5f, 0.34f}, Fixed(0.9f, 0.9f, 0.88f));
         b.Box({-0.252f, 0.14f, -0.7f}, {0.252f, 0.2f, 0.32f}, Painted());
-        for (float sx : {-1.0f, 1.0f}) b.Box({sx * 0.21f - 0.03f, 0, -0.6f}, {sx * 0.21f + 0.03f, 0.15f, 0.62f}, kTyre);
+        for (float sx : {-1.0f, 1.0f})
+            b.Box({sx * 0.21f - 0.03f, 0, -0.6f}, {sx * 0.21f + 0.03f, 0.15f, 0.62f}, kTyre);
     } else if (n == kBulldozer) {
-        for (float sx : {-1.0f, 1.0f}) b.Box({sx * 0.26f - 0.07f, 0, -0.42f}, {sx * 0.26f + 0.07f, 0.12f, 0.42f}, kTyre);
+        for (float sx : {-1.0f, 1.0f})
+            b.Box({sx * 0.26f - 0.07f, 0, -0.42f}, {sx * 0.26f + 0.07f, 0.12f, 0.42f}, kTyre);
         b.Box({-0.2f, 0.1f, -0.4f}, {0.2f, 0.28f, 0.25f}, Painted());
         b.Box({-0.21f, 0.28f, -0.37f}, {0.21f, 0.53f, 0.0f}, kGlass);
         b.Box({-0.36f, 0.0f, 0.48f}, {0.36f, 0.26f, 0.58f}, Painted(0.85f));
     } else if (n == kCarBody) {
-        b.Frustum(-0.215f, 0.215f, -0.44f, 0.44f, 0.05f, -0.215f, 0.215f, -0.42f, 0.4f, 0.2f, Painted(), false);
+        b.Frustum(-0.215f, 0.215f, -0.44f, 0.44f, 0.05f, -0.215f, 0.215f, -0.42f, 0.4f, 0.2f,
+                  Painted(), false);
     } else if (n == kWheel) {
         b.Box({-0.03f, -0.08f, -0.08f}, {0.03f, 0.08f, 0.08f}, kTyre);
     } else if (n == kWing) {
-        b.Slab({{-0.02f, 0.0f}, {0.06f, 0.0f}, {0.05f, -0.4f}, {-0.01f, -0.4f}}, 0.0f, 0.0f, Painted());
+        b.Slab({{-0.02f, 0.0f}, {0.06f, 0.0f}, {0.05f, -0.4f}, {-0.01f, -0.4f}}, 0.0f, 0.0f,
+               Painted());
     } else if (n == kPedestrian) {
         const Paint trousers = Fixed(0.2f, 0.25f, 0.45f);
         Paint legs = trousers;

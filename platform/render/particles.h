@@ -31,6 +31,7 @@ int ParticleCount(Effect e);
 float ParticleLifetime(Effect e);
 // Particle `i` at `t` seconds after the effect started. `forward` is the emitter's forward
 // axis (the fire truck's water jet follows it). False when the particle is not alive now.
-bool SampleParticle(Effect e, int i, float t, bool looping, uint32_t seed, Vec3 forward, Particle& out);
+bool SampleParticle(Effect e, int i, float t, bool looping, uint32_t seed, Vec3 forward,
+                    Particle& out);
 
 }  // namespace offramp::render

@@ -19,10 +19,22 @@ struct Mat4 {
     static Mat4 TRS(Vec3 t, Quat q, Vec3 s) {
         Vec3 x = q * Vec3{1, 0, 0}, y = q * Vec3{0, 1, 0}, z = q * Vec3{0, 0, 1};
         Mat4 r;
-        r.m[0] = x.x * s.x; r.m[1] = x.y * s.x; r.m[2] = x.z * s.x; r.m[3] = 0;
-        r.m[4] = y.x * s.y; r.m[5] = y.y * s.y; r.m[6] = y.z * s.y; r.m[7] = 0;
-        r.m[8] = z.x * s.z; r.m[9] = z.y * s.z; r.m[10] = z.z * s.z; r.m[11] = 0;
-        r.m[12] = t.x; r.m[13] = t.y; r.m[14] = t.z; r.m[15] = 1;
+        r.m[0] = x.x * s.x;
+        r.m[1] = x.y * s.x;
+        r.m[2] = x.z * s.x;
+        r.m[3] = 0;
+        r.m[4] = y.x * s.y;
+        r.m[5] = y.y * s.y;
+        r.m[6] = y.z * s.y;
+        r.m[7] = 0;
+        r.m[8] = z.x * s.z;
+        r.m[9] = z.y * s.z;
+        r.m[10] = z.z * s.z;
+        r.m[11] = 0;
+        r.m[12] = t.x;
+        r.m[13] = t.y;
+        r.m[14] = t.z;
+        r.m[15] = 1;
         return r;
     }
     static Mat4 Scale(Vec3 s) { return TRS({}, Quat::Identity(), s); }

@@ -156,9 +156,13 @@ void main() {
 }
 )";
 
-uint64_t KeyOf(const GameObject* g) { return (uint64_t(g->id().index) << 32) | g->id().generation; }
+uint64_t KeyOf(const GameObject* g) {
+    return (uint64_t(g->id().index) << 32) | g->id().generation;
+}
 
-float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 float SmoothStep(float a, float b, float x) {
     float t = Clamp01((x - a) / (b - a));
@@ -191,7 +195,8 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(ProcLoader loader, const Options& options, std::string& error) {
     const char* missing = nullptr;
     if (!gl::Load(loader, missing)) {
-        error = std::string("the GL context lacks ") + missing + " (an OpenGL ES 2.0 context is needed)";
+        error = std::string("the GL context lacks ") + missing +
+                " (an OpenGL ES 2.0 context is needed)";
         return false;
     }
     SetShaderDialectES(options.es);
@@ -225,7 +230,8 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
     uBlobViewProj_ = glGetUniformLocation(blobProgram_, "u_viewProj");
 
     const char* partAttrs[] = {"a_centre", "a_corner", "a_color"};
-    particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, partAttrs, 3, "particle", error);
+    particleProgram_ =
+        BuildProgram(kParticleVertex, kParticleFragment, partAttrs, 3, "particle", error);
     if (!particleProgram_) return false;
     uPartViewProj_ = glGetUniformLocation(particleProgram_, "u_viewProj");
     uPartRight_ = glGetUniformLocation(particleProgram_, "u_right");
@@ -243,15 +249,18 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         }
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.cpu.size() * sizeof(MeshVertex)), m.cpu.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.cpu.size() * sizeof(MeshVertex)), m.cpu.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint16_t)), m.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint16_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
         m.count = GLsizei(m.indices.size());
     };
     auto radius = [](const MeshData& d) {
         float r = 0;
-        for (int i = 0; i < 3; ++i) r = std::max({r, std::fabs(d.boundsMin[i]), std::fabs(d.boundsMax[i])});
+        for (int i = 0; i < 3; ++i)
+            r = std::max({r, std::fabs(d.boundsMin[i]), std::fabs(d.boundsMax[i])});
         return r * 1.2f;
     };
     for (const MeshInfo& info : MeshCatalogue()) {
@@ -315,8 +324,9 @@ void Renderer::LogOnce(const std::string& key, const std::string& text) {
 const Renderer::GpuMesh* Renderer::MeshFor(const std::string& name) {
     auto it = meshes_.find(name);
     if (it != meshes_.end()) return &it->second;
-    LogOnce("mesh:" + name, "Renderer: no mesh named '" + name +
-                                "'; drawing a placeholder box (see platform/render/meshes.h for the names)");
+    LogOnce("mesh:" + name,
+            "Renderer: no mesh named '" + name +
+                "'; drawing a placeholder box (see platform/render/meshes.h for the names)");
     return &placeholder_;
 }
 
@@ -352,7 +362,8 @@ void Renderer::Background(Color c) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Color top{c.r + (1 - c.r) * 0.3f, c.g + (1 - c.g) * 0.3f, c.b + (1 - c.b) * 0.3f, 1};
     Color bottom{c.r * 0.92f, c.g * 0.92f, c.b * 0.92f, 1};
-    painter_.RoundRect({0, 0, float(Screen::kReferenceWidth), float(Screen::kReferenceHeight)}, 0, top, bottom);
+    painter_.RoundRect({0, 0, float(Screen::kReferenceWidth), float(Screen::kReferenceHeight)}, 0,
+                       top, bottom);
     painter_.Flush();
 }
 
@@ -387,9 +398,10 @@ void Renderer::DrawScene() {
     if (cam) {
         const Transform* ct = cam->transform();
         float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
-        Mat4 proj = cam->orthographic
-                        ? OrthographicMatrix(cam->orthographicSize, aspect, cam->nearClipPlane, cam->farClipPlane)
-                        : PerspectiveMatrix(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
+        Mat4 proj = cam->orthographic ? OrthographicMatrix(cam->orthographicSize, aspect,
+                                                           cam->nearClipPlane, cam->farClipPlane)
+                                      : PerspectiveMatrix(cam->fieldOfView, aspect,
+                                                          cam->nearClipPlane, cam->farClipPlane);
         Mat4 viewProj = proj * ViewMatrix(ct->position(), ct->rotation());
         Vec3 right = ct->rotation() * Vec3{1, 0, 0}, up = ct->rotation() * Vec3{0, 1, 0};
         glEnable(GL_DEPTH_TEST);
@@ -435,26 +447,36 @@ Mat4 Renderer::AnimatorPose(GameObject* g, float& lift, float& swing) {
     uint64_t key = KeyOf(g);
     if (an->GetBool("Fly")) {
         auto it = flyStart_.find(key);
-        double start = it == flyStart_.end() ? now_ : (it->second < 0 ? -it->second - 1 : it->second);
+        double start =
+            it == flyStart_.end() ? now_ : (it->second < 0 ? -it->second - 1 : it->second);
         flyStart_[key] = start;
         float t = float(now_ - start);
         float k = SmoothStep(0, 1.8f, t);
         float up = 2.4f * k + 0.03f * std::sin(t * 7);
         lift += up;
-        pose = pose * Mat4::TRS({0, up, 0.3f * k}, Quat::Euler(-12 * SmoothStep(0, 0.6f, t), 0, 4 * std::sin(t * 5)), {1, 1, 1});
+        pose = pose * Mat4::TRS({0, up, 0.3f * k},
+                                Quat::Euler(-12 * SmoothStep(0, 0.6f, t), 0, 4 * std::sin(t * 5)),
+                                {1, 1, 1});
     }
     const auto& trig = an->triggers();
     if (!trig.empty()) {
         const std::string& last = trig.back();
         float dt = float(now_ - an->lastTriggerTime());
         const float kShake = 0.5f;
-        if (dt >= 0 && dt < kShake && (last == "fl" || last == "fr" || last == "back" || last == "frnt")) {
+        if (dt >= 0 && dt < kShake &&
+            (last == "fl" || last == "fr" || last == "back" || last == "frnt")) {
             float w = std::sin(dt * 40) * (1 - dt / kShake);
             Vec3 e{0, 0, 0}, off{0, 0, 0};
             if (last == "fl") e = {0, -5 * w, 7 * w};
             if (last == "fr") e = {0, 5 * w, -7 * w};
-            if (last == "back") { e = {-6 * w, 0, 0}; off = {0, 0, -0.03f * w}; }
-            if (last == "frnt") { e = {6 * w, 0, 0}; off = {0, 0, 0.03f * w}; }
+            if (last == "back") {
+                e = {-6 * w, 0, 0};
+                off = {0, 0, -0.03f * w};
+            }
+            if (last == "frnt") {
+                e = {6 * w, 0, 0};
+                off = {0, 0, 0.03f * w};
+            }
             pose = pose * Mat4::TRS(off, Quat::Euler(e), {1, 1, 1});
         }
         if (std::find(trig.begin(), trig.end(), "Hit") != trig.end()) {
@@ -501,10 +523,18 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
                 const float grow = 1.45f;
                 Mat4 b;
                 Vec3 bx = ax * (m->footprintX * grow), bz = az * (m->footprintZ * grow);
-                b.m[0] = bx.x; b.m[1] = 0; b.m[2] = bx.z;
-                b.m[4] = 0; b.m[5] = 1; b.m[6] = 0;
-                b.m[8] = bz.x; b.m[9] = 0; b.m[10] = bz.z;
-                b.m[12] = o.x; b.m[13] = o.y - lift + 0.006f; b.m[14] = o.z;
+                b.m[0] = bx.x;
+                b.m[1] = 0;
+                b.m[2] = bx.z;
+                b.m[4] = 0;
+                b.m[5] = 1;
+                b.m[6] = 0;
+                b.m[8] = bz.x;
+                b.m[9] = 0;
+                b.m[10] = bz.z;
+                b.m[12] = o.x;
+                b.m[13] = o.y - lift + 0.006f;
+                b.m[14] = o.z;
                 blobs_.push_back({b, 0.62f * std::clamp(1 - lift / 3.0f, 0.25f, 1.0f)});
             }
         }
@@ -513,14 +543,17 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
         Effect e = EffectFromName(ps->effect);
         if (e == Effect::Unknown) {
             LogOnce("fx:" + ps->effect, "Renderer: no particle effect named '" + ps->effect +
-                                            "' (known: crash or sparks, coins, stars, dust, fire, smoke, water, explosion)");
+                                            "' (known: crash or sparks, coins, stars, dust, fire, "
+                                            "smoke, water, explosion)");
         } else {
             float age = float(now_ - ps->startTime());
-            bool visible = ps->looping ? ps->isPlaying() : (ps->isPlaying() || age < ParticleLifetime(e));
+            bool visible =
+                ps->looping ? ps->isPlaying() : (ps->isPlaying() || age < ParticleLifetime(e));
             if (visible && age >= 0) {
                 Vec3 sx = world.TransformDirection({1, 0, 0});
-                emitters_.push_back({world.Translation(), world.TransformDirection({0, 0, 1}), sx.Magnitude(),
-                                     int(e), age, ps->looping, uint32_t(KeyOf(g) * 2654435761u)});
+                emitters_.push_back({world.Translation(), world.TransformDirection({0, 0, 1}),
+                                     sx.Magnitude(), int(e), age, ps->looping,
+                                     uint32_t(KeyOf(g) * 2654435761u)});
             }
         }
     }
@@ -546,7 +579,8 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, px));
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, nx));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, r));
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, paint));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, st,
+                              (void*)offsetof(MeshVertex, paint));
     };
 
     // Most of a board stands still most of the time: objects that kept their pose for a
@@ -560,15 +594,18 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     still.reserve(items_.size());
     for (const DrawItem& it : items_) {
         Stillness& st = stillness_[it.key];
-        bool same = st.seenFrame + 1 == frameNumber_ && std::equal(st.model.m, st.model.m + 16, it.model.m) &&
-                    st.paint == it.paint && st.mesh == it.mesh;
+        bool same = st.seenFrame + 1 == frameNumber_ &&
+                    std::equal(st.model.m, st.model.m + 16, it.model.m) && st.paint == it.paint &&
+                    st.mesh == it.mesh;
         st.frames = same ? st.frames + 1 : 0;
         st.model = it.model;
         st.paint = it.paint;
         st.mesh = it.mesh;
         st.seenFrame = frameNumber_;
-        if (st.frames >= kStillFrames && it.swing == 0) still.push_back(it.key);
-        else moving.push_back(&it);
+        if (st.frames >= kStillFrames && it.swing == 0)
+            still.push_back(it.key);
+        else
+            moving.push_back(&it);
     }
     std::erase_if(stillness_, [&](const auto& kv) { return kv.second.seenFrame != frameNumber_; });
     if (still != batchedKeys_) {
@@ -585,9 +622,12 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
             }
             Chunk& c = chunks_[chunksUsed_++];
             glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(MeshVertex)), batch_.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(MeshVertex)),
+                         batch_.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(),
+                         GL_STATIC_DRAW);
             c.count = GLsizei(batchIndices_.size());
             batch_.clear();
             batchIndices_.clear();
@@ -635,7 +675,8 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
             ++stats_.meshDraws;
         }
     }
-    std::stable_sort(moving.begin(), moving.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+    std::stable_sort(moving.begin(), moving.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
     const GpuMesh* bound = nullptr;
     for (const DrawItem* it : moving) {
         if (it->mesh != bound) {
@@ -676,7 +717,9 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
 
 void Renderer::DrawBlobs(const Mat4& viewProj) {
     if (blobs_.empty()) return;
-    struct V { float x, y, z, u, v, a; };
+    struct V {
+        float x, y, z, u, v, a;
+    };
     std::vector<V> verts;
     verts.reserve(blobs_.size() * 6);
     for (const Blob& b : blobs_) {
@@ -691,7 +734,8 @@ void Renderer::DrawBlobs(const Mat4& viewProj) {
     glUseProgram(blobProgram_);
     glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, viewProj.m);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(),
+                 GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)0);
@@ -716,12 +760,15 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
             Particle p;
             if (!SampleParticle(e, i, em.age, em.looping, em.seed, em.forward, p)) continue;
             Vec3 c = em.position + p.offset * em.scale;
-            float size = std::max(0.001f, p.size * em.scale) * (p.shape == ParticleShape::Puff ? -1.0f : 1.0f);
+            float size = std::max(0.001f, p.size * em.scale) *
+                         (p.shape == ParticleShape::Puff ? -1.0f : 1.0f);
             auto u8 = [](float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); };
             uint8_t r = u8(p.color.r), g = u8(p.color.g), b = u8(p.color.b), a = u8(p.color.a);
             float k = p.shape == ParticleShape::Star ? 2.0f : 1.0f;
-            V q[4] = {{c.x, c.y, c.z, -k, -k, size, r, g, b, a}, {c.x, c.y, c.z, k, -k, size, r, g, b, a},
-                      {c.x, c.y, c.z, k, k, size, r, g, b, a}, {c.x, c.y, c.z, -k, k, size, r, g, b, a}};
+            V q[4] = {{c.x, c.y, c.z, -k, -k, size, r, g, b, a},
+                      {c.x, c.y, c.z, k, -k, size, r, g, b, a},
+                      {c.x, c.y, c.z, k, k, size, r, g, b, a},
+                      {c.x, c.y, c.z, -k, k, size, r, g, b, a}};
             verts.insert(verts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
             ++stats_.particles;
         }
@@ -732,7 +779,8 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
     glUniform3f(uPartRight_, right.x, right.y, right.z);
     glUniform3f(uPartUp_, up.x, up.y, up.z);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(),
+                 GL_STREAM_DRAW);
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)offsetof(V, x));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), (void*)offsetof(V, cx));
@@ -784,7 +832,8 @@ void Renderer::DrawElement(GameObject* g) {
     for (GameObject* p = g; p; p = p->parent()) {
         if (auto* btn = p->GetComponent<Button>(); btn && btn->enabled()) {
             if (btn->pressed) {
-                UIRect::Box bb = p->GetComponent<UIRect>() ? p->GetComponent<UIRect>()->ScreenBox() : b;
+                UIRect::Box bb =
+                    p->GetComponent<UIRect>() ? p->GetComponent<UIRect>()->ScreenBox() : b;
                 float cx = bb.x + bb.w * 0.5f, cy = bb.y + bb.h * 0.5f, k = 0.93f;
                 r = {cx + (r.x - cx) * k, cy + (r.y - cy) * k, r.w * k, r.h * k};
             }
@@ -803,16 +852,20 @@ void Renderer::DrawElement(GameObject* g) {
         float fill = Clamp01(img->fillAmount);
         bool drawIt = img->kind == ImageKind::Simple || fill > 0;
         if (drawIt && img->kind == ImageKind::FilledRadial && fill < 1) {
-            Rect s = (img->sprite == "circle" || img->sprite == "ring" || img->sprite.empty()) ? r : r.Square();
+            Rect s = (img->sprite == "circle" || img->sprite == "ring" || img->sprite.empty())
+                         ? r
+                         : r.Square();
             painter_.RadialFill(s, img->sprite.empty() ? img->cornerRadius : s.w * 0.5f, fill, c);
         } else if (drawIt) {
-            if (img->kind == ImageKind::FilledHorizontal) painter_.Clip({r.x, r.y, r.w * fill, r.h});
+            if (img->kind == ImageKind::FilledHorizontal)
+                painter_.Clip({r.x, r.y, r.w * fill, r.h});
             if (img->kind == ImageKind::FilledVertical) painter_.Clip({r.x, r.y, r.w, r.h * fill});
             bool known = !img->sprite.empty() && DrawSprite(painter_, img->sprite, r, c);
             if (!known) {
                 if (!img->sprite.empty())
-                    LogOnce("sprite:" + img->sprite, "Renderer: no sprite named '" + img->sprite +
-                                                         "'; drawing a plain rectangle (see platform/render/sprites.h)");
+                    LogOnce("sprite:" + img->sprite,
+                            "Renderer: no sprite named '" + img->sprite +
+                                "'; drawing a plain rectangle (see platform/render/sprites.h)");
                 if (g->GetComponent<Button>())
                     DrawPlainButton(painter_, r, img->cornerRadius, c);
                 else
@@ -823,9 +876,11 @@ void Renderer::DrawElement(GameObject* g) {
     }
     if (auto* f = g->GetComponent<InputField>(); f && f->enabled()) {
         if (!g->GetComponent<Image>()) {
-            painter_.RoundRect(r, std::min(r.h * 0.25f, 28.0f), {1, 1, 1, 1}, {0.94f, 0.95f, 0.97f, 1});
-            painter_.RoundRectOutline(r, std::min(r.h * 0.25f, 28.0f), f->focused ? 6.0f : 4.0f,
-                                      f->focused ? Color{0.25f, 0.55f, 0.95f, 1} : Color{0.7f, 0.72f, 0.78f, 1});
+            painter_.RoundRect(r, std::min(r.h * 0.25f, 28.0f), {1, 1, 1, 1},
+                               {0.94f, 0.95f, 0.97f, 1});
+            painter_.RoundRectOutline(
+                r, std::min(r.h * 0.25f, 28.0f), f->focused ? 6.0f : 4.0f,
+                f->focused ? Color{0.25f, 0.55f, 0.95f, 1} : Color{0.7f, 0.72f, 0.78f, 1});
         }
         float size = std::min(r.h * 0.5f, 56.0f), pad = size * 0.5f;
         Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
@@ -839,8 +894,11 @@ void Renderer::DrawElement(GameObject* g) {
         const std::string& shown = placeholder ? f->placeholder : f->text;
         if (!(placeholder && f->focused)) painter_.Text(shown, inner, o);
         if (f->focused && std::fmod(now_, 1.0) < 0.55) {
-            float x = inner.x + (placeholder ? 0 : std::min(painter_.MeasureText(f->text, size, false), inner.w));
-            painter_.RoundRect({x + 3, r.cy() - size * 0.55f, 4, size * 1.1f}, 2, {0.2f, 0.45f, 0.95f, 1});
+            float x =
+                inner.x +
+                (placeholder ? 0 : std::min(painter_.MeasureText(f->text, size, false), inner.w));
+            painter_.RoundRect({x + 3, r.cy() - size * 0.55f, 4, size * 1.1f}, 2,
+                               {0.2f, 0.45f, 0.95f, 1});
         }
     }
     if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
@@ -848,7 +906,9 @@ void Renderer::DrawElement(GameObject* g) {
         o.size = t->fontSize * (r.w / std::max(1.0f, b.w));
         o.color = grey(t->color);
         o.bold = t->bold;
-        o.align = t->alignment == TextAlign::Left ? HAlign::Left : t->alignment == TextAlign::Right ? HAlign::Right : HAlign::Center;
+        o.align = t->alignment == TextAlign::Left    ? HAlign::Left
+                  : t->alignment == TextAlign::Right ? HAlign::Right
+                                                     : HAlign::Center;
         // Light text gets a soft shadow and a thin dark rim, so it reads on the bright board,
         // on buttons and on light cards alike.
         o.shadow = Luminance(t->color) > 0.6f;

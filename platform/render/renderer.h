@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/render/font.h"
-#include "platform/render/mesh_builder.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/render_math.h"
 #include "platform/render/ui_painter.h"
 
@@ -51,10 +51,10 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+   public:
     struct Options {
-        bool es = true;          // the context is OpenGL ES / WebGL (else desktop GL)
-        std::string fontDir;     // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
+        bool es = true;       // the context is OpenGL ES / WebGL (else desktop GL)
+        std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
     };
 
     Renderer();
@@ -82,15 +82,15 @@ public:
     const RenderStats& stats() const { return stats_; }
     const Font& font() const { return font_; }
 
-private:
+   private:
     struct GpuMesh {
         GLuint vbo = 0, ibo = 0;
         GLsizei count = 0;  // indices
         float footprintX = 0, footprintZ = 0;
-        std::vector<MeshVertex> cpu;     // unique vertices, kept for batching
-        std::vector<uint16_t> indices;   // triangles over `cpu`
-        float radius = 0;                // bounding radius about the origin
-        const GpuMesh* far = nullptr;    // the distant version, when the mesh has one
+        std::vector<MeshVertex> cpu;    // unique vertices, kept for batching
+        std::vector<uint16_t> indices;  // triangles over `cpu`
+        float radius = 0;               // bounding radius about the origin
+        const GpuMesh* far = nullptr;   // the distant version, when the mesh has one
     };
     struct DrawItem {
         const GpuMesh* mesh;

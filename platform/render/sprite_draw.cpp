@@ -5,12 +5,13 @@
 // [SECTION] Icons
 // [SECTION] Countdown and map
 // [SECTION] Catalogue
+#include "platform/render/sprite_draw.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "platform/render/sprite_draw.h"
 #include "platform/render/sprites.h"
 
 namespace offramp::render {
@@ -20,10 +21,18 @@ namespace offramp::render {
 namespace {
 constexpr float kPi = 3.14159265f;
 
-Color Mul(Color a, Color t) { return {a.r * t.r, a.g * t.g, a.b * t.b, a.a * t.a}; }
-Color Rgb(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Lighten(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+Color Mul(Color a, Color t) {
+    return {a.r * t.r, a.g * t.g, a.b * t.b, a.a * t.a};
+}
+Color Rgb(float r, float g, float b, float a = 1) {
+    return {r, g, b, a};
+}
+Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Lighten(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
 
 std::vector<Vec2> RegularPolygon(float cx, float cy, float r, int n, float phase) {
     std::vector<Vec2> v;
@@ -41,8 +50,10 @@ void Lit(UiPainter& p, const Rect& r, float radius, Color top, Color bottom, Col
     p.RoundRect(r, radius, lip);
     Rect face{r.x, r.y + lipH, r.w, r.h - lipH};
     p.RoundRect(face, radius, top, bottom);
-    Rect gloss{face.x + face.h * 0.12f, face.y + face.h * 0.52f, face.w - face.h * 0.24f, face.h * 0.36f};
-    p.RoundRect(gloss, std::min(radius, gloss.h * 0.5f), Rgb(1, 1, 1, 0.28f * top.a), Rgb(1, 1, 1, 0.04f * top.a));
+    Rect gloss{face.x + face.h * 0.12f, face.y + face.h * 0.52f, face.w - face.h * 0.24f,
+               face.h * 0.36f};
+    p.RoundRect(gloss, std::min(radius, gloss.h * 0.5f), Rgb(1, 1, 1, 0.28f * top.a),
+                Rgb(1, 1, 1, 0.04f * top.a));
 }
 
 void SymbolIcon(UiPainter& p, const Rect& r, uint32_t cp, Color c, float scale = 0.9f) {
@@ -64,25 +75,36 @@ void Panel(UiPainter& p, const Rect& r, Color t) {
     float rad = std::min(56.0f, std::min(r.w, r.h) * 0.12f);
     p.Shadow({r.x, r.y - 14, r.w, r.h}, rad, 30, Rgb(0, 0, 0, 0.35f * t.a));
     p.RoundRect(r, rad, Mul(Rgb(0.99f, 0.96f, 0.88f), t));
-    p.RoundRect(r.Inset(10), rad - 8, Mul(Rgb(1.0f, 0.99f, 0.95f), t), Mul(Rgb(0.97f, 0.93f, 0.84f), t));
+    p.RoundRect(r.Inset(10), rad - 8, Mul(Rgb(1.0f, 0.99f, 0.95f), t),
+                Mul(Rgb(0.97f, 0.93f, 0.84f), t));
     p.RoundRectOutline(r, rad, 6, Mul(Rgb(0.86f, 0.74f, 0.55f), t));
 }
 
 void PanelDark(UiPainter& p, const Rect& r, Color t) {
     float rad = std::min(40.0f, std::min(r.w, r.h) * 0.5f);
-    p.RoundRect(r, rad, Mul(Rgb(0.1f, 0.12f, 0.2f, 0.72f), t), Mul(Rgb(0.05f, 0.06f, 0.12f, 0.72f), t));
+    p.RoundRect(r, rad, Mul(Rgb(0.1f, 0.12f, 0.2f, 0.72f), t),
+                Mul(Rgb(0.05f, 0.06f, 0.12f, 0.72f), t));
     p.RoundRectOutline(r, rad, 3, Mul(Rgb(1, 1, 1, 0.18f), t));
 }
 
 void Ribbon(UiPainter& p, const Rect& r, Color t) {
     float tail = r.h * 0.45f;
     Color dark = Mul(Rgb(0.62f, 0.12f, 0.1f), t);
-    p.Polygon({{r.x, r.y - r.h * 0.12f}, {r.x + tail * 1.4f, r.y - r.h * 0.12f}, {r.x + tail * 1.4f, r.y + r.h * 0.7f}, {r.x, r.y + r.h * 0.7f}}, dark);
-    p.Polygon({{r.x + r.w - tail * 1.4f, r.y - r.h * 0.12f}, {r.x + r.w, r.y - r.h * 0.12f}, {r.x + r.w, r.y + r.h * 0.7f}, {r.x + r.w - tail * 1.4f, r.y + r.h * 0.7f}}, dark);
+    p.Polygon({{r.x, r.y - r.h * 0.12f},
+               {r.x + tail * 1.4f, r.y - r.h * 0.12f},
+               {r.x + tail * 1.4f, r.y + r.h * 0.7f},
+               {r.x, r.y + r.h * 0.7f}},
+              dark);
+    p.Polygon({{r.x + r.w - tail * 1.4f, r.y - r.h * 0.12f},
+               {r.x + r.w, r.y - r.h * 0.12f},
+               {r.x + r.w, r.y + r.h * 0.7f},
+               {r.x + r.w - tail * 1.4f, r.y + r.h * 0.7f}},
+              dark);
     Rect band{r.x + tail * 0.7f, r.y, r.w - tail * 1.4f, r.h};
     p.Shadow({band.x, band.y - 6, band.w, band.h}, 12, 14, Rgb(0, 0, 0, 0.3f * t.a));
     p.RoundRect(band, 12, Mul(Rgb(0.98f, 0.36f, 0.3f), t), Mul(Rgb(0.86f, 0.2f, 0.18f), t));
-    p.RoundRect({band.x + 8, band.y + band.h * 0.55f, band.w - 16, band.h * 0.3f}, 8, Rgb(1, 1, 1, 0.18f * t.a));
+    p.RoundRect({band.x + 8, band.y + band.h * 0.55f, band.w - 16, band.h * 0.3f}, 8,
+                Rgb(1, 1, 1, 0.18f * t.a));
 }
 
 void Button(UiPainter& p, const Rect& r, Color top, Color bottom, Color lip, Color t) {
@@ -99,7 +121,8 @@ void BarFill(UiPainter& p, const Rect& r, Color t) {
     float rad = r.h * 0.5f;
     Rect in = r.Inset(r.h * 0.12f);
     p.RoundRect(in, in.h * 0.5f, Mul(Rgb(0.55f, 0.9f, 0.3f), t), Mul(Rgb(0.25f, 0.68f, 0.15f), t));
-    p.RoundRect({in.x + in.h * 0.3f, in.y + in.h * 0.55f, in.w - in.h * 0.6f, in.h * 0.25f}, in.h * 0.12f, Rgb(1, 1, 1, 0.35f * t.a));
+    p.RoundRect({in.x + in.h * 0.3f, in.y + in.h * 0.55f, in.w - in.h * 0.6f, in.h * 0.25f},
+                in.h * 0.12f, Rgb(1, 1, 1, 0.35f * t.a));
     (void)rad;
 }
 }  // namespace
@@ -111,7 +134,8 @@ void Coin(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.92f);
     float R = s.w * 0.5f;
     p.Circle(s.cx(), s.cy() - R * 0.08f, R, Mul(Rgb(0.78f, 0.45f, 0.05f), t));
-    p.RoundRect({s.cx() - R, s.cy() - R, 2 * R, 2 * R}, R, Mul(Rgb(1.0f, 0.86f, 0.3f), t), Mul(Rgb(0.96f, 0.62f, 0.1f), t));
+    p.RoundRect({s.cx() - R, s.cy() - R, 2 * R, 2 * R}, R, Mul(Rgb(1.0f, 0.86f, 0.3f), t),
+                Mul(Rgb(0.96f, 0.62f, 0.1f), t));
     p.Ring(s.cx(), s.cy(), R * 0.76f, R * 0.1f, Mul(Rgb(0.85f, 0.55f, 0.08f, 0.9f), t));
     p.Symbol(0x2605, s.cx(), s.cy(), R * 1.0f, Mul(Rgb(0.88f, 0.56f, 0.06f), t), true);
     p.Circle(s.cx() - R * 0.4f, s.cy() + R * 0.45f, R * 0.14f, Rgb(1, 1, 1, 0.6f * t.a));
@@ -119,18 +143,22 @@ void Coin(UiPainter& p, const Rect& r, Color t) {
 
 void Heart(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square();
-    p.Symbol(0x2665, s.cx(), s.cy(), s.h * 1.05f, Mul(Rgb(0.98f, 0.22f, 0.32f), t), true, 0.05f, Mul(Rgb(0.55f, 0.05f, 0.12f, 0.9f), t));
+    p.Symbol(0x2665, s.cx(), s.cy(), s.h * 1.05f, Mul(Rgb(0.98f, 0.22f, 0.32f), t), true, 0.05f,
+             Mul(Rgb(0.55f, 0.05f, 0.12f, 0.9f), t));
     p.Circle(s.cx() - s.w * 0.2f, s.cy() + s.h * 0.14f, s.w * 0.08f, Rgb(1, 1, 1, 0.55f * t.a));
 }
 
 void Star(UiPainter& p, const Rect& r, Color t, bool empty) {
     Rect s = r.Square();
     if (empty) {
-        p.Symbol(0x2605, s.cx(), s.cy(), s.h * 1.0f, Mul(Rgb(0.25f, 0.25f, 0.3f, 0.55f), t), true, 0.03f, Mul(Rgb(1, 1, 1, 0.25f), t));
+        p.Symbol(0x2605, s.cx(), s.cy(), s.h * 1.0f, Mul(Rgb(0.25f, 0.25f, 0.3f, 0.55f), t), true,
+                 0.03f, Mul(Rgb(1, 1, 1, 0.25f), t));
         return;
     }
-    p.Symbol(0x2605, s.cx(), s.cy(), s.h * 1.0f, Mul(Rgb(1.0f, 0.82f, 0.15f), t), true, 0.05f, Mul(Rgb(0.8f, 0.42f, 0.02f), t));
-    p.Symbol(0x2605, s.cx(), s.cy() + s.h * 0.05f, s.h * 0.55f, Mul(Rgb(1.0f, 0.95f, 0.6f, 0.7f), t), true);
+    p.Symbol(0x2605, s.cx(), s.cy(), s.h * 1.0f, Mul(Rgb(1.0f, 0.82f, 0.15f), t), true, 0.05f,
+             Mul(Rgb(0.8f, 0.42f, 0.02f), t));
+    p.Symbol(0x2605, s.cx(), s.cy() + s.h * 0.05f, s.h * 0.55f,
+             Mul(Rgb(1.0f, 0.95f, 0.6f, 0.7f), t), true);
 }
 
 void Lock(UiPainter& p, const Rect& r, Color t) {
@@ -139,7 +167,8 @@ void Lock(UiPainter& p, const Rect& r, Color t) {
     Rect body{s.x + s.w * 0.15f, s.y + s.h * 0.02f, s.w * 0.7f, s.h * 0.5f};
     p.RoundRect(body, s.w * 0.1f, Mul(Rgb(1.0f, 0.8f, 0.25f), t), Mul(Rgb(0.9f, 0.58f, 0.1f), t));
     p.Circle(s.cx(), body.cy() + body.h * 0.08f, s.w * 0.07f, Mul(Rgb(0.45f, 0.3f, 0.05f), t));
-    p.RoundRect({s.cx() - s.w * 0.03f, body.y + body.h * 0.2f, s.w * 0.06f, body.h * 0.3f}, s.w * 0.03f, Mul(Rgb(0.45f, 0.3f, 0.05f), t));
+    p.RoundRect({s.cx() - s.w * 0.03f, body.y + body.h * 0.2f, s.w * 0.06f, body.h * 0.3f},
+                s.w * 0.03f, Mul(Rgb(0.45f, 0.3f, 0.05f), t));
 }
 
 void Pause(UiPainter& p, const Rect& r, Color t) {
@@ -152,9 +181,11 @@ void Pause(UiPainter& p, const Rect& r, Color t) {
 void Home(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.72f);
     Color c = Mul(Rgb(1, 1, 1), t);
-    p.Polygon({{s.x, s.cy() + s.h * 0.05f}, {s.cx(), s.y + s.h}, {s.x + s.w, s.cy() + s.h * 0.05f}}, c);
+    p.Polygon({{s.x, s.cy() + s.h * 0.05f}, {s.cx(), s.y + s.h}, {s.x + s.w, s.cy() + s.h * 0.05f}},
+              c);
     p.RoundRect({s.x + s.w * 0.16f, s.y, s.w * 0.68f, s.h * 0.58f}, s.w * 0.06f, c);
-    p.RoundRect({s.cx() - s.w * 0.1f, s.y, s.w * 0.2f, s.h * 0.32f}, s.w * 0.04f, Mul(Rgb(0.2f, 0.35f, 0.6f, 0.9f), t));
+    p.RoundRect({s.cx() - s.w * 0.1f, s.y, s.w * 0.2f, s.h * 0.32f}, s.w * 0.04f,
+                Mul(Rgb(0.2f, 0.35f, 0.6f, 0.9f), t));
 }
 
 void Plus(UiPainter& p, const Rect& r, Color t) {
@@ -171,28 +202,40 @@ void Hint(UiPainter& p, const Rect& r, Color t) {
     for (int i = 0; i < 7; ++i) {
         float a = kPi * (0.0f + float(i) / 6.0f);
         Vec2 d{std::cos(a), std::sin(a)};
-        p.Line({cx + d.x * R * 1.3f, cy + d.y * R * 1.3f}, {cx + d.x * R * 1.6f, cy + d.y * R * 1.6f}, s.w * 0.05f, Mul(Rgb(1, 0.95f, 0.6f), t));
+        p.Line({cx + d.x * R * 1.3f, cy + d.y * R * 1.3f},
+               {cx + d.x * R * 1.6f, cy + d.y * R * 1.6f}, s.w * 0.05f,
+               Mul(Rgb(1, 0.95f, 0.6f), t));
     }
     p.Circle(cx, cy, R, Mul(Rgb(1.0f, 0.88f, 0.3f), t));
     p.Circle(cx - R * 0.3f, cy + R * 0.3f, R * 0.25f, Rgb(1, 1, 1, 0.6f * t.a));
-    p.RoundRect({cx - R * 0.5f, cy - R * 1.55f, R, R * 0.7f}, R * 0.15f, Mul(Rgb(0.7f, 0.72f, 0.78f), t));
+    p.RoundRect({cx - R * 0.5f, cy - R * 1.55f, R, R * 0.7f}, R * 0.15f,
+                Mul(Rgb(0.7f, 0.72f, 0.78f), t));
 }
 
 void Fly(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.9f);
     Color wing = Mul(Rgb(1, 1, 1), t);
-    p.Polygon({{s.cx() - s.w * 0.1f, s.cy()}, {s.x, s.cy() + s.h * 0.28f}, {s.x + s.w * 0.05f, s.cy() - s.h * 0.02f}}, wing);
-    p.Polygon({{s.cx() + s.w * 0.1f, s.cy()}, {s.x + s.w, s.cy() + s.h * 0.28f}, {s.x + s.w * 0.95f, s.cy() - s.h * 0.02f}}, wing);
+    p.Polygon({{s.cx() - s.w * 0.1f, s.cy()},
+               {s.x, s.cy() + s.h * 0.28f},
+               {s.x + s.w * 0.05f, s.cy() - s.h * 0.02f}},
+              wing);
+    p.Polygon({{s.cx() + s.w * 0.1f, s.cy()},
+               {s.x + s.w, s.cy() + s.h * 0.28f},
+               {s.x + s.w * 0.95f, s.cy() - s.h * 0.02f}},
+              wing);
     Rect body{s.cx() - s.w * 0.2f, s.y + s.h * 0.12f, s.w * 0.4f, s.h * 0.7f};
     p.RoundRect(body, s.w * 0.12f, Mul(Rgb(1.0f, 0.45f, 0.3f), t), Mul(Rgb(0.85f, 0.25f, 0.2f), t));
-    p.RoundRect({body.x + body.w * 0.15f, body.y + body.h * 0.5f, body.w * 0.7f, body.h * 0.25f}, s.w * 0.05f, Mul(Rgb(0.3f, 0.45f, 0.6f), t));
+    p.RoundRect({body.x + body.w * 0.15f, body.y + body.h * 0.5f, body.w * 0.7f, body.h * 0.25f},
+                s.w * 0.05f, Mul(Rgb(0.3f, 0.45f, 0.6f), t));
 }
 
 void Skip(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.6f);
     Color c = Mul(Rgb(1, 1, 1), t);
     p.Polygon({{s.x, s.y}, {s.cx(), s.cy()}, {s.x, s.y + s.h}}, c);
-    p.Polygon({{s.cx() - s.w * 0.1f, s.y}, {s.x + s.w * 0.8f, s.cy()}, {s.cx() - s.w * 0.1f, s.y + s.h}}, c);
+    p.Polygon(
+        {{s.cx() - s.w * 0.1f, s.y}, {s.x + s.w * 0.8f, s.cy()}, {s.cx() - s.w * 0.1f, s.y + s.h}},
+        c);
     p.RoundRect({s.x + s.w * 0.82f, s.y, s.w * 0.16f, s.h}, s.w * 0.05f, c);
 }
 
@@ -200,7 +243,10 @@ void Ad(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.9f);
     Rect badge{s.x, s.y + s.h * 0.18f, s.w, s.h * 0.64f};
     p.RoundRect(badge, s.h * 0.14f, Mul(Rgb(1.0f, 0.85f, 0.2f), t), Mul(Rgb(0.98f, 0.6f, 0.1f), t));
-    p.Polygon({{badge.x + badge.w * 0.2f, badge.y + badge.h * 0.22f}, {badge.x + badge.w * 0.44f, badge.cy()}, {badge.x + badge.w * 0.2f, badge.y + badge.h * 0.78f}}, Mul(Rgb(1, 1, 1), t));
+    p.Polygon({{badge.x + badge.w * 0.2f, badge.y + badge.h * 0.22f},
+               {badge.x + badge.w * 0.44f, badge.cy()},
+               {badge.x + badge.w * 0.2f, badge.y + badge.h * 0.78f}},
+              Mul(Rgb(1, 1, 1), t));
     TextOptions o;
     o.size = badge.h * 0.5f;
     o.bold = true;
@@ -226,7 +272,11 @@ void Trophy(UiPainter& p, const Rect& r, Color t) {
     Color gold = Mul(Rgb(1.0f, 0.8f, 0.2f), t), dark = Mul(Rgb(0.85f, 0.55f, 0.08f), t);
     p.Ring(s.x + s.w * 0.22f, s.y + s.h * 0.7f, s.w * 0.15f, s.w * 0.05f, dark);
     p.Ring(s.x + s.w * 0.78f, s.y + s.h * 0.7f, s.w * 0.15f, s.w * 0.05f, dark);
-    p.Polygon({{s.x + s.w * 0.2f, s.y + s.h * 0.95f}, {s.x + s.w * 0.8f, s.y + s.h * 0.95f}, {s.x + s.w * 0.62f, s.y + s.h * 0.42f}, {s.x + s.w * 0.38f, s.y + s.h * 0.42f}}, gold);
+    p.Polygon({{s.x + s.w * 0.2f, s.y + s.h * 0.95f},
+               {s.x + s.w * 0.8f, s.y + s.h * 0.95f},
+               {s.x + s.w * 0.62f, s.y + s.h * 0.42f},
+               {s.x + s.w * 0.38f, s.y + s.h * 0.42f}},
+              gold);
     p.RoundRect({s.cx() - s.w * 0.06f, s.y + s.h * 0.18f, s.w * 0.12f, s.h * 0.28f}, 2, dark);
     p.RoundRect({s.x + s.w * 0.25f, s.y, s.w * 0.5f, s.h * 0.2f}, s.w * 0.05f, gold, dark);
     p.Symbol(0x2605, s.cx(), s.y + s.h * 0.72f, s.h * 0.3f, Mul(Rgb(1, 0.95f, 0.7f), t), true);
@@ -249,12 +299,17 @@ void Moves(UiPainter& p, const Rect& r, Color t) {
     p.Ring(s.cx(), s.cy(), R * 0.92f, R * 0.2f, c);
     p.Circle(s.cx(), s.cy(), R * 0.22f, c);
     for (float a : {kPi * 0.5f, kPi * 7 / 6, kPi * 11 / 6})
-        p.Line({s.cx(), s.cy()}, {s.cx() + std::cos(a) * R * 0.8f, s.cy() + std::sin(a) * R * 0.8f}, R * 0.16f, c);
+        p.Line({s.cx(), s.cy()}, {s.cx() + std::cos(a) * R * 0.8f, s.cy() + std::sin(a) * R * 0.8f},
+               R * 0.16f, c);
 }
 
 void Speaker(UiPainter& p, const Rect& s, Color c) {
     p.RoundRect({s.x + s.w * 0.05f, s.cy() - s.h * 0.14f, s.w * 0.2f, s.h * 0.28f}, s.w * 0.03f, c);
-    p.Polygon({{s.x + s.w * 0.18f, s.cy() - s.h * 0.14f}, {s.x + s.w * 0.45f, s.cy() - s.h * 0.36f}, {s.x + s.w * 0.45f, s.cy() + s.h * 0.36f}, {s.x + s.w * 0.18f, s.cy() + s.h * 0.14f}}, c);
+    p.Polygon({{s.x + s.w * 0.18f, s.cy() - s.h * 0.14f},
+               {s.x + s.w * 0.45f, s.cy() - s.h * 0.36f},
+               {s.x + s.w * 0.45f, s.cy() + s.h * 0.36f},
+               {s.x + s.w * 0.18f, s.cy() + s.h * 0.14f}},
+              c);
 }
 
 void Sound(UiPainter& p, const Rect& r, Color t, bool on) {
@@ -268,14 +323,18 @@ void Sound(UiPainter& p, const Rect& r, Color t, bool on) {
         p.Unclip();
     } else {
         Color x = Mul(Rgb(1.0f, 0.35f, 0.3f), t);
-        p.Line({s.x + s.w * 0.6f, s.cy() - s.h * 0.16f}, {s.x + s.w * 0.92f, s.cy() + s.h * 0.16f}, s.w * 0.09f, x);
-        p.Line({s.x + s.w * 0.6f, s.cy() + s.h * 0.16f}, {s.x + s.w * 0.92f, s.cy() - s.h * 0.16f}, s.w * 0.09f, x);
+        p.Line({s.x + s.w * 0.6f, s.cy() - s.h * 0.16f}, {s.x + s.w * 0.92f, s.cy() + s.h * 0.16f},
+               s.w * 0.09f, x);
+        p.Line({s.x + s.w * 0.6f, s.cy() + s.h * 0.16f}, {s.x + s.w * 0.92f, s.cy() - s.h * 0.16f},
+               s.w * 0.09f, x);
     }
 }
 
 void Slash(UiPainter& p, const Rect& s, Color t) {
-    p.Line({s.x + s.w * 0.12f, s.y + s.h * 0.12f}, {s.x + s.w * 0.88f, s.y + s.h * 0.88f}, s.w * 0.12f, Mul(Rgb(0.2f, 0.2f, 0.25f, 0.9f), t));
-    p.Line({s.x + s.w * 0.12f, s.y + s.h * 0.12f}, {s.x + s.w * 0.88f, s.y + s.h * 0.88f}, s.w * 0.07f, Mul(Rgb(1.0f, 0.35f, 0.3f), t));
+    p.Line({s.x + s.w * 0.12f, s.y + s.h * 0.12f}, {s.x + s.w * 0.88f, s.y + s.h * 0.88f},
+           s.w * 0.12f, Mul(Rgb(0.2f, 0.2f, 0.25f, 0.9f), t));
+    p.Line({s.x + s.w * 0.12f, s.y + s.h * 0.12f}, {s.x + s.w * 0.88f, s.y + s.h * 0.88f},
+           s.w * 0.07f, Mul(Rgb(1.0f, 0.35f, 0.3f), t));
 }
 
 void Music(UiPainter& p, const Rect& r, Color t, bool on) {
@@ -301,7 +360,13 @@ void Vibration(UiPainter& p, const Rect& r, Color t, bool on) {
 void Privacy(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.86f);
     Color c = Mul(Rgb(1, 1, 1), t);
-    p.Polygon({{s.cx(), s.y + s.h}, {s.x + s.w * 0.92f, s.y + s.h * 0.82f}, {s.x + s.w * 0.85f, s.y + s.h * 0.35f}, {s.cx(), s.y}, {s.x + s.w * 0.15f, s.y + s.h * 0.35f}, {s.x + s.w * 0.08f, s.y + s.h * 0.82f}}, c);
+    p.Polygon({{s.cx(), s.y + s.h},
+               {s.x + s.w * 0.92f, s.y + s.h * 0.82f},
+               {s.x + s.w * 0.85f, s.y + s.h * 0.35f},
+               {s.cx(), s.y},
+               {s.x + s.w * 0.15f, s.y + s.h * 0.35f},
+               {s.x + s.w * 0.08f, s.y + s.h * 0.82f}},
+              c);
     p.Symbol(0x2714, s.cx(), s.cy() + s.h * 0.05f, s.h * 0.5f, Mul(Rgb(0.2f, 0.6f, 0.3f), t), true);
 }
 
@@ -311,10 +376,14 @@ void CarTop(UiPainter& p, const Rect& r, Color t) {
     Color dark = Mul(Rgb(0.15f, 0.15f, 0.18f), t);
     for (float sx : {-1.0f, 1.0f})
         for (float fy : {0.2f, 0.7f})
-            p.RoundRect({s.cx() + sx * s.w * 0.26f - s.w * 0.06f, s.y + s.h * fy, s.w * 0.12f, s.h * 0.16f}, s.w * 0.03f, dark);
+            p.RoundRect(
+                {s.cx() + sx * s.w * 0.26f - s.w * 0.06f, s.y + s.h * fy, s.w * 0.12f, s.h * 0.16f},
+                s.w * 0.03f, dark);
     p.RoundRect(body, s.w * 0.14f, Mul(Rgb(1.0f, 0.4f, 0.3f), t), Mul(Rgb(0.85f, 0.22f, 0.2f), t));
-    p.RoundRect({body.x + body.w * 0.12f, body.y + body.h * 0.55f, body.w * 0.76f, body.h * 0.2f}, s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
-    p.RoundRect({body.x + body.w * 0.12f, body.y + body.h * 0.15f, body.w * 0.76f, body.h * 0.14f}, s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
+    p.RoundRect({body.x + body.w * 0.12f, body.y + body.h * 0.55f, body.w * 0.76f, body.h * 0.2f},
+                s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
+    p.RoundRect({body.x + body.w * 0.12f, body.y + body.h * 0.15f, body.w * 0.76f, body.h * 0.14f},
+                s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
 }
 
 void Logo(UiPainter& p, const Rect& r, Color t) {
@@ -337,7 +406,8 @@ void TrafficArt(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.95f);
     Rect house{s.cx() - s.w * 0.22f, s.y, s.w * 0.44f, s.h};
     p.Shadow(house, s.w * 0.12f, 16, Rgb(0, 0, 0, 0.3f * t.a));
-    p.RoundRect(house, s.w * 0.12f, Mul(Rgb(0.22f, 0.24f, 0.28f), t), Mul(Rgb(0.12f, 0.13f, 0.16f), t));
+    p.RoundRect(house, s.w * 0.12f, Mul(Rgb(0.22f, 0.24f, 0.28f), t),
+                Mul(Rgb(0.12f, 0.13f, 0.16f), t));
     float R = s.w * 0.13f;
     p.Circle(house.cx(), s.y + s.h * 0.8f, R * 1.45f, Mul(Rgb(1.0f, 0.2f, 0.15f, 0.35f), t));
     p.Circle(house.cx(), s.y + s.h * 0.8f, R, Mul(Rgb(1.0f, 0.25f, 0.2f), t));
@@ -354,8 +424,13 @@ void NoMoves(UiPainter& p, const Rect& r, Color t) {
 
 void Warning(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.95f);
-    p.Polygon({{s.cx(), s.y + s.h * 0.95f}, {s.x + s.w, s.y + s.h * 0.05f}, {s.x, s.y + s.h * 0.05f}}, Mul(Rgb(0.6f, 0.15f, 0.1f), t));
-    p.Polygon({{s.cx(), s.y + s.h * 0.85f}, {s.x + s.w * 0.9f, s.y + s.h * 0.1f}, {s.x + s.w * 0.1f, s.y + s.h * 0.1f}}, Mul(Rgb(1.0f, 0.8f, 0.15f), t));
+    p.Polygon(
+        {{s.cx(), s.y + s.h * 0.95f}, {s.x + s.w, s.y + s.h * 0.05f}, {s.x, s.y + s.h * 0.05f}},
+        Mul(Rgb(0.6f, 0.15f, 0.1f), t));
+    p.Polygon({{s.cx(), s.y + s.h * 0.85f},
+               {s.x + s.w * 0.9f, s.y + s.h * 0.1f},
+               {s.x + s.w * 0.1f, s.y + s.h * 0.1f}},
+              Mul(Rgb(1.0f, 0.8f, 0.15f), t));
     TextOptions o;
     o.size = s.h * 0.5f;
     o.bold = true;
@@ -383,7 +458,8 @@ void TimerDigit(UiPainter& p, const Rect& r, Color t, const char* digit) {
 void TimerStop(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.95f);
     p.Polygon(RegularPolygon(s.cx(), s.cy(), s.w * 0.52f, 8, kPi / 8), Mul(Rgb(1, 1, 1), t));
-    p.Polygon(RegularPolygon(s.cx(), s.cy(), s.w * 0.46f, 8, kPi / 8), Mul(Rgb(0.88f, 0.12f, 0.1f), t));
+    p.Polygon(RegularPolygon(s.cx(), s.cy(), s.w * 0.46f, 8, kPi / 8),
+              Mul(Rgb(0.88f, 0.12f, 0.1f), t));
     TextOptions o;
     o.size = s.h * 0.3f;
     o.bold = true;
@@ -412,9 +488,11 @@ void MapRoad(UiPainter& p, const Rect& r, Color t) {
     float len = horizontal ? r.w : r.h, th = std::min(r.w, r.h) * 0.08f;
     for (float d = th * 4; d + th * 4 < len; d += th * 8) {
         if (horizontal)
-            p.RoundRect({r.x + d, r.cy() - th * 0.5f, th * 4, th}, th * 0.5f, Mul(Rgb(1, 0.9f, 0.4f), t));
+            p.RoundRect({r.x + d, r.cy() - th * 0.5f, th * 4, th}, th * 0.5f,
+                        Mul(Rgb(1, 0.9f, 0.4f), t));
         else
-            p.RoundRect({r.cx() - th * 0.5f, r.y + d, th, th * 4}, th * 0.5f, Mul(Rgb(1, 0.9f, 0.4f), t));
+            p.RoundRect({r.cx() - th * 0.5f, r.y + d, th, th * 4}, th * 0.5f,
+                        Mul(Rgb(1, 0.9f, 0.4f), t));
     }
 }
 
@@ -424,16 +502,20 @@ void Marker(UiPainter& p, const Rect& r, Color t, int kind) {
     p.Shadow({s.x, s.y - R * 0.12f, s.w, s.h}, R, R * 0.2f, Rgb(0, 0, 0, 0.3f * t.a));
     if (kind == 0) {  // passed
         p.Circle(s.cx(), s.cy(), R, Mul(Rgb(1, 1, 1), t));
-        p.RoundRect(s.Inset(R * 0.12f), R * 0.88f, Mul(Rgb(0.45f, 0.85f, 0.3f), t), Mul(Rgb(0.22f, 0.62f, 0.18f), t));
+        p.RoundRect(s.Inset(R * 0.12f), R * 0.88f, Mul(Rgb(0.45f, 0.85f, 0.3f), t),
+                    Mul(Rgb(0.22f, 0.62f, 0.18f), t));
     } else if (kind == 1) {  // open
         p.Circle(s.cx(), s.cy(), R, Mul(Rgb(1, 1, 1), t));
-        p.RoundRect(s.Inset(R * 0.12f), R * 0.88f, Mul(Rgb(0.45f, 0.7f, 1.0f), t), Mul(Rgb(0.2f, 0.45f, 0.9f), t));
+        p.RoundRect(s.Inset(R * 0.12f), R * 0.88f, Mul(Rgb(0.45f, 0.7f, 1.0f), t),
+                    Mul(Rgb(0.2f, 0.45f, 0.9f), t));
     } else {  // current
         p.Circle(s.cx(), s.cy(), R * 1.08f, Mul(Rgb(1, 0.95f, 0.5f, 0.45f), t));
         p.Circle(s.cx(), s.cy(), R, Mul(Rgb(1, 1, 1), t));
-        p.RoundRect(s.Inset(R * 0.12f), R * 0.88f, Mul(Rgb(1.0f, 0.85f, 0.25f), t), Mul(Rgb(0.98f, 0.55f, 0.1f), t));
+        p.RoundRect(s.Inset(R * 0.12f), R * 0.88f, Mul(Rgb(1.0f, 0.85f, 0.25f), t),
+                    Mul(Rgb(0.98f, 0.55f, 0.1f), t));
     }
-    p.RoundRect({s.x + R * 0.4f, s.cy() + R * 0.25f, R * 1.2f, R * 0.4f}, R * 0.2f, Rgb(1, 1, 1, 0.3f * t.a));
+    p.RoundRect({s.x + R * 0.4f, s.cy() + R * 0.25f, R * 1.2f, R * 0.4f}, R * 0.2f,
+                Rgb(1, 1, 1, 0.3f * t.a));
 }
 }  // namespace
 
@@ -449,20 +531,44 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         v[kPanel] = Panel;
         v[kPanelDark] = PanelDark;
         v[kRibbon] = Ribbon;
-        v[kButtonGreen] = [](UiPainter& p, const Rect& r, Color t) { Button(p, r, Rgb(0.5f, 0.88f, 0.32f), Rgb(0.26f, 0.68f, 0.2f), Rgb(0.14f, 0.45f, 0.12f), t); };
-        v[kButtonBlue] = [](UiPainter& p, const Rect& r, Color t) { Button(p, r, Rgb(0.4f, 0.74f, 1.0f), Rgb(0.16f, 0.47f, 0.92f), Rgb(0.08f, 0.28f, 0.66f), t); };
-        v[kButtonRed] = [](UiPainter& p, const Rect& r, Color t) { Button(p, r, Rgb(1.0f, 0.47f, 0.42f), Rgb(0.88f, 0.22f, 0.22f), Rgb(0.6f, 0.1f, 0.12f), t); };
-        v[kButtonYellow] = [](UiPainter& p, const Rect& r, Color t) { Button(p, r, Rgb(1.0f, 0.88f, 0.32f), Rgb(0.98f, 0.66f, 0.12f), Rgb(0.78f, 0.42f, 0.05f), t); };
-        v[kButtonGrey] = [](UiPainter& p, const Rect& r, Color t) { Button(p, r, Rgb(0.84f, 0.85f, 0.88f), Rgb(0.64f, 0.66f, 0.7f), Rgb(0.42f, 0.44f, 0.5f), t); };
+        v[kButtonGreen] = [](UiPainter& p, const Rect& r, Color t) {
+            Button(p, r, Rgb(0.5f, 0.88f, 0.32f), Rgb(0.26f, 0.68f, 0.2f), Rgb(0.14f, 0.45f, 0.12f),
+                   t);
+        };
+        v[kButtonBlue] = [](UiPainter& p, const Rect& r, Color t) {
+            Button(p, r, Rgb(0.4f, 0.74f, 1.0f), Rgb(0.16f, 0.47f, 0.92f), Rgb(0.08f, 0.28f, 0.66f),
+                   t);
+        };
+        v[kButtonRed] = [](UiPainter& p, const Rect& r, Color t) {
+            Button(p, r, Rgb(1.0f, 0.47f, 0.42f), Rgb(0.88f, 0.22f, 0.22f), Rgb(0.6f, 0.1f, 0.12f),
+                   t);
+        };
+        v[kButtonYellow] = [](UiPainter& p, const Rect& r, Color t) {
+            Button(p, r, Rgb(1.0f, 0.88f, 0.32f), Rgb(0.98f, 0.66f, 0.12f),
+                   Rgb(0.78f, 0.42f, 0.05f), t);
+        };
+        v[kButtonGrey] = [](UiPainter& p, const Rect& r, Color t) {
+            Button(p, r, Rgb(0.84f, 0.85f, 0.88f), Rgb(0.64f, 0.66f, 0.7f), Rgb(0.42f, 0.44f, 0.5f),
+                   t);
+        };
         v[kButtonRound] = [](UiPainter& p, const Rect& r, Color t) {
             Rect s = r.Square();
-            Lit(p, s, s.w * 0.5f, Mul(Rgb(0.4f, 0.74f, 1.0f), t), Mul(Rgb(0.16f, 0.47f, 0.92f), t), Mul(Rgb(0.08f, 0.28f, 0.66f), t));
+            Lit(p, s, s.w * 0.5f, Mul(Rgb(0.4f, 0.74f, 1.0f), t), Mul(Rgb(0.16f, 0.47f, 0.92f), t),
+                Mul(Rgb(0.08f, 0.28f, 0.66f), t));
         };
-        v[kDim] = [](UiPainter& p, const Rect& r, Color t) { p.RoundRect(r, 0, Mul(Rgb(0.02f, 0.03f, 0.08f, 0.62f), t)); };
+        v[kDim] = [](UiPainter& p, const Rect& r, Color t) {
+            p.RoundRect(r, 0, Mul(Rgb(0.02f, 0.03f, 0.08f, 0.62f), t));
+        };
         v[kBar] = Bar;
         v[kBarFill] = BarFill;
-        v[kCircle] = [](UiPainter& p, const Rect& r, Color t) { Rect s = r.Square(); p.Circle(s.cx(), s.cy(), s.w * 0.5f, t); };
-        v[kRing] = [](UiPainter& p, const Rect& r, Color t) { Rect s = r.Square(); p.Ring(s.cx(), s.cy(), s.w * 0.5f, s.w * 0.12f, t); };
+        v[kCircle] = [](UiPainter& p, const Rect& r, Color t) {
+            Rect s = r.Square();
+            p.Circle(s.cx(), s.cy(), s.w * 0.5f, t);
+        };
+        v[kRing] = [](UiPainter& p, const Rect& r, Color t) {
+            Rect s = r.Square();
+            p.Ring(s.cx(), s.cy(), s.w * 0.5f, s.w * 0.12f, t);
+        };
         v[kCoin] = Coin;
         v[kHeart] = Heart;
         v[kStar] = [](UiPainter& p, const Rect& r, Color t) { Star(p, r, t, false); };
@@ -470,19 +576,30 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         v[kLock] = Lock;
         v[kPlay] = [](UiPainter& p, const Rect& r, Color t) {
             Rect s = r.Square(0.6f);
-            p.Polygon({{s.x + s.w * 0.12f, s.y}, {s.x + s.w, s.cy()}, {s.x + s.w * 0.12f, s.y + s.h}}, Mul(Rgb(1, 1, 1), t));
+            p.Polygon(
+                {{s.x + s.w * 0.12f, s.y}, {s.x + s.w, s.cy()}, {s.x + s.w * 0.12f, s.y + s.h}},
+                Mul(Rgb(1, 1, 1), t));
         };
         v[kPause] = Pause;
-        v[kSettings] = [](UiPainter& p, const Rect& r, Color t) { SymbolIcon(p, r, 0x2699, Mul(Rgb(1, 1, 1), t), 0.95f); };
+        v[kSettings] = [](UiPainter& p, const Rect& r, Color t) {
+            SymbolIcon(p, r, 0x2699, Mul(Rgb(1, 1, 1), t), 0.95f);
+        };
         v[kHome] = Home;
-        v[kReplay] = [](UiPainter& p, const Rect& r, Color t) { SymbolIcon(p, r, 0x21BB, Mul(Rgb(1, 1, 1), t), 0.95f); };
-        v[kNext] = [](UiPainter& p, const Rect& r, Color t) { SymbolIcon(p, r, 0x27A4, Mul(Rgb(1, 1, 1), t), 0.8f); };
+        v[kReplay] = [](UiPainter& p, const Rect& r, Color t) {
+            SymbolIcon(p, r, 0x21BB, Mul(Rgb(1, 1, 1), t), 0.95f);
+        };
+        v[kNext] = [](UiPainter& p, const Rect& r, Color t) {
+            SymbolIcon(p, r, 0x27A4, Mul(Rgb(1, 1, 1), t), 0.8f);
+        };
         v[kClose] = [](UiPainter& p, const Rect& r, Color t) {
             Rect s = r.Square();
-            Lit(p, s, s.w * 0.5f, Mul(Rgb(1.0f, 0.47f, 0.42f), t), Mul(Rgb(0.88f, 0.22f, 0.22f), t), Mul(Rgb(0.6f, 0.1f, 0.12f), t));
+            Lit(p, s, s.w * 0.5f, Mul(Rgb(1.0f, 0.47f, 0.42f), t), Mul(Rgb(0.88f, 0.22f, 0.22f), t),
+                Mul(Rgb(0.6f, 0.1f, 0.12f), t));
             p.Symbol(0x2716, s.cx(), s.cy() + s.h * 0.04f, s.h * 0.5f, Mul(Rgb(1, 1, 1), t), true);
         };
-        v[kCheck] = [](UiPainter& p, const Rect& r, Color t) { SymbolIcon(p, r, 0x2714, Mul(Rgb(1, 1, 1), t), 0.85f); };
+        v[kCheck] = [](UiPainter& p, const Rect& r, Color t) {
+            SymbolIcon(p, r, 0x2714, Mul(Rgb(1, 1, 1), t), 0.85f);
+        };
         v[kPlus] = Plus;
         v[kHint] = Hint;
         v[kFly] = Fly;
@@ -537,6 +654,8 @@ const std::vector<std::string_view>& SpriteCatalogue() {
     return names;
 }
 
-bool IsKnownSprite(std::string_view name) { return Painters().count(name) > 0; }
+bool IsKnownSprite(std::string_view name) {
+    return Painters().count(name) > 0;
+}
 
 }  // namespace offramp::render

@@ -7,7 +7,9 @@ namespace offramp::render {
 namespace {
 constexpr Rect kAdClose{920, 1750, 120, 120};
 constexpr Rect kAdFinish{190, 360, 700, 170};
-bool Inside(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+bool Inside(const Rect& r, Vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
 }  // namespace
 
 bool PressTestAdOverlay(TestAdNetwork& network, Vec2 point) {
@@ -37,7 +39,8 @@ void DrawTestAdOverlay(UiPainter& p, const TestAdNetwork& network) {
     p.Text(rewarded ? "Rewarded video" : "Interstitial", {80, 1040, 920, 90}, t);
     t.size = 38;
     t.color = {1, 1, 1, 0.6f};
-    std::string unit = "Ad unit: " + shown->adUnitId + (shown->placement.empty() ? "" : "  ·  " + shown->placement);
+    std::string unit = "Ad unit: " + shown->adUnitId +
+                       (shown->placement.empty() ? "" : "  ·  " + shown->placement);
     p.Text(unit, {120, 940, 840, 80}, t);
     t.size = 40;
     p.Text(rewarded ? "Watch to the end to earn the reward; closing early earns nothing."
@@ -51,7 +54,8 @@ void DrawTestAdOverlay(UiPainter& p, const TestAdNetwork& network) {
     Rect f = kAdFinish;
     p.Shadow({f.x, f.y - 12, f.w, f.h}, 50, 20, {0, 0, 0, 0.4f});
     p.RoundRect(f, 50, {0.2f, 0.5f, 0.12f, 1});
-    p.RoundRect({f.x, f.y + 14, f.w, f.h - 14}, 50, {0.5f, 0.88f, 0.32f, 1}, {0.26f, 0.68f, 0.2f, 1});
+    p.RoundRect({f.x, f.y + 14, f.w, f.h - 14}, 50, {0.5f, 0.88f, 0.32f, 1},
+                {0.26f, 0.68f, 0.2f, 1});
     TextOptions b;
     b.size = 58;
     b.bold = true;

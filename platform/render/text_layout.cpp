@@ -8,11 +8,16 @@ namespace offramp::render {
 
 namespace {
 bool ParseColor(const std::string& v, Color& out) {
-    static const struct { const char* name; Color c; } named[] = {
-        {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 0.92f, 0.016f, 1}}, {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},
-        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}}, {"lime", {0, 1, 0, 1}},
+    static const struct {
+        const char* name;
+        Color c;
+    } named[] = {
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+        {"orange", {1, 0.65f, 0, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},       {"lime", {0, 1, 0, 1}},
     };
     for (const auto& n : named)
         if (v == n.name) {
@@ -23,7 +28,9 @@ bool ParseColor(const std::string& v, Color& out) {
     if (v[0] != '#') return false;
     for (size_t i = 1; i < v.size(); ++i)
         if (!std::isxdigit(uint8_t(v[i]))) return false;
-    auto hex = [&](size_t i) { return float(std::strtol(v.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto hex = [&](size_t i) {
+        return float(std::strtol(v.substr(i, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = {hex(1), hex(3), hex(5), v.size() == 9 ? hex(7) : 1.0f};
     return true;
 }
@@ -41,20 +48,29 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color color, float s
             if (close != std::string::npos) {
                 std::string tag = text.substr(i + 1, close - i - 1);
                 bool known = true;
-                if (tag == "b") ++boldDepth;
-                else if (tag == "/b") boldDepth = std::max(bold ? 1 : 0, boldDepth - 1);
-                else if (tag == "i" || tag == "/i") {}
-                else if (tag.rfind("color=", 0) == 0) {
+                if (tag == "b")
+                    ++boldDepth;
+                else if (tag == "/b")
+                    boldDepth = std::max(bold ? 1 : 0, boldDepth - 1);
+                else if (tag == "i" || tag == "/i") {
+                } else if (tag.rfind("color=", 0) == 0) {
                     std::string v = tag.substr(6);
-                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
+                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\''))
+                        v = v.substr(1, v.size() - 2);
                     Color c;
-                    if (ParseColor(v, c)) colors.push_back(c); else known = false;
+                    if (ParseColor(v, c))
+                        colors.push_back(c);
+                    else
+                        known = false;
                 } else if (tag == "/color") {
                     if (colors.size() > 1) colors.pop_back();
                 } else if (tag.rfind("size=", 0) == 0) {
                     char* end = nullptr;
                     float s = std::strtof(tag.c_str() + 5, &end);
-                    if (end && *end == '\0' && s > 0) sizes.push_back(s); else known = false;
+                    if (end && *end == '\0' && s > 0)
+                        sizes.push_back(s);
+                    else
+                        known = false;
                 } else if (tag == "/size") {
                     if (sizes.size() > 1) sizes.pop_back();
                 } else {
@@ -67,13 +83,14 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color color, float s
             }
         }
         uint32_t cp = DecodeUtf8(text, i);
-        out.push_back({cp, boldDepth > 0 ? FontFace::Bold : FontFace::Regular, colors.back(), sizes.back()});
+        out.push_back(
+            {cp, boldDepth > 0 ? FontFace::Bold : FontFace::Regular, colors.back(), sizes.back()});
     }
     return out;
 }
 
-TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float bx, float by, float bw,
-                     float bh, HAlign align, bool wrap) {
+TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float bx, float by,
+                     float bw, float bh, HAlign align, bool wrap) {
     TextBlock block;
     struct Line {
         size_t begin, end;  // run indices
@@ -110,8 +127,10 @@ TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float b
                 width += a;
                 maxSize = std::max(maxSize, runs[k].size * scale);
             }
-            if (maxSize == 0) maxSize = (runs.empty() ? 0 : runs[std::min(start, runs.size() - 1)].size) * scale;
-            lines.push_back({start, k, width, maxSize * font.lineHeight(), maxSize * font.ascent()});
+            if (maxSize == 0)
+                maxSize = (runs.empty() ? 0 : runs[std::min(start, runs.size() - 1)].size) * scale;
+            lines.push_back(
+                {start, k, width, maxSize * font.lineHeight(), maxSize * font.ascent()});
             if (k >= runs.size()) break;
             start = k + 1;  // skip the newline or the space we broke at
         }
@@ -138,11 +157,14 @@ TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float b
     float y = by + bh * 0.5f + block.height * 0.5f;
     for (const Line& l : lines) {
         float baseline = y - l.ascent;
-        float x = align == HAlign::Left ? bx : align == HAlign::Right ? bx + bw - l.width : bx + (bw - l.width) * 0.5f;
+        float x = align == HAlign::Left    ? bx
+                  : align == HAlign::Right ? bx + bw - l.width
+                                           : bx + (bw - l.width) * 0.5f;
         for (size_t k = l.begin; k < l.end; ++k) {
             const TextRun& r = runs[k];
             const Glyph& g = font.Find(r.face, r.codepoint);
-            if (r.codepoint != ' ') block.glyphs.push_back({&g, x, baseline, r.size * scale, r.color});
+            if (r.codepoint != ' ')
+                block.glyphs.push_back({&g, x, baseline, r.size * scale, r.color});
             x += advance(k, scale);
         }
         y -= l.height;

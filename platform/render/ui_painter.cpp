@@ -76,7 +76,9 @@ void main() {
 }
 )";
 
-uint8_t U8(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t U8(float v) {
+    return uint8_t(Clamp01(v) * 255.0f + 0.5f);
+}
 }  // namespace
 
 bool UiPainter::Init(std::string& error) {
@@ -115,7 +117,8 @@ void UiPainter::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(),
+                 GL_STREAM_DRAW);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, x));
@@ -133,30 +136,45 @@ void UiPainter::Flush() {
     verts_.clear();
 }
 
-void UiPainter::Quad(const Rect& r0, float u0, float v0, float u1, float v1, Color top, Color bottom,
-                     float hw, float hh, float radius, float mode, float p1, float p2) {
+void UiPainter::Quad(const Rect& r0, float u0, float v0, float u1, float v1, Color top,
+                     Color bottom, float hw, float hh, float radius, float mode, float p1,
+                     float p2) {
     Rect r = r0;
     if (clipping_) {
         // Cut the quad to the clip rectangle, moving its texture coordinates with it.
         float x0 = std::max(r.x, clip_.x), y0 = std::max(r.y, clip_.y);
-        float x1 = std::min(r.x + r.w, clip_.x + clip_.w), y1 = std::min(r.y + r.h, clip_.y + clip_.h);
+        float x1 = std::min(r.x + r.w, clip_.x + clip_.w),
+              y1 = std::min(r.y + r.h, clip_.y + clip_.h);
         if (x1 <= x0 || y1 <= y0) return;
         auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-        float tx0 = (x0 - r.x) / r.w, tx1 = (x1 - r.x) / r.w, ty0 = (y0 - r.y) / r.h, ty1 = (y1 - r.y) / r.h;
+        float tx0 = (x0 - r.x) / r.w, tx1 = (x1 - r.x) / r.w, ty0 = (y0 - r.y) / r.h,
+              ty1 = (y1 - r.y) / r.h;
         float nu0 = lerp(u0, u1, tx0), nu1 = lerp(u0, u1, tx1);
         float nv0 = lerp(v0, v1, ty0), nv1 = lerp(v0, v1, ty1);
-        Color nt{lerp(bottom.r, top.r, ty1), lerp(bottom.g, top.g, ty1), lerp(bottom.b, top.b, ty1), lerp(bottom.a, top.a, ty1)};
-        Color nb{lerp(bottom.r, top.r, ty0), lerp(bottom.g, top.g, ty0), lerp(bottom.b, top.b, ty0), lerp(bottom.a, top.a, ty0)};
+        Color nt{lerp(bottom.r, top.r, ty1), lerp(bottom.g, top.g, ty1), lerp(bottom.b, top.b, ty1),
+                 lerp(bottom.a, top.a, ty1)};
+        Color nb{lerp(bottom.r, top.r, ty0), lerp(bottom.g, top.g, ty0), lerp(bottom.b, top.b, ty0),
+                 lerp(bottom.a, top.a, ty0)};
         r = {x0, y0, x1 - x0, y1 - y0};
-        u0 = nu0; u1 = nu1; v0 = nv0; v1 = nv1; top = nt; bottom = nb;
+        u0 = nu0;
+        u1 = nu1;
+        v0 = nv0;
+        v1 = nv1;
+        top = nt;
+        bottom = nb;
     }
     auto vert = [&](float x, float y, float u, float v, Color c) {
-        verts_.push_back({x, y, u, v, U8(c.r), U8(c.g), U8(c.b), U8(c.a), hw, hh, radius, mode, p1, p2});
+        verts_.push_back(
+            {x, y, u, v, U8(c.r), U8(c.g), U8(c.b), U8(c.a), hw, hh, radius, mode, p1, p2});
     };
     float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
     // v0 belongs to the bottom edge, v1 to the top.
-    vert(x0, y0, u0, v0, bottom); vert(x1, y0, u1, v0, bottom); vert(x1, y1, u1, v1, top);
-    vert(x0, y0, u0, v0, bottom); vert(x1, y1, u1, v1, top); vert(x0, y1, u0, v1, top);
+    vert(x0, y0, u0, v0, bottom);
+    vert(x1, y0, u1, v0, bottom);
+    vert(x1, y1, u1, v1, top);
+    vert(x0, y0, u0, v0, bottom);
+    vert(x1, y1, u1, v1, top);
+    vert(x0, y1, u0, v1, top);
 }
 
 void UiPainter::RoundRect(const Rect& r, float radius, Color top, Color bottom) {
@@ -206,7 +224,8 @@ void UiPainter::Polygon(const std::vector<Vec2>& pts, Color c) {
     for (size_t i = 0; i < pts.size(); ++i) {
         Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
         for (Vec2 p : {cen, a, b})
-            verts_.push_back({p.x, p.y, 0, 0, U8(c.r), U8(c.g), U8(c.b), U8(c.a), 1e6f, 1e6f, 0, 0, 0, 0});
+            verts_.push_back(
+                {p.x, p.y, 0, 0, U8(c.r), U8(c.g), U8(c.b), U8(c.a), 1e6f, 1e6f, 0, 0, 0, 0});
     }
 }
 
@@ -219,8 +238,8 @@ void UiPainter::Line(Vec2 a, Vec2 b, float thickness, Color c) {
     Circle(b.x, b.y, thickness * 0.5f, c);
 }
 
-void UiPainter::GlyphQuad(const Glyph& g, float penX, float baseline, float size, Color c, bool bold,
-                          float threshold) {
+void UiPainter::GlyphQuad(const Glyph& g, float penX, float baseline, float size, Color c,
+                          bool bold, float threshold) {
     if (g.u1 <= g.u0) return;
     Rect r{penX + g.x0 * size, baseline + g.y0 * size, (g.x1 - g.x0) * size, (g.y1 - g.y0) * size};
     // One device pixel spans this many distance-field units.
@@ -230,8 +249,8 @@ void UiPainter::GlyphQuad(const Glyph& g, float penX, float baseline, float size
     Quad(r, g.u0, g.v1, g.u1, g.v0, c, c, 0, 0, 0, 1, soft, thr);
 }
 
-void UiPainter::Symbol(uint32_t cp, float cx, float cy, float size, Color c, bool bold, float outline,
-                       Color outlineColor) {
+void UiPainter::Symbol(uint32_t cp, float cx, float cy, float size, Color c, bool bold,
+                       float outline, Color outlineColor) {
     if (!font_) return;
     const Glyph& g = font_->Find(bold ? FontFace::Bold : FontFace::Regular, cp);
     float w = (g.x1 - g.x0) * size, h = (g.y1 - g.y0) * size;
@@ -245,30 +264,34 @@ void UiPainter::Symbol(uint32_t cp, float cx, float cy, float size, Color c, boo
 
 void UiPainter::Text(const std::string& text, const Rect& box, const TextOptions& o) {
     if (!font_ || text.empty()) return;
-    std::vector<TextRun> runs = o.rich ? ParseRichText(text, o.color, o.size, o.bold)
-                                       : std::vector<TextRun>{};
+    std::vector<TextRun> runs =
+        o.rich ? ParseRichText(text, o.color, o.size, o.bold) : std::vector<TextRun>{};
     if (!o.rich) {
         size_t i = 0;
         while (i < text.size())
-            runs.push_back({DecodeUtf8(text, i), o.bold ? FontFace::Bold : FontFace::Regular, o.color, o.size});
+            runs.push_back({DecodeUtf8(text, i), o.bold ? FontFace::Bold : FontFace::Regular,
+                            o.color, o.size});
     }
     TextBlock block = LayoutText(*font_, runs, box.x, box.y, box.w, box.h, o.align, o.wrap);
     if (o.shadow) {
         for (const PlacedGlyph& p : block.glyphs) {
             Color sc{0, 0, 0, 0.35f * p.color.a};
             float off = std::max(2.0f, p.size * 0.05f);
-            GlyphQuad(*p.glyph, p.x + off * 0.3f, p.y - off, p.size, sc, false, Font::kEdge - 0.12f);
+            GlyphQuad(*p.glyph, p.x + off * 0.3f, p.y - off, p.size, sc, false,
+                      Font::kEdge - 0.12f);
         }
     }
     if (o.outline > 0) {
-        float thr = std::max(0.05f, Font::kEdge - o.outline * Font::kBakeSize * Font::kUnitsPerPixel);
+        float thr =
+            std::max(0.05f, Font::kEdge - o.outline * Font::kBakeSize * Font::kUnitsPerPixel);
         for (const PlacedGlyph& p : block.glyphs) {
             Color oc = o.outlineColor;
             oc.a *= p.color.a;
             GlyphQuad(*p.glyph, p.x, p.y, p.size, oc, false, thr);
         }
     }
-    for (const PlacedGlyph& p : block.glyphs) GlyphQuad(*p.glyph, p.x, p.y, p.size, p.color, false, Font::kEdge);
+    for (const PlacedGlyph& p : block.glyphs)
+        GlyphQuad(*p.glyph, p.x, p.y, p.size, p.color, false, Font::kEdge);
 }
 
 float UiPainter::MeasureText(const std::string& text, float size, bool bold) const {

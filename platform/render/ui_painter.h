@@ -44,10 +44,13 @@ struct TextOptions {
 };
 
 class UiPainter {
-public:
+   public:
     bool Init(std::string& error);
     void Shutdown();
-    void SetFont(const Font* font, GLuint atlas) { font_ = font; atlas_ = atlas; }
+    void SetFont(const Font* font, GLuint atlas) {
+        font_ = font;
+        atlas_ = atlas;
+    }
     const Font* font() const { return font_; }
 
     // Starts a frame; `pixelsPerUnit` is device pixels per reference pixel (for anti-aliasing).
@@ -56,7 +59,10 @@ public:
     void Flush();
 
     // Clipping of later shapes to a rectangle (filled images); Unclip restores the full screen.
-    void Clip(const Rect& r) { clip_ = r; clipping_ = true; }
+    void Clip(const Rect& r) {
+        clip_ = r;
+        clipping_ = true;
+    }
     void Unclip() { clipping_ = false; }
 
     // Filled rounded rectangle with a vertical gradient (top, bottom).
@@ -89,7 +95,7 @@ public:
 
     int drawCalls() const { return drawCalls_; }
 
-private:
+   private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;

@@ -1,8 +1,8 @@
 #include "platform/runtime/camera.h"
-#include "platform/core/fmath.h"
 
 #include <cmath>
 
+#include "platform/core/fmath.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
 
@@ -13,8 +13,12 @@ int gWidth = Screen::kReferenceWidth;
 int gHeight = Screen::kReferenceHeight;
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
+int Screen::width() {
+    return gWidth;
+}
+int Screen::height() {
+    return gHeight;
+}
 void Screen::SetSize(int width, int height) {
     gWidth = width > 0 ? width : 1;
     gHeight = height > 0 ? height : 1;
@@ -28,7 +32,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
+float Camera::aspect() const {
+    return float(Screen::width()) / float(Screen::height());
+}
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Transform* t = transform();

@@ -26,10 +26,10 @@ void SetSize(int width, int height);
 
 class Camera : public Component {
     OFFRAMP_CLASS(Camera)
-public:
+   public:
     bool orthographic = false;
-    float orthographicSize = 5;   // half the view height in world units
-    float fieldOfView = 60;       // vertical, degrees
+    float orthographicSize = 5;  // half the view height in world units
+    float fieldOfView = 60;      // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.55f, 0.75f, 0.9f, 1};

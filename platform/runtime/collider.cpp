@@ -8,7 +8,10 @@
 namespace offramp {
 
 BoxCollider::BoxCollider(const BoxCollider& o)
-    : Component(o), center(o.center), size(o.size), isTrigger(o.isTrigger),
+    : Component(o),
+      center(o.center),
+      size(o.size),
+      isTrigger(o.isTrigger),
       acceptsTaps(o.acceptsTaps) {}
 
 BoxCollider::~BoxCollider() {
@@ -21,12 +24,15 @@ BoxCollider::~BoxCollider() {
 
 namespace {
 // Bit for bit: Vec3's == forgives tiny differences, a cache must not.
-bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 }  // namespace
 
 physics::Obb BoxCollider::WorldBox() const {
     const Transform* t = transform();
-    if (boxAt_ != 0 && Same(boxCenter_, center) && Same(boxSize_, size) && t->UnchangedSince(boxAt_))
+    if (boxAt_ != 0 && Same(boxCenter_, center) && Same(boxSize_, size) &&
+        t->UnchangedSince(boxAt_))
         return box_;
     Vec3 s = t->lossyScale();
     physics::Obb box;

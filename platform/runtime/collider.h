@@ -15,13 +15,13 @@ namespace offramp {
 
 class BoxCollider : public Component {
     OFFRAMP_CLASS(BoxCollider)
-public:
+   public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider& o);
     ~BoxCollider() override;
 
-    Vec3 center;            // in the object's local space
-    Vec3 size{1, 1, 1};     // in the object's local space (scaled by the object)
+    Vec3 center;         // in the object's local space
+    Vec3 size{1, 1, 1};  // in the object's local space (scaled by the object)
     bool isTrigger = false;
     // Road volumes (end points, signals, detectors) set this off so taps go through them.
     bool acceptsTaps = true;
@@ -34,7 +34,7 @@ public:
     void OnDestroy() override;
     void DumpState(Json& objectJson) const override;
 
-private:
+   private:
     friend class Engine;
     physics::BodyId body_ = 0;
     Vec3 lastPosition_;
@@ -57,7 +57,7 @@ struct Collision {
     BoxCollider* collider = nullptr;   // the other collider
     Transform* transform = nullptr;    // the other object's transform
     std::vector<ContactPoint> contacts;
-    Vec3 relativeVelocity;             // receiver's velocity minus the other's
+    Vec3 relativeVelocity;  // receiver's velocity minus the other's
     const ContactPoint& GetContact(int i) const { return contacts.at(static_cast<size_t>(i)); }
     int contactCount() const { return static_cast<int>(contacts.size()); }
 };

@@ -27,8 +27,12 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name; }
+Transform* Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->IsPendingDestroy();
@@ -56,9 +60,13 @@ CoroutineHandle Component::StartCoroutine(Task task) {
     return Engine::Current().coroutines().Start(this, std::move(task));
 }
 
-void Component::StopCoroutine(CoroutineHandle h) { Engine::Current().coroutines().Stop(h); }
+void Component::StopCoroutine(CoroutineHandle h) {
+    Engine::Current().coroutines().Stop(h);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().coroutines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().coroutines().StopAll(this);
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     const ActionInfo* a = class_->FindAction(std::string(method));

@@ -24,7 +24,7 @@ class Transform;
 struct Collision;
 
 class Component : public Object {
-public:
+   public:
     Component();
     ~Component() override;
 
@@ -94,7 +94,7 @@ public:
     // labels that never run per frame.
     bool hasFrameHooks() const { return frameHooks_; }
 
-private:
+   private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
@@ -110,7 +110,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
 
-protected:
+   protected:
     Component(const Component& other);
 };
 

@@ -127,10 +127,18 @@ void CoroutineScheduler::Tick(double scaledTime, double realTime, uint64_t frame
         if (frame <= s.afterFrame) continue;
         bool due = false;
         switch (s.wait) {
-            case CoroutineState::Wait::ScaledTime: due = scaledTime + kTimeEpsilon >= s.wakeAt; break;
-            case CoroutineState::Wait::RealTime: due = realTime + kTimeEpsilon >= s.wakeAt; break;
-            case CoroutineState::Wait::Frame: due = true; break;
-            case CoroutineState::Wait::None: due = false; break;
+            case CoroutineState::Wait::ScaledTime:
+                due = scaledTime + kTimeEpsilon >= s.wakeAt;
+                break;
+            case CoroutineState::Wait::RealTime:
+                due = realTime + kTimeEpsilon >= s.wakeAt;
+                break;
+            case CoroutineState::Wait::Frame:
+                due = true;
+                break;
+            case CoroutineState::Wait::None:
+                due = false;
+                break;
         }
         if (due) Resume(e);
     }

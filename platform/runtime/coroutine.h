@@ -29,7 +29,7 @@ class Component;
 struct CoroutineState;
 
 class Task {
-public:
+   public:
     struct promise_type {
         coro::coroutine_handle<promise_type> continuation;
         CoroutineState* state = nullptr;
@@ -74,7 +74,7 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.done(); }
 
-private:
+   private:
     friend class CoroutineScheduler;
     explicit Task(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     void Reset() {
@@ -88,8 +88,8 @@ private:
 struct CoroutineState {
     enum class Wait { None, ScaledTime, RealTime, Frame };
     Wait wait = Wait::None;
-    double wakeAt = 0;         // scaled or real time, by `wait`
-    uint64_t afterFrame = 0;   // resume in a frame later than this one
+    double wakeAt = 0;                                // scaled or real time, by `wait`
+    uint64_t afterFrame = 0;                          // resume in a frame later than this one
     coro::coroutine_handle<Task::promise_type> leaf;  // the innermost suspended coroutine
 };
 
@@ -138,7 +138,7 @@ struct CoroutineHandle {
 // Runs every sequence of the engine. Owned by the engine; components reach it through
 // StartCoroutine and friends.
 class CoroutineScheduler {
-public:
+   public:
     ~CoroutineScheduler();
     // Starts `task` for `owner` and runs it to its first wait.
     CoroutineHandle Start(Component* owner, Task task);
@@ -152,7 +152,7 @@ public:
     size_t RunningCount() const { return entries_.size(); }
     size_t RunningCount(const Component* owner) const;
 
-private:
+   private:
     struct Entry {
         uint64_t id;
         ObjectId owner;

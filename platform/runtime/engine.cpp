@@ -95,7 +95,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::Exists() { return gCurrent != nullptr; }
+bool Engine::Exists() {
+    return gCurrent != nullptr;
+}
 
 std::vector<Scene*> Engine::liveScenes() const {
     std::vector<Scene*> s;
@@ -401,16 +403,38 @@ void Engine::RunFrame(double realDelta) {
 
 // --- Time ----------------------------------------------------------------------------------------
 
-float Time::deltaTime() { return float(Engine::Current().clock().deltaTime); }
-float Time::unscaledDeltaTime() { return float(Engine::Current().clock().unscaledDeltaTime); }
-float Time::time() { return float(Engine::Current().clock().time); }
-float Time::realtimeSinceStartup() { return float(Engine::Current().clock().realtimeSinceStartup); }
-float Time::timeScale() { return float(Engine::Current().clock().timeScale); }
-void Time::SetTimeScale(float scale) { Engine::Current().clock().timeScale = std::max(0.0f, scale); }
-uint64_t Time::frameCount() { return Engine::Current().clock().frameCount; }
-int Time::targetFrameRate() { return Engine::Current().clock().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().clock().targetFrameRate = fps; }
-int Time::vSyncCount() { return Engine::Current().clock().vSyncCount; }
-void Time::SetVSyncCount(int count) { Engine::Current().clock().vSyncCount = count; }
+float Time::deltaTime() {
+    return float(Engine::Current().clock().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+    return float(Engine::Current().clock().unscaledDeltaTime);
+}
+float Time::time() {
+    return float(Engine::Current().clock().time);
+}
+float Time::realtimeSinceStartup() {
+    return float(Engine::Current().clock().realtimeSinceStartup);
+}
+float Time::timeScale() {
+    return float(Engine::Current().clock().timeScale);
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().clock().timeScale = std::max(0.0f, scale);
+}
+uint64_t Time::frameCount() {
+    return Engine::Current().clock().frameCount;
+}
+int Time::targetFrameRate() {
+    return Engine::Current().clock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().clock().targetFrameRate = fps;
+}
+int Time::vSyncCount() {
+    return Engine::Current().clock().vSyncCount;
+}
+void Time::SetVSyncCount(int count) {
+    Engine::Current().clock().vSyncCount = count;
+}
 
 }  // namespace offramp

@@ -25,14 +25,14 @@ class BoxCollider;
 
 // Member-function calls by name after a scaled delay, cancelled with their component.
 class DelayedCalls {
-public:
+   public:
     void Add(Component* owner, std::string method, double fireAt);
     void Cancel(const Component* owner, std::string_view method);
     bool Has(const Component* owner, std::string_view method) const;
     // Fires calls that are due, in the order they were made; calls added meanwhile wait.
     void Tick(double scaledTime);
 
-private:
+   private:
     struct Call {
         ObjectId owner;
         Component* component;
@@ -45,7 +45,7 @@ private:
 };
 
 class Engine {
-public:
+   public:
     struct Config {
         uint64_t seed = 1;
     };
@@ -121,7 +121,7 @@ public:
     // Returns the object hit, or null.
     GameObject* DispatchTap(Vec2 screenPoint);
 
-private:
+   private:
     void ApplyPendingLoad();
     void StepPhysics();
     void DispatchContacts();

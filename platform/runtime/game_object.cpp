@@ -82,7 +82,9 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
     SetRotation(Quat::LookRotation(d, up));
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;

@@ -21,7 +21,7 @@ class Scene;
 
 // Position, rotation and scale of one object relative to its parent.
 class Transform {
-public:
+   public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* gameObject() const { return owner_; }
@@ -37,13 +37,25 @@ public:
 
     // Values relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; MarkChanged(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); MarkChanged(); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        MarkChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; MarkChanged(); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); MarkChanged(); }
+    void SetLocalEulerAngles(Vec3 deg) {
+        localRotation_ = Quat::Euler(deg);
+        MarkChanged();
+    }
 
     // Axes of the object in world space.
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
@@ -83,7 +95,7 @@ public:
     // Call after changing the local pose or the parent; the setters above do.
     void MarkChanged() { changedAt_ = ++poseClock_; }
 
-private:
+   private:
     static inline uint64_t poseClock_ = 1;
 
     GameObject* owner_;
@@ -100,7 +112,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+   public:
     // Objects are made by a scene (Scene::CreateObject) or copied from a template.
     GameObject(Scene* scene, std::string name);
     ~GameObject() override;
@@ -142,7 +154,7 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
 
-private:
+   private:
     friend class Transform;
     friend class Scene;
     friend class Component;

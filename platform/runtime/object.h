@@ -22,7 +22,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+   public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -34,11 +34,11 @@ public:
     // Number of live objects in the process (leak checks in tests and benchmarks).
     static size_t LiveCount();
 
-protected:
+   protected:
     // Copies get their own identity; used by the component cloner.
     Object(const Object&, int /*copyTag*/);
 
-private:
+   private:
     ObjectId id_;
 };
 
@@ -46,7 +46,7 @@ private:
 // It never owns anything.
 template <class T>
 class Ref {
-public:
+   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
@@ -63,7 +63,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     ObjectId id() const { return id_; }
 
-private:
+   private:
     T* ptr_ = nullptr;
     ObjectId id_;
 };

@@ -82,14 +82,18 @@ std::map<std::string, const ClassInfo*>& Classes() {
 }
 }  // namespace
 
-void ClassRegistry::Add(const ClassInfo* info) { Classes().emplace(info->name, info); }
+void ClassRegistry::Add(const ClassInfo* info) {
+    Classes().emplace(info->name, info);
+}
 
 const ClassInfo* ClassRegistry::Find(const std::string& name) {
     auto it = Classes().find(name);
     return it == Classes().end() ? nullptr : it->second;
 }
 
-const std::map<std::string, const ClassInfo*>& ClassRegistry::All() { return Classes(); }
+const std::map<std::string, const ClassInfo*>& ClassRegistry::All() {
+    return Classes();
+}
 
 namespace {
 std::map<std::string, std::function<Json()>>& Sections() {
@@ -102,6 +106,8 @@ void DumpSections::Set(const std::string& key, std::function<Json()> provider) {
     Sections()[key] = std::move(provider);
 }
 
-const std::map<std::string, std::function<Json()>>& DumpSections::All() { return Sections(); }
+const std::map<std::string, std::function<Json()>>& DumpSections::All() {
+    return Sections();
+}
 
 }  // namespace offramp

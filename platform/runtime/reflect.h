@@ -14,11 +14,10 @@
 // Plain structs (a level's `LevelInfo`) may describe themselves the same way to be dumped.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -38,7 +37,9 @@ class GameObject;
 // Maps ids of a copied template's objects to their copies, so handles inside a copy point into
 // the copy (as a player would expect of a copied car body and its wings).
 using RefRemap = std::unordered_map<uint64_t, Object*>;
-inline uint64_t RemapKey(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+inline uint64_t RemapKey(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
 
 // Floats print as their shortest decimal form (0.3, not 0.30000001192092896), so dumps read
 // the way the values were written and stay byte-identical between runs.
@@ -129,7 +130,7 @@ struct JsonOf<std::vector<T>> {
     }
 };
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct JsonOf<T> {
     static Json Get(T v) { return static_cast<int>(v); }
 };
@@ -192,7 +193,7 @@ inline bool ParseArg(const std::string& text, std::string& out) {
 
 template <class T>
 class ClassBuilder {
-public:
+   public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     // A field shown in the dump under `name`.
@@ -231,8 +232,8 @@ public:
     ClassBuilder& Action(const char* name, void (T::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         info_.actions.push_back(
-            {name, 1, [fn, n = std::string(name)](void* self, const ActionArgs& args,
-                                                   std::string& error) {
+            {name, 1,
+             [fn, n = std::string(name)](void* self, const ActionArgs& args, std::string& error) {
                  Arg value{};
                  if (args.size() != 1 || !ParseArg(args[0], value)) {
                      error = n + " takes one argument";
@@ -251,7 +252,7 @@ public:
         return *this;
     }
 
-private:
+   private:
     template <class F>
     struct IsHandleField : std::false_type {};
     template <class U>
@@ -265,7 +266,7 @@ private:
 // Declares the class's name for descriptions and dumps; put it first in every component class
 // and every struct that describes itself.
 #define OFFRAMP_CLASS(Name) \
-public:                     \
+   public:                  \
     static constexpr const char* kClassName = #Name;
 
 // The description of T, built on first use from T::Reflect when T has one.
@@ -274,7 +275,7 @@ const ClassInfo& ClassOf() {
     static ClassInfo info = [] {
         ClassInfo i;
         i.name = T::kClassName;
-        if constexpr (requires(ClassBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(ClassBuilder<T> & b) { T::Reflect(b); }) {
             ClassBuilder<T> b(i);
             T::Reflect(b);
         }
@@ -285,7 +286,9 @@ const ClassInfo& ClassOf() {
 
 // Plain structs that describe themselves dump as objects.
 template <class T>
-    requires requires(ClassBuilder<T>& b) { T::Reflect(b); }
+requires requires(ClassBuilder<T>& b) {
+    T::Reflect(b);
+}
 struct JsonOf<T> {
     static Json Get(const T& v) { return ClassOf<T>().Dump(&v); }
 };
@@ -293,7 +296,7 @@ struct JsonOf<T> {
 // Every class description seen so far, by name (classes register when first added to an
 // object). The state dump's /instances walks this.
 class ClassRegistry {
-public:
+   public:
     static void Add(const ClassInfo* info);
     static const ClassInfo* Find(const std::string& name);
     static const std::map<std::string, const ClassInfo*>& All();
@@ -302,7 +305,7 @@ public:
 // Extra top-level sections of the state dump that a game module provides (the level in play
 // under "/level", say). A provider returns null when it has nothing to show.
 class DumpSections {
-public:
+   public:
     static void Set(const std::string& key, std::function<Json()> provider);
     static const std::map<std::string, std::function<Json()>>& All();
 };

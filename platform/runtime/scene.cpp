@@ -12,7 +12,9 @@ namespace offramp {
 Scene::Scene(int buildIndex, std::string name, Kind kind)
     : buildIndex_(buildIndex), name_(std::move(name)), kind_(kind) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(this, std::move(name));
@@ -43,9 +45,13 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     return owned;
 }
 
-void Scene::AddRoot(GameObject* o) { roots_.push_back(o); }
+void Scene::AddRoot(GameObject* o) {
+    roots_.push_back(o);
+}
 
-void Scene::RemoveRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void Scene::RemoveRoot(GameObject* o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+}
 
 std::vector<GameObject*> Scene::AllObjects() const {
     std::vector<GameObject*> out;
@@ -137,7 +143,9 @@ std::map<int, Registration>& Registrations() {
 void SceneRegistry::Register(int buildIndex, std::string name, Builder build) {
     Registrations()[buildIndex] = {std::move(name), std::move(build)};
 }
-bool SceneRegistry::Has(int buildIndex) { return Registrations().count(buildIndex) != 0; }
+bool SceneRegistry::Has(int buildIndex) {
+    return Registrations().count(buildIndex) != 0;
+}
 const std::string& SceneRegistry::NameOf(int buildIndex) {
     static const std::string none;
     auto it = Registrations().find(buildIndex);
@@ -147,12 +155,15 @@ const SceneRegistry::Builder* SceneRegistry::BuilderOf(int buildIndex) {
     auto it = Registrations().find(buildIndex);
     return it == Registrations().end() ? nullptr : &it->second.build;
 }
-void SceneRegistry::Clear() { Registrations().clear(); }
+void SceneRegistry::Clear() {
+    Registrations().clear();
+}
 
 // --- Object functions ----------------------------------------------------------------------------
 
-GameObject* RuntimeAccess::CloneTree(const GameObject* src, Scene* into, GameObject* parent, RefRemap& remap,
-                      std::vector<std::pair<Component*, const Component*>>& comps) {
+GameObject* RuntimeAccess::CloneTree(const GameObject* src, Scene* into, GameObject* parent,
+                                     RefRemap& remap,
+                                     std::vector<std::pair<Component*, const Component*>>& comps) {
     GameObject* copy = into->CreateObject(src->name, parent);
     copy->tag = src->tag;
     copy->SetActive(src->activeSelf());  // scene not notified yet: flag only (see below)
@@ -244,7 +255,9 @@ GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation
     return g;
 }
 
-void Destroy(GameObject* object) { RuntimeAccess::MarkDestroyed(object); }
+void Destroy(GameObject* object) {
+    RuntimeAccess::MarkDestroyed(object);
+}
 
 void RuntimeAccess::MarkDestroyed(GameObject* object) {
     if (!object) return;
@@ -254,7 +267,9 @@ void RuntimeAccess::MarkDestroyed(GameObject* object) {
     object->scene()->pendingDestroys_ += sub.size();
 }
 
-void DontDestroyOnLoad(GameObject* object) { RuntimeAccess::DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject* object) {
+    RuntimeAccess::DontDestroyOnLoad(object);
+}
 
 void RuntimeAccess::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
@@ -295,7 +310,9 @@ std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) {
     return out;
 }
 
-void SceneManager::LoadScene(int buildIndex) { Engine::Current().RequestLoad(buildIndex, false); }
+void SceneManager::LoadScene(int buildIndex) {
+    Engine::Current().RequestLoad(buildIndex, false);
+}
 
 AsyncOperation* SceneManager::LoadSceneAsync(int buildIndex) {
     Engine& e = Engine::Current();
@@ -303,6 +320,8 @@ AsyncOperation* SceneManager::LoadSceneAsync(int buildIndex) {
     return e.pendingAsync();
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return Engine::Current().activeScene();
+}
 
 }  // namespace offramp

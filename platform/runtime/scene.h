@@ -30,7 +30,7 @@ struct RuntimeAccess {
 };
 
 class Scene {
-public:
+   public:
     enum class Kind { Regular, Persistent, Templates };
 
     Scene(int buildIndex, std::string name, Kind kind = Kind::Regular);
@@ -63,7 +63,7 @@ public:
     // Disables and destroys every object now (scene unload, engine shutdown).
     void DestroyAll();
 
-private:
+   private:
     friend class GameObject;
     friend class Engine;
     friend class Transform;
@@ -87,7 +87,7 @@ private:
 
 // Builders for the scenes of the app, by build index (0 splash, 1 menu, 2 gameplay).
 class SceneRegistry {
-public:
+   public:
     using Builder = std::function<void(Scene&)>;
     static void Register(int buildIndex, std::string name, Builder build);
     static bool Has(int buildIndex);
@@ -100,7 +100,7 @@ public:
 // A background scene load in progress.
 struct AsyncOperation {
     int buildIndex = -1;
-    float progress = 0;     // 0..0.9 while loading, 1 when done
+    float progress = 0;  // 0..0.9 while loading, 1 when done
     bool isDone = false;
     bool allowSceneActivation = true;
 };

@@ -12,7 +12,7 @@ struct FrameClock {
     double realtimeSinceStartup = 0;
     double timeScale = 1;
     uint64_t frameCount = 0;
-    int targetFrameRate = -1;      // -1 = platform default
+    int targetFrameRate = -1;  // -1 = platform default
     int vSyncCount = 1;
     // Longest scaled delta one frame may have, so a hitch does not teleport cars.
     double maximumDeltaTime = 1.0 / 3.0;

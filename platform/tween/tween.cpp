@@ -13,13 +13,16 @@ float Evaluate(Ease ease, float t) {
     constexpr float c1 = 1.70158f;
     constexpr float c3 = c1 + 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::Default: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::Default:
+            return 1.0f - (1.0f - t) * (1.0f - t);
         case Ease::OutBack: {
             float u = t - 1.0f;
             return 1.0f + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
         case Ease::InOutQuad:
             return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
     }
@@ -87,7 +90,8 @@ bool TweenManager::IsTweening(const Object* owner) const {
 
 void TweenManager::Tick(double scaledDelta, double realDelta) {
     // Tweens whose owner is gone end silently.
-    std::erase_if(tweens_, [](const auto& t) { return !t->owner.IsNull() && !Object::Resolve(t->owner); });
+    std::erase_if(tweens_,
+                  [](const auto& t) { return !t->owner.IsNull() && !Object::Resolve(t->owner); });
     size_t n = tweens_.size();  // tweens added by callbacks start next tick
     std::vector<uint64_t> finished;
     for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
@@ -127,49 +131,67 @@ void TweenManager::Tick(double scaledDelta, double realDelta) {
     }
 }
 
-// --- Convenience starters --------------------------------------------------------------------------
+// --- Convenience starters
+// --------------------------------------------------------------------------
 
 TweenHandle Tweens::Move(GameObject* target, Vec3 to, float duration) {
     Ref<GameObject> r(target);
     return Engine::Current().tweens().AddVec3(
         target, [r] { return r ? r->transform()->position() : Vec3{}; },
-        [r](Vec3 v) { if (r) r->transform()->SetPosition(v); }, to, duration);
+        [r](Vec3 v) {
+            if (r) r->transform()->SetPosition(v);
+        },
+        to, duration);
 }
 
 TweenHandle Tweens::MoveLocal(GameObject* target, Vec3 to, float duration) {
     Ref<GameObject> r(target);
     return Engine::Current().tweens().AddVec3(
         target, [r] { return r ? r->transform()->localPosition() : Vec3{}; },
-        [r](Vec3 v) { if (r) r->transform()->SetLocalPosition(v); }, to, duration);
+        [r](Vec3 v) {
+            if (r) r->transform()->SetLocalPosition(v);
+        },
+        to, duration);
 }
 
 TweenHandle Tweens::Scale(GameObject* target, Vec3 to, float duration) {
     Ref<GameObject> r(target);
     return Engine::Current().tweens().AddVec3(
         target, [r] { return r ? r->transform()->localScale() : Vec3{}; },
-        [r](Vec3 v) { if (r) r->transform()->SetLocalScale(v); }, to, duration);
+        [r](Vec3 v) {
+            if (r) r->transform()->SetLocalScale(v);
+        },
+        to, duration);
 }
 
 TweenHandle Tweens::FieldOfView(Camera* camera, float to, float duration) {
     Ref<Camera> r(camera);
     return Engine::Current().tweens().AddFloat(
         camera->gameObject(), [r] { return r ? r->fieldOfView : 0.0f; },
-        [r](float v) { if (r) r->fieldOfView = v; }, to, duration);
+        [r](float v) {
+            if (r) r->fieldOfView = v;
+        },
+        to, duration);
 }
 
 TweenHandle Tweens::OrthographicSize(Camera* camera, float to, float duration) {
     Ref<Camera> r(camera);
     return Engine::Current().tweens().AddFloat(
         camera->gameObject(), [r] { return r ? r->orthographicSize : 0.0f; },
-        [r](float v) { if (r) r->orthographicSize = v; }, to, duration);
+        [r](float v) {
+            if (r) r->orthographicSize = v;
+        },
+        to, duration);
 }
 
 TweenHandle Tweens::Value(Object* owner, float from, float to, float duration,
                           std::function<void(float)> set) {
-    return Engine::Current().tweens().AddFloat(owner, [from] { return from; }, std::move(set), to,
-                                               duration);
+    return Engine::Current().tweens().AddFloat(
+        owner, [from] { return from; }, std::move(set), to, duration);
 }
 
-void Tweens::Cancel(GameObject* target) { Engine::Current().tweens().Cancel(target); }
+void Tweens::Cancel(GameObject* target) {
+    Engine::Current().tweens().Cancel(target);
+}
 
 }  // namespace offramp

@@ -35,7 +35,7 @@ class TweenManager;
 
 // Chains settings onto a tween just started. Holding it after the frame is harmless.
 class TweenHandle {
-public:
+   public:
     TweenHandle() = default;
     TweenHandle& SetEase(Ease e);
     TweenHandle& SetDelay(float seconds);
@@ -43,7 +43,7 @@ public:
     TweenHandle& OnComplete(std::function<void()> fn);
     uint64_t id() const { return id_; }
 
-private:
+   private:
     friend class TweenManager;
     TweenHandle(TweenManager* m, uint64_t id) : manager_(m), id_(id) {}
     TweenManager* manager_ = nullptr;
@@ -51,7 +51,7 @@ private:
 };
 
 class TweenManager {
-public:
+   public:
     // A float tween: `get` reads the start value when the tween starts (after its delay),
     // `set` writes each frame. Owner: the object whose destruction ends the tween.
     TweenHandle AddFloat(Object* owner, std::function<float()> get, std::function<void(float)> set,
@@ -65,7 +65,7 @@ public:
     void Tick(double scaledDelta, double realDelta);
     size_t Count() const { return tweens_.size(); }
 
-private:
+   private:
     friend class TweenHandle;
     struct Tween {
         uint64_t id;
@@ -98,7 +98,8 @@ TweenHandle OrthographicSize(Camera* camera, float to, float duration);
 // Local scale (pop-ups grow and shrink this way).
 TweenHandle Scale(GameObject* target, Vec3 to, float duration);
 // Any float of an owner object.
-TweenHandle Value(Object* owner, float from, float to, float duration, std::function<void(float)> set);
+TweenHandle Value(Object* owner, float from, float to, float duration,
+                  std::function<void(float)> set);
 // Stops every tween of the object.
 void Cancel(GameObject* target);
 }  // namespace Tweens

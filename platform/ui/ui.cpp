@@ -30,7 +30,9 @@ void UIRect::Place(Vec2 anchor, Vec2 position, Vec2 size) {
     sizeDelta = size;
 }
 
-void Text::DumpState(Json& o) const { o["text"] = text; }
+void Text::DumpState(Json& o) const {
+    o["text"] = text;
+}
 
 void Image::DumpState(Json& o) const {
     o["sprite"] = sprite;
@@ -104,7 +106,10 @@ TweenHandle Tweens::FillAmount(Image* image, float to, float duration) {
     Ref<Image> r(image);
     return Engine::Current().tweens().AddFloat(
         image->gameObject(), [r] { return r ? r->fillAmount : 0.0f; },
-        [r](float v) { if (r) r->fillAmount = v; }, to, duration);
+        [r](float v) {
+            if (r) r->fillAmount = v;
+        },
+        to, duration);
 }
 
 }  // namespace offramp

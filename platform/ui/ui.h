@@ -19,10 +19,10 @@ namespace offramp {
 // Where an element sits on the reference screen.
 class UIRect : public Component {
     OFFRAMP_CLASS(UIRect)
-public:
+   public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;  // pixels from the anchor point to the pivot
+    Vec2 anchoredPosition;     // pixels from the anchor point to the pivot
     Vec2 sizeDelta{100, 100};  // size, plus the anchors' spread
     // Draw order among siblings follows hierarchy order; this lifts a whole canvas above others.
     int sortingOrder = 0;
@@ -42,7 +42,7 @@ enum class TextAlign { Left, Center, Right };
 // A text label. Rich-text tags (<b>, <color=#..>, <size=..>) are kept in the text as written.
 class Text : public Component {
     OFFRAMP_CLASS(Text)
-public:
+   public:
     std::string text;
     float fontSize = 48;
     Color color{1, 1, 1, 1};
@@ -56,7 +56,7 @@ enum class ImageKind { Simple, FilledHorizontal, FilledVertical, FilledRadial };
 // An image with a named sprite and a fill amount (progress bars, countdowns).
 class Image : public Component {
     OFFRAMP_CLASS(Image)
-public:
+   public:
     std::string sprite;  // a sprite name the renderer knows, or empty for a plain rectangle
     Color color{1, 1, 1, 1};
     ImageKind kind = ImageKind::Simple;
@@ -68,7 +68,7 @@ public:
 // A button: clickable while shown and interactable.
 class Button : public Component {
     OFFRAMP_CLASS(Button)
-public:
+   public:
     bool interactable = true;
 
     // Adds a click listener.
@@ -85,7 +85,7 @@ public:
     const std::vector<std::string>& bindings() const { return descriptions_; }
     void DumpState(Json& objectJson) const override;
 
-private:
+   private:
     std::vector<std::function<void()>> listeners_;
     std::vector<std::string> descriptions_;
 };
@@ -93,7 +93,7 @@ private:
 // A one-line text input field.
 class InputField : public Component {
     OFFRAMP_CLASS(InputField)
-public:
+   public:
     std::string text;
     std::string placeholder;
     int characterLimit = 0;  // 0 = no limit

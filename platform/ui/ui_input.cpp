@@ -20,7 +20,9 @@ bool gPressedLive = false;
 double gReleasedAt = 0;
 constexpr float kDragSlop = 40;  // reference pixels a finger may wander and still click
 
-double Now() { return Engine::Current().clock().realtimeSinceStartup; }
+double Now() {
+    return Engine::Current().clock().realtimeSinceStartup;
+}
 
 void Collect(GameObject* g, int inherited, std::vector<std::pair<GameObject*, int>>& out) {
     if (!g->activeSelf()) return;
@@ -44,7 +46,8 @@ std::vector<GameObject*> UIInput::DrawOrder() {
     std::vector<std::pair<GameObject*, int>> all;
     for (Scene* s : Engine::Current().liveScenes())
         for (GameObject* root : s->roots()) Collect(root, 0, all);
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     std::vector<GameObject*> out;
     out.reserve(all.size());
     for (const auto& [g, o] : all) out.push_back(g);
@@ -57,7 +60,8 @@ bool UIInput::HandlePress(Vec2 point) {
         GameObject* g = *it;
         UIRect* r = g->GetComponent<UIRect>();
         if (!r->ScreenBox().Contains(point)) continue;
-        if (auto* f = g->GetComponent<InputField>(); f && f->isActiveAndEnabled() && f->interactable) {
+        if (auto* f = g->GetComponent<InputField>();
+            f && f->isActiveAndEnabled() && f->interactable) {
             if (gFocused && gFocused.get() != f) EndEdit(gFocused.get());
             f->focused = true;
             gFocused = Ref<InputField>(f);
@@ -102,7 +106,8 @@ void UIInput::Update() {
         bool click = false, done = false;
         if (!finger) {
             done = true;  // the finger is gone without a release we saw
-        } else if ((finger->position - gPressedAt).Magnitude() > kDragSlop || finger->phase == TouchPhase::Canceled) {
+        } else if ((finger->position - gPressedAt).Magnitude() > kDragSlop ||
+                   finger->phase == TouchPhase::Canceled) {
             done = true;  // dragged away: a scroll, not a click
         } else if (finger->phase == TouchPhase::Ended) {
             done = true;

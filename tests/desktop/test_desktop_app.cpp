@@ -2,14 +2,13 @@
 // `offramp` program writing a screenshot. Needs a display (Xvfb in CI); skips without one.
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -50,12 +49,14 @@ struct Picture {
         for (int y = std::max(0, cy - r); y < std::min(h, cy + r); ++y)
             for (int x = std::max(0, cx - r); x < std::min(w, cx + r); ++x)
                 for (int c = 0; c < 3; ++c)
-                    d += std::abs(int(rgb[size_t((y * w + x) * 3 + c)]) - int(o.rgb[size_t((y * w + x) * 3 + c)]));
+                    d += std::abs(int(rgb[size_t((y * w + x) * 3 + c)]) -
+                                  int(o.rgb[size_t((y * w + x) * 3 + c)]));
         return d;
     }
     size_t DistinctColours() const {
         std::set<uint32_t> s;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 5) s.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 5)
+            s.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
         return s.size();
     }
 };
@@ -72,7 +73,8 @@ Picture Grab(DesktopApp& app) {
 void ToWindow(DesktopApp& app, Vec2 ref, int& wx, int& wy) {
     render::FrameTarget t = app.window().target();
     wx = int(std::lround(float(t.viewportX) + ref.x / 1080.0f * float(t.viewportWidth)));
-    wy = int(std::lround(float(t.drawableHeight - t.viewportY - t.viewportHeight) + (1 - ref.y / 1920.0f) * float(t.viewportHeight)));
+    wy = int(std::lround(float(t.drawableHeight - t.viewportY - t.viewportHeight) +
+                         (1 - ref.y / 1920.0f) * float(t.viewportHeight)));
 }
 
 }  // namespace
@@ -91,7 +93,8 @@ TEST(DesktopApp, LevelOneFirstCarClickedDrivesOffAndThePictureShowsIt) {
     EXPECT_GT(before.DistinctColours(), 100u) << "the frame looks blank";
 
     Json dump = BuildStateDump(app.host());
-    ASSERT_TRUE(dump["level"]["Cars"].is_array() && !dump["level"]["Cars"].empty()) << dump["level"].dump();
+    ASSERT_TRUE(dump["level"]["Cars"].is_array() && !dump["level"]["Cars"].empty())
+        << dump["level"].dump();
     std::string first = dump["level"]["Cars"][0];
     GameObject* car = FindByDumpName(first);
     ASSERT_NE(car, nullptr) << first;
@@ -111,11 +114,13 @@ TEST(DesktopApp, LevelOneFirstCarClickedDrivesOffAndThePictureShowsIt) {
     }
     for (int i = 0; i < 45; ++i) app.Frame(1.0 / 60.0);
     Picture after = Grab(app);
-    EXPECT_GT(Vec3::Distance(car->transform()->position(), start), 0.5f) << first << " did not drive";
+    EXPECT_GT(Vec3::Distance(car->transform()->position(), start), 0.5f)
+        << first << " did not drive";
     EXPECT_EQ(BuildStateDump(app.host())["level"]["currentMission"].get<int>(),
               dump["level"]["currentMission"].get<int>() - 1);
     int r = std::max(8, before.w / 40);
-    EXPECT_GT(before.DiffAround(after, wx * before.w / 540, wy * before.h / 960, r), long(r * r) * 4 * 20)
+    EXPECT_GT(before.DiffAround(after, wx * before.w / 540, wy * before.h / 960, r),
+              long(r * r) * 4 * 20)
         << "the car's pixels did not change";
 }
 
@@ -135,7 +140,8 @@ TEST(DesktopApp, ProgramWritesAScreenshotAndRefusesBadFlags) {
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    ASSERT_EQ(run({"--data-dir", dir + "/data", "--no-audio", "--screenshot", png, "--after", "9.5"}), 0);
+    ASSERT_EQ(
+        run({"--data-dir", dir + "/data", "--no-audio", "--screenshot", png, "--after", "9.5"}), 0);
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
     ASSERT_NE(px, nullptr) << "no PNG written";

@@ -17,35 +17,38 @@ using namespace offramp::render;
 TEST(MeshCatalogue, EveryMeshAndDistantVersionBuildsOutwardFacingTriangles) {
     int distant = 0;
     for (const MeshInfo& info : MeshCatalogue())
-      for (bool far : {false, true}) {
-        SCOPED_TRACE(std::string(info.name) + (far ? " (distant)" : ""));
-        MeshData d;
-        if (far) {
-            if (!GenerateFarMesh(info.name, d)) continue;
-            ++distant;
-            MeshData full;
-            ASSERT_TRUE(GenerateMesh(info.name, full));
-            // The distant version is cheaper and keeps the silhouette.
-            EXPECT_LT(d.vertices.size(), full.vertices.size() / 2);
-            EXPECT_NEAR(d.boundsMax.z - d.boundsMin.z, full.boundsMax.z - full.boundsMin.z, 0.25f);
-        } else {
-            ASSERT_TRUE(GenerateMesh(info.name, d));
+        for (bool far : {false, true}) {
+            SCOPED_TRACE(std::string(info.name) + (far ? " (distant)" : ""));
+            MeshData d;
+            if (far) {
+                if (!GenerateFarMesh(info.name, d)) continue;
+                ++distant;
+                MeshData full;
+                ASSERT_TRUE(GenerateMesh(info.name, full));
+                // The distant version is cheaper and keeps the silhouette.
+                EXPECT_LT(d.vertices.size(), full.vertices.size() / 2);
+                EXPECT_NEAR(d.boundsMax.z - d.boundsMin.z, full.boundsMax.z - full.boundsMin.z,
+                            0.25f);
+            } else {
+                ASSERT_TRUE(GenerateMesh(info.name, d));
+            }
+            ASSERT_FALSE(d.vertices.empty());
+            ASSERT_EQ(d.vertices.size() % 3, 0u);
+            // Culling keeps faces whose winding normal matches the stored normal; a flipped face
+            // would vanish on screen.
+            for (size_t i = 0; i < d.vertices.size(); i += 3) {
+                const MeshVertex &a = d.vertices[i], &b = d.vertices[i + 1], &c = d.vertices[i + 2];
+                Vec3 n = Vec3::Cross(Vec3{b.px - a.px, b.py - a.py, b.pz - a.pz},
+                                     Vec3{c.px - a.px, c.py - a.py, c.pz - a.pz});
+                ASSERT_GT(Vec3::Dot(n, {a.nx, a.ny, a.nz}), 0.0f) << "triangle " << i / 3;
+            }
         }
-        ASSERT_FALSE(d.vertices.empty());
-        ASSERT_EQ(d.vertices.size() % 3, 0u);
-        // Culling keeps faces whose winding normal matches the stored normal; a flipped face
-        // would vanish on screen.
-        for (size_t i = 0; i < d.vertices.size(); i += 3) {
-            const MeshVertex &a = d.vertices[i], &b = d.vertices[i + 1], &c = d.vertices[i + 2];
-            Vec3 n = Vec3::Cross(Vec3{b.px - a.px, b.py - a.py, b.pz - a.pz}, Vec3{c.px - a.px, c.py - a.py, c.pz - a.pz});
-            ASSERT_GT(Vec3::Dot(n, {a.nx, a.ny, a.nz}), 0.0f) << "triangle " << i / 3;
-        }
-      }
     EXPECT_GE(distant, 6);  // at least every vehicle has one
 }
 
 TEST(MeshCatalogue, VehiclesStandOnTheGroundFacingForwardWithinTheirShadow) {
-    const char* vehicles[] = {mesh::kCar, mesh::kTaxi, mesh::kAmbulance, mesh::kFireTruck, mesh::kBulldozer, mesh::kTruck};
+    const char* vehicles[] = {mesh::kCar,       mesh::kTaxi,      mesh::kAmbulance,
+                              mesh::kFireTruck, mesh::kBulldozer, mesh::kTruck};
     for (const char* name : vehicles) {
         SCOPED_TRACE(name);
         MeshData d;
@@ -65,14 +68,22 @@ TEST(MeshCatalogue, VehiclesStandOnTheGroundFacingForwardWithinTheirShadow) {
 
 TEST(MeshCatalogue, TurnArrowsPointTheirWay) {
     // The head of each arrow is its extreme point in the direction it shows.
-    struct Case { const char* name; int axis; float sign; };
-    const Case cases[] = {{mesh::kArrowStraight, 2, 1}, {mesh::kArrowLeft, 0, -1}, {mesh::kArrowRight, 0, 1},
-                          {mesh::kArrowUTurnLeft, 0, -1}, {mesh::kArrowUTurnRight, 0, 1}};
+    struct Case {
+        const char* name;
+        int axis;
+        float sign;
+    };
+    const Case cases[] = {{mesh::kArrowStraight, 2, 1},
+                          {mesh::kArrowLeft, 0, -1},
+                          {mesh::kArrowRight, 0, 1},
+                          {mesh::kArrowUTurnLeft, 0, -1},
+                          {mesh::kArrowUTurnRight, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MeshData d;
         ASSERT_TRUE(GenerateMesh(c.name, d));
-        float lo = c.axis == 0 ? d.boundsMin.x : d.boundsMin.z, hi = c.axis == 0 ? d.boundsMax.x : d.boundsMax.z;
+        float lo = c.axis == 0 ? d.boundsMin.x : d.boundsMin.z,
+              hi = c.axis == 0 ? d.boundsMax.x : d.boundsMax.z;
         EXPECT_GT(c.sign > 0 ? hi : -lo, (c.sign > 0 ? -lo : hi) * 0.95f);
     }
     // U-turns come back: their lowest point on the returning side reaches below the middle.
@@ -82,15 +93,17 @@ TEST(MeshCatalogue, TurnArrowsPointTheirWay) {
 }
 
 TEST(SpriteCatalogue, KnowsEveryPublishedName) {
-    const char* names[] = {sprite::kPanel, sprite::kButtonGreen, sprite::kCoin, sprite::kHeart, sprite::kTimerStop,
-                           sprite::kTimer4, sprite::kMarkerCurrent, sprite::kSoundOff, sprite::kLogo};
+    const char* names[] = {sprite::kPanel,         sprite::kButtonGreen, sprite::kCoin,
+                           sprite::kHeart,         sprite::kTimerStop,   sprite::kTimer4,
+                           sprite::kMarkerCurrent, sprite::kSoundOff,    sprite::kLogo};
     for (const char* n : names) EXPECT_TRUE(IsKnownSprite(n)) << n;
     EXPECT_FALSE(IsKnownSprite("nonexistent"));
     EXPECT_GE(SpriteCatalogue().size(), 50u);
 }
 
 TEST(RichText, TagsStyleTheTextAndTyposStayVisible) {
-    auto runs = ParseRichText("a<b>b</b><color=#FF0000>c</color><size=20>d</size><bogus>", {1, 1, 1, 1}, 40, false);
+    auto runs = ParseRichText("a<b>b</b><color=#FF0000>c</color><size=20>d</size><bogus>",
+                              {1, 1, 1, 1}, 40, false);
     std::string plain;
     for (const TextRun& r : runs) plain += char(r.codepoint);
     EXPECT_EQ(plain, "abcd<bogus>");
@@ -109,7 +122,7 @@ TEST(RichText, TagsStyleTheTextAndTyposStayVisible) {
 }
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(font.Load(OFFRAMP_FONT_DIR, error)) << error;
@@ -141,9 +154,13 @@ TEST_F(TextLayoutTest, WrapsAtWordsAlignsAndShrinksToFit) {
 }
 
 TEST(PortraitFit, LetterboxesAnyWindowToNineBySixteen) {
-    struct Case { int w, h, vx, vy, vw, vh; };
-    const Case cases[] = {{540, 960, 0, 0, 540, 960}, {1080, 1920, 0, 0, 1080, 1920},
-                          {1000, 960, 230, 0, 540, 960}, {540, 1200, 0, 120, 540, 960}};
+    struct Case {
+        int w, h, vx, vy, vw, vh;
+    };
+    const Case cases[] = {{540, 960, 0, 0, 540, 960},
+                          {1080, 1920, 0, 0, 1080, 1920},
+                          {1000, 960, 230, 0, 540, 960},
+                          {540, 1200, 0, 120, 540, 960}};
     for (const Case& c : cases) {
         FrameTarget t = FitPortrait(c.w, c.h);
         EXPECT_EQ(t.viewportX, c.vx) << c.w << "x" << c.h;
@@ -154,7 +171,8 @@ TEST(PortraitFit, LetterboxesAnyWindowToNineBySixteen) {
 }
 
 TEST(Particles, EffectsAreDeterministicAndEndWhenBursts) {
-    for (const char* name : {"crash", "coins", "stars", "dust", "fire", "smoke", "water", "explosion"}) {
+    for (const char* name :
+         {"crash", "coins", "stars", "dust", "fire", "smoke", "water", "explosion"}) {
         SCOPED_TRACE(name);
         Effect e = EffectFromName(name);
         ASSERT_NE(e, Effect::Unknown);
@@ -169,7 +187,8 @@ TEST(Particles, EffectsAreDeterministicAndEndWhenBursts) {
                 EXPECT_EQ(a.offset, b.offset);
             }
             Particle late;
-            EXPECT_FALSE(SampleParticle(e, i, ParticleLifetime(e) + 0.5f, false, 7, {0, 0, 1}, late));
+            EXPECT_FALSE(
+                SampleParticle(e, i, ParticleLifetime(e) + 0.5f, false, 7, {0, 0, 1}, late));
         }
         EXPECT_GT(alive, 0);
     }

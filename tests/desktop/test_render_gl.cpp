@@ -29,7 +29,7 @@ namespace {
 // Drives forward once tapped, as a car sent on its route does.
 class TapMover : public Component {
     OFFRAMP_CLASS(TapMover)
-public:
+   public:
     bool moving = false;
     int taps = 0;
     void OnMouseDown() override {
@@ -41,7 +41,8 @@ public:
     }
 };
 
-GameObject* Mesh(Scene& s, const char* name, const char* mesh, Vec3 pos, Color c, float yaw = 0, GameObject* parent = nullptr) {
+GameObject* Mesh(Scene& s, const char* name, const char* mesh, Vec3 pos, Color c, float yaw = 0,
+                 GameObject* parent = nullptr) {
     GameObject* g = s.CreateObject(name, parent);
     g->transform()->SetLocalPosition(pos);
     g->transform()->SetLocalEulerAngles({0, yaw, 0});
@@ -67,19 +68,25 @@ void BuildStreet(Scene& s) {
     auto* c = cam->AddComponent<Camera>();
     c->fieldOfView = 42;
     c->backgroundColor = {0.52f, 0.78f, 0.92f, 1};
-    GameObject* ground = Mesh(s, "Ground", render::mesh::kGround, {0, -0.01f, 0}, {0.55f, 0.78f, 0.42f, 1});
+    GameObject* ground =
+        Mesh(s, "Ground", render::mesh::kGround, {0, -0.01f, 0}, {0.55f, 0.78f, 0.42f, 1});
     ground->transform()->SetLocalScale({30, 1, 30});
     for (int i = -6; i <= 6; ++i) {
-        Mesh(s, "RoadZ", i == 2 ? render::mesh::kRoadCrossing : render::mesh::kRoad, {0, 0, float(i)}, {1, 1, 1, 1});
+        Mesh(s, "RoadZ", i == 2 ? render::mesh::kRoadCrossing : render::mesh::kRoad,
+             {0, 0, float(i)}, {1, 1, 1, 1});
         if (i != 0) Mesh(s, "RoadX", render::mesh::kRoad, {float(i), 0, 0}, {1, 1, 1, 1}, 90);
     }
     Mesh(s, "Junction", render::mesh::kRoadPlain, {0, 0, 0}, {1, 1, 1, 1});
     for (float sx : {-1.5f, 1.5f})
         for (float sz : {-1.5f, 1.5f}) {
-            GameObject* walk = Mesh(s, "Sidewalk", render::mesh::kSidewalk, {sx, 0, sz}, {1, 1, 1, 1});
+            GameObject* walk =
+                Mesh(s, "Sidewalk", render::mesh::kSidewalk, {sx, 0, sz}, {1, 1, 1, 1});
             walk->transform()->SetLocalScale({2, 1, 2});
         }
-    const Color paints[] = {{0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.98f, 0.8f, 0.2f, 1}, {0.4f, 0.8f, 0.4f, 1}};
+    const Color paints[] = {{0.95f, 0.3f, 0.3f, 1},
+                            {0.3f, 0.6f, 0.95f, 1},
+                            {0.98f, 0.8f, 0.2f, 1},
+                            {0.4f, 0.8f, 0.4f, 1}};
     Mesh(s, "Block", render::mesh::kBuilding, {-3.2f, 0, 3.0f}, {0.95f, 0.75f, 0.6f, 1});
     Mesh(s, "Tower", render::mesh::kBuildingTall, {3.2f, 0, 3.4f}, {0.7f, 0.78f, 0.9f, 1});
     Mesh(s, "Tree", render::mesh::kTree, {-2.2f, 0.03f, -2.4f}, {1, 1, 1, 1});
@@ -89,26 +96,36 @@ void BuildStreet(Scene& s) {
     car->GetComponent<BoxCollider>()->center = {0, 0.18f, 0};
     car->AddComponent<TapMover>();
     Mesh(s, "Arrow", render::mesh::kArrowStraight, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, car);
-    struct V { const char* mesh; Vec3 pos; float yaw; int paint; const char* arrow; };
-    const V vehicles[] = {{render::mesh::kTaxi, {-2.5f, 0, 0.22f}, 90, 2, render::mesh::kArrowLeft},
-                          {render::mesh::kAmbulance, {2.6f, 0, -0.22f}, -90, 1, render::mesh::kArrowRight},
-                          {render::mesh::kFireTruck, {-0.22f, 0, 3.6f}, 180, 0, nullptr},
-                          {render::mesh::kBulldozer, {-4.0f, 0, -0.22f}, 90, 2, nullptr},
-                          {render::mesh::kTruck, {4.4f, 0, 0.22f}, -90, 3, nullptr},
-                          {render::mesh::kCar, {0.22f, 0, -4.0f}, 0, 3, render::mesh::kArrowUTurnLeft}};
+    struct V {
+        const char* mesh;
+        Vec3 pos;
+        float yaw;
+        int paint;
+        const char* arrow;
+    };
+    const V vehicles[] = {
+        {render::mesh::kTaxi, {-2.5f, 0, 0.22f}, 90, 2, render::mesh::kArrowLeft},
+        {render::mesh::kAmbulance, {2.6f, 0, -0.22f}, -90, 1, render::mesh::kArrowRight},
+        {render::mesh::kFireTruck, {-0.22f, 0, 3.6f}, 180, 0, nullptr},
+        {render::mesh::kBulldozer, {-4.0f, 0, -0.22f}, 90, 2, nullptr},
+        {render::mesh::kTruck, {4.4f, 0, 0.22f}, -90, 3, nullptr},
+        {render::mesh::kCar, {0.22f, 0, -4.0f}, 0, 3, render::mesh::kArrowUTurnLeft}};
     for (const V& v : vehicles) {
         GameObject* g = Mesh(s, "Vehicle", v.mesh, v.pos, paints[v.paint], v.yaw);
         if (v.arrow) Mesh(s, "Arrow", v.arrow, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, g);
     }
     for (int i = 0; i < 3; ++i) {
-        GameObject* p = Mesh(s, "Pedestrian", render::mesh::kPedestrian, {-0.6f + 0.5f * float(i), 0, 2.0f}, paints[i], 90);
+        GameObject* p = Mesh(s, "Pedestrian", render::mesh::kPedestrian,
+                             {-0.6f + 0.5f * float(i), 0, 2.0f}, paints[i], 90);
         p->AddComponent<Animator>()->SetBool("Walk", true);
     }
-    GameObject* light = Mesh(s, "TrafficLight", render::mesh::kTrafficLight, {0.75f, 0.03f, -1.2f}, {1, 1, 1, 1}, 180);
+    GameObject* light = Mesh(s, "TrafficLight", render::mesh::kTrafficLight, {0.75f, 0.03f, -1.2f},
+                             {1, 1, 1, 1}, 180);
     Mesh(s, "RedLamp", render::mesh::kLamp, {0, 0.82f, 0.045f}, {1, 0.2f, 0.15f, 1}, 0, light);
     Mesh(s, "Hurdle", render::mesh::kHurdle, {-2.0f, 0, -0.22f}, {1, 1, 1, 1}, 90);
     Mesh(s, "Patient", render::mesh::kPatient, {2.2f, 0.03f, -1.6f}, {0.3f, 0.6f, 0.95f, 1}, 90);
-    GameObject* site = Mesh(s, "BurningSite", render::mesh::kBurningSite, {-3.2f, 0, -3.0f}, {1, 1, 1, 1});
+    GameObject* site =
+        Mesh(s, "BurningSite", render::mesh::kBurningSite, {-3.2f, 0, -3.0f}, {1, 1, 1, 1});
     GameObject* fire = s.CreateObject("Fire", site);
     auto* ps = fire->AddComponent<ParticleSystem>();
     ps->effect = "fire";
@@ -153,15 +170,18 @@ long Difference(const Rgb& a, const Rgb& b, int x0, int y0, int x1, int y1) {
     long d = 0;
     for (int y = std::max(0, y0); y < std::min(a.h, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(a.w, x1); ++x)
-            for (int c = 0; c < 3; ++c) d += std::abs(int(a.px[size_t((y * a.w + x) * 3 + c)]) - int(b.px[size_t((y * a.w + x) * 3 + c)]));
+            for (int c = 0; c < 3; ++c)
+                d += std::abs(int(a.px[size_t((y * a.w + x) * 3 + c)]) -
+                              int(b.px[size_t((y * a.w + x) * 3 + c)]));
     return d;
 }
 
 class RenderGL : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         std::string error;
-        if (!window.Open({540, 960, "offramp test", false}, error)) GTEST_SKIP() << "no display: " << error;
+        if (!window.Open({540, 960, "offramp test", false}, error))
+            GTEST_SKIP() << "no display: " << error;
         render::Renderer::Options o;
         o.es = window.isES();
         o.fontDir = OFFRAMP_FONT_DIR;
@@ -187,14 +207,17 @@ protected:
     }
     void Save(const Rgb& r, const std::string& name) {
         std::filesystem::create_directories(OFFRAMP_TEST_TMP);
-        stbi_write_png((std::string(OFFRAMP_TEST_TMP) + "/" + name).c_str(), r.w, r.h, 3, r.px.data(), r.w * 3);
+        stbi_write_png((std::string(OFFRAMP_TEST_TMP) + "/" + name).c_str(), r.w, r.h, 3,
+                       r.px.data(), r.w * 3);
     }
     // A left click at a reference-screen point, sent through SDL as the mouse would.
     void Click(Vec2 ref) {
         render::FrameTarget t = window.target();
         int ww = 540, wh = 960;
-        float wx = (float(t.viewportX) + ref.x / 1080.0f * float(t.viewportWidth)) * float(ww) / float(t.drawableWidth);
-        float wy = (float(t.drawableHeight - t.viewportY - t.viewportHeight) + (1 - ref.y / 1920.0f) * float(t.viewportHeight)) *
+        float wx = (float(t.viewportX) + ref.x / 1080.0f * float(t.viewportWidth)) * float(ww) /
+                   float(t.drawableWidth);
+        float wy = (float(t.drawableHeight - t.viewportY - t.viewportHeight) +
+                    (1 - ref.y / 1920.0f) * float(t.viewportHeight)) *
                    float(wh) / float(t.drawableHeight);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
@@ -225,7 +248,8 @@ TEST_F(RenderGL, ClickedCarDrivesAndItsPixelsMove) {
     // Not blank: the frame holds many distinct colours.
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 2 < before.px.size(); i += 3 * 7)
-        colours.insert(uint32_t(before.px[i]) << 16 | uint32_t(before.px[i + 1]) << 8 | before.px[i + 2]);
+        colours.insert(uint32_t(before.px[i]) << 16 | uint32_t(before.px[i + 1]) << 8 |
+                       before.px[i + 2]);
     EXPECT_GT(colours.size(), 200u);
 
     GameObject* car = FindObject("Car");
@@ -238,7 +262,8 @@ TEST_F(RenderGL, ClickedCarDrivesAndItsPixelsMove) {
     EXPECT_EQ(car->GetComponent<TapMover>()->taps, 1);
     EXPECT_GT(car->transform()->position().z, -1.0f);
     // Where the car stood the picture changed; a corner far from it did not.
-    int cx = int(sp.x / 1080.0f * float(before.w)), cy = int((1 - sp.y / 1920.0f) * float(before.h));
+    int cx = int(sp.x / 1080.0f * float(before.w)),
+        cy = int((1 - sp.y / 1920.0f) * float(before.h));
     EXPECT_GT(Difference(before, after, cx - 20, cy - 20, cx + 20, cy + 20), 40L * 40 * 30);
     EXPECT_LT(Difference(before, after, 0, before.h - 40, 40, before.h), 40L * 40 * 3);
 }
@@ -266,7 +291,9 @@ TEST_F(RenderGL, PressOnAButtonClicksItInsteadOfTappingTheCarBehind) {
     {
         render::FrameTarget t = window.target();
         auto wx = [&](float x) { return int(std::lround(x / 1080.0f * float(t.viewportWidth))); };
-        auto wy = [&](float y) { return int(std::lround((1 - y / 1920.0f) * float(t.viewportHeight))); };
+        auto wy = [&](float y) {
+            return int(std::lround((1 - y / 1920.0f) * float(t.viewportHeight)));
+        };
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.button = SDL_BUTTON_LEFT;
@@ -309,7 +336,8 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
     Save(shot, "street_close.png");
     GameObject* taxi = nullptr;
     for (GameObject* g : engine.activeScene()->AllObjects())
-        if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->mesh == render::mesh::kTaxi) taxi = g;
+        if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->mesh == render::mesh::kTaxi)
+            taxi = g;
     ASSERT_NE(taxi, nullptr);
     Vec3 sp = Camera::main()->WorldToScreenPoint(taxi->transform()->position() + Vec3{0, 0.2f, 0});
     int cx = int(sp.x / 1080.0f * float(shot.w)), cy = int((1 - sp.y / 1920.0f) * float(shot.h));
@@ -339,9 +367,12 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
         const uint8_t* q = &r.px[size_t((y * r.w + x) * 3)];
         return int(q[0]) + int(q[1]) + int(q[2]);
     };
-    EXPECT_LT(pixel(flying, base), pixel(flying, base + Vec3{0, 0, -0.9f}) - 15) << "no shadow under the flying car";
+    EXPECT_LT(pixel(flying, base), pixel(flying, base + Vec3{0, 0, -0.9f}) - 15)
+        << "no shadow under the flying car";
     // Where the car would stand on the screen 1.2 units up.
     Vec3 high = Camera::main()->WorldToScreenPoint(base + Vec3{0, 1.2f, 0.2f});
-    int hx = int(high.x / 1080.0f * float(start.w)), hy = int((1 - high.y / 1920.0f) * float(start.h));
-    EXPECT_GT(Difference(start, flying, hx - 15, hy - 15, hx + 15, hy + 15), 30L * 30 * 20) << "the car did not rise";
+    int hx = int(high.x / 1080.0f * float(start.w)),
+        hy = int((1 - high.y / 1920.0f) * float(start.h));
+    EXPECT_GT(Difference(start, flying, hx - 15, hy - 15, hx + 15, hy + 15), 30L * 30 * 20)
+        << "the car did not rise";
 }

@@ -12,7 +12,7 @@ namespace offramp::game::testing {
 namespace {
 
 class Ads : public BootTest {
-protected:
+   protected:
     // A gameplay stand-in holding only the app-wide objects; `before` runs on the ads manager
     // before the SDK starts. Runs until the first ads of both formats are loaded.
     AdsManager& Start(std::function<void(AdsManager&)> before = {}) {
@@ -167,8 +167,8 @@ TEST_F(Ads, ADisplayFailureReloadsAtOnceWithoutCountingARetry) {
     network().FailNextDisplay(AdFormat::Rewarded, AdErrorCode::DisplayFailed);
     ads.ShowRewardedAd(2);
     Frame();
-    EXPECT_TRUE(log.Has(LogLevel::Info,
-                        "Rewarded ad failed to display with error code: DisplayFailed"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Info, "Rewarded ad failed to display with error code: DisplayFailed"));
     EXPECT_EQ(network().PendingLoads(AdFormat::Rewarded), 1);
     EXPECT_EQ(ads.rewardedRetryAttempt, 0);
     EXPECT_FALSE(ads.rewardedAdShown) << "a failed display pays nothing";
@@ -200,7 +200,8 @@ TEST_F(Ads, ARewardedRequestWithNoAdReadyOnlyLoadsAndKeepsTheEarlierId) {
     network().Finish();
     Frame();
     EXPECT_EQ(prefs->GetInt("Flying", 0), 1) << "the shown ad's reward, the flying car, is paid";
-    EXPECT_EQ(LivesSystem::instance->currentLives, lives) << "not the life of the unanswered request";
+    EXPECT_EQ(LivesSystem::instance->currentLives, lives)
+        << "not the life of the unanswered request";
     EXPECT_EQ(SceneIndex(), kGameplaySceneIndex);
     EXPECT_FALSE(engine->HasPendingLoad()) << "reward 3 would have reloaded the level";
 }
@@ -276,11 +277,11 @@ TEST_F(Ads, TheDumpShowsAdUnitsOnlyShortenedAndTheMediumRectangleToggles) {
     EXPECT_EQ(dump["RewardedAdUnitId"], ads.RewardedAdUnitId.substr(0, 4) + "...");
     std::vector<std::string> keys;
     for (auto& [k, v] : dump.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "InterstitialAdUnitId", "RewardedAdUnitId", "BannerAdUnitId",
-                        "MRecAdUnitId", "isMRecShowing", "interstitialRetryAttempt",
-                        "rewardedRetryAttempt", "showMediationDebugger", "adsCounter",
-                        "rewardedAdShown", "currentid"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "InterstitialAdUnitId", "RewardedAdUnitId", "BannerAdUnitId", "MRecAdUnitId",
+                  "isMRecShowing", "interstitialRetryAttempt", "rewardedRetryAttempt",
+                  "showMediationDebugger", "adsCounter", "rewardedAdShown", "currentid"}));
     for (const auto& e : log.entries)
         EXPECT_EQ(e.text.find(ads.RewardedAdUnitId), std::string::npos) << e.text;
 

@@ -14,7 +14,7 @@ namespace offramp::game::testing {
 namespace {
 
 class Rewards : public BootTest {
-protected:
+   protected:
     Rewards() { RegisterGameplayScene(); }
     // A fresh load of the gameplay scene on a tutorial-free level, run until the ads are loaded.
     GameManager& PlayLevel() {

@@ -12,7 +12,7 @@ namespace offramp::game::testing {
 namespace {
 
 class Analytics : public BootTest {
-protected:
+   protected:
     AnalyticsManager& Manager() {
         RegisterScene(kMainMenuSceneIndex, "MainMenuScene", [](Scene&) { EnsureAppWideObjects(); });
         EXPECT_TRUE(engine->LoadSceneNow(kMainMenuSceneIndex));
@@ -33,7 +33,10 @@ TEST_F(Analytics, EachReportSendsItsEventWithTheExactNamesAndLogsItsLine) {
          {{"kind", "progression"}, {"status", "complete"}, {"name", "LEVEL_PASSED_12"}},
          "Progression Event: Level Complete - 12"},
         {[&] { a.ReportLevelFail(7, "OutOfMoves"); },
-         {{"kind", "progression"}, {"status", "fail"}, {"name", "LEVEL_FAILED_7"}, {"name2", "OutOfMoves"}},
+         {{"kind", "progression"},
+          {"status", "fail"},
+          {"name", "LEVEL_FAILED_7"},
+          {"name2", "OutOfMoves"}},
          "Progression Event: Level Fail - 7"},
         {[&] { a.ReportLevelFail(3, "PedistrainHit"); },
          {{"status", "fail"}, {"name", "LEVEL_FAILED_3"}, {"name2", "PedistrainHit"}},
@@ -41,15 +44,20 @@ TEST_F(Analytics, EachReportSendsItsEventWithTheExactNamesAndLogsItsLine) {
         {[&] { a.ReportLevelStart(5); },
          {{"status", "start"}, {"name", "LEVEL_STARTED_5"}},
          "Progression Event: Level Start - 5"},
-        {[&] { a.ReportGameStarted(); }, {{"kind", "design"}, {"name", "gameStarted"}},
+        {[&] { a.ReportGameStarted(); },
+         {{"kind", "design"}, {"name", "gameStarted"}},
          "Design Event: Game Started"},
-        {[&] { a.ReportFirstTimeUser(); }, {{"kind", "design"}, {"name", "firstTimeUser"}},
+        {[&] { a.ReportFirstTimeUser(); },
+         {{"kind", "design"}, {"name", "firstTimeUser"}},
          "Design Event: First Time User"},
-        {[&] { a.OnMainMenuSceneLoaded(); }, {{"kind", "design"}, {"name", "scene:MainMenuScene"}},
+        {[&] { a.OnMainMenuSceneLoaded(); },
+         {{"kind", "design"}, {"name", "scene:MainMenuScene"}},
          "Design Event: Scene - MainMenuScene"},
-        {[&] { a.OnSplashSceneLoaded(); }, {{"name", "scene:SplashScene"}},
+        {[&] { a.OnSplashSceneLoaded(); },
+         {{"name", "scene:SplashScene"}},
          "Design Event: Scene - SplashScene"},
-        {[&] { a.OnGameplaySceneLoaded(); }, {{"name", "scene:GameplayScene"}},
+        {[&] { a.OnGameplaySceneLoaded(); },
+         {{"name", "scene:GameplayScene"}},
          "Design Event: Scene - GameplayScene"},
     };
     for (const Case& c : cases) {
@@ -58,7 +66,8 @@ TEST_F(Analytics, EachReportSendsItsEventWithTheExactNamesAndLogsItsLine) {
         ASSERT_EQ(events().size(), 1u) << c.line;
         const auto& e = events()[0];
         EXPECT_EQ(e["service"], "analytics");
-        for (auto& [k, v] : c.event.items()) EXPECT_EQ(e.value(k, nlohmann::ordered_json()), v) << c.line << ": " << k;
+        for (auto& [k, v] : c.event.items())
+            EXPECT_EQ(e.value(k, nlohmann::ordered_json()), v) << c.line << ": " << k;
         if (c.event.value("status", "") != "fail") {
             EXPECT_FALSE(e.contains("name2")) << c.line;
         }
@@ -86,16 +95,19 @@ TEST_F(Analytics, AttributionEventsCarryTheirTokensAndTheLevelParameter) {
 
 TEST_F(Analytics, TheFirstStartedManagerStaysTheInstanceAndALaterOneIsNotKept) {
     AnalyticsManager& first = Manager();
-    RegisterScene(kGameplaySceneIndex, "GameplayScene",
-                  [](Scene& s) { s.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>(); });
+    RegisterScene(kGameplaySceneIndex, "GameplayScene", [](Scene& s) {
+        s.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    });
     ASSERT_TRUE(engine->LoadSceneNow(kGameplaySceneIndex));
-    auto* second = engine->activeScene()->Find("AnalyticsManager")->GetComponent<AnalyticsManager>();
+    auto* second =
+        engine->activeScene()->Find("AnalyticsManager")->GetComponent<AnalyticsManager>();
     second->InitiaizeWithDelay();
     EXPECT_EQ(AnalyticsManager::Instance.get(), &first);
     EXPECT_EQ(EventsNamed("gameStarted").size(), 1u) << "each start reports the game start";
     ASSERT_TRUE(engine->LoadSceneNow(kGameplaySceneIndex));
     int managers = 0;
-    for (GameObject* g : engine->persistentScene().AllObjects()) managers += g->GetComponent<AnalyticsManager>() != nullptr;
+    for (GameObject* g : engine->persistentScene().AllObjects())
+        managers += g->GetComponent<AnalyticsManager>() != nullptr;
     EXPECT_EQ(managers, 1) << "only the instance survives the scene change";
 }
 

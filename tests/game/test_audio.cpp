@@ -17,23 +17,26 @@ namespace {
 // The car crash's rule for the hit sound: play it only while "_Vibration" (default 1) is 1.
 class CrashStandIn : public Component {
     OFFRAMP_CLASS(CrashStandIn)
-public:
+   public:
     void Crash() {
-        if (PrefStore::Current().GetInt("_Vibration", 1) == 1) Audiomanager::Instance->PlayHitSound();
+        if (PrefStore::Current().GetInt("_Vibration", 1) == 1)
+            Audiomanager::Instance->PlayHitSound();
     }
 };
 
 class AudioTest : public GameAppTest {
-protected:
+   protected:
     // A settings panel with one on and one off icon per switch, and the audio manager.
     void LoadAudioScene() {
         LoadScene([this](Scene& s) {
             GameObject* panel = s.CreateObject("SettingsPanel");
             AudiomanagerIcons icons;
-            for (auto [list, name] :
-                 {std::pair{&icons.soundOn, "soundOnIcon"}, {&icons.soundOff, "soundOffIcon"},
-                  {&icons.musicOn, "musicOnIcon"}, {&icons.musicOff, "musicOffIcon"},
-                  {&icons.vibrationOn, "vibrationOnIcon"}, {&icons.VibrationOff, "vibrationOffIcon"}})
+            for (auto [list, name] : {std::pair{&icons.soundOn, "soundOnIcon"},
+                                      {&icons.soundOff, "soundOffIcon"},
+                                      {&icons.musicOn, "musicOnIcon"},
+                                      {&icons.musicOff, "musicOffIcon"},
+                                      {&icons.vibrationOn, "vibrationOnIcon"},
+                                      {&icons.VibrationOff, "vibrationOffIcon"}})
                 list->push_back(s.CreateObject(name, panel));
             BuildAudiomanager(s, icons);
             s.CreateObject("Car")->AddComponent<CrashStandIn>();
@@ -51,7 +54,8 @@ protected:
     }
 };
 
-// --- Switches -------------------------------------------------------------------------------------
+// --- Switches
+// -------------------------------------------------------------------------------------
 
 TEST_F(AudioTest, FreshStartTurnsEverythingOnAndStartsTheLoop) {
     StartApp();
@@ -62,7 +66,8 @@ TEST_F(AudioTest, FreshStartTurnsEverythingOnAndStartsTheLoop) {
     EXPECT_EQ(prefs().GetInt("_Vibration", -1), 1);
     EXPECT_EQ(Db("Sound"), 0.0f);
     EXPECT_EQ(Db("Music"), 0.0f);
-    for (const char* on : {"soundOnIcon", "musicOnIcon", "vibrationOnIcon"}) EXPECT_TRUE(Shown(on)) << on;
+    for (const char* on : {"soundOnIcon", "musicOnIcon", "vibrationOnIcon"})
+        EXPECT_TRUE(Shown(on)) << on;
     for (const char* off : {"soundOffIcon", "musicOffIcon", "vibrationOffIcon"})
         EXPECT_FALSE(Shown(off)) << off;
     AudioSource* run = Source("runClip");
@@ -94,7 +99,7 @@ struct SwitchCase {
 };
 
 class AudioSwitchTest : public AudioTest, public ::testing::WithParamInterface<SwitchCase> {
-protected:
+   protected:
     void Call(const char* action) {
         std::string error;
         ASSERT_TRUE(audio()->classInfo().FindAction(action)->invoke(audio(), {}, error)) << error;
@@ -136,13 +141,14 @@ TEST_P(AudioSwitchTest, MutingTwiceLeavesOneStateAndUnmutingRestoresIt) {
     EXPECT_FALSE(Shown(c.offIcon));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoundMusicVibration, AudioSwitchTest,
-    ::testing::Values(
-        SwitchCase{"MuteSounds", "UnmuteSounds", "_Sounds", "Sound", "soundOnIcon", "soundOffIcon"},
-        SwitchCase{"MuteMusic", "UnmuteMusic", "_Music", "Music", "musicOnIcon", "musicOffIcon"},
-        SwitchCase{"MuteVibration", "UnmuteVibration", "_Vibration", nullptr, "vibrationOnIcon",
-                   "vibrationOffIcon"}));
+INSTANTIATE_TEST_SUITE_P(SoundMusicVibration, AudioSwitchTest,
+                         ::testing::Values(SwitchCase{"MuteSounds", "UnmuteSounds", "_Sounds",
+                                                      "Sound", "soundOnIcon", "soundOffIcon"},
+                                           SwitchCase{"MuteMusic", "UnmuteMusic", "_Music", "Music",
+                                                      "musicOnIcon", "musicOffIcon"},
+                                           SwitchCase{"MuteVibration", "UnmuteVibration",
+                                                      "_Vibration", nullptr, "vibrationOnIcon",
+                                                      "vibrationOffIcon"}));
 
 TEST_F(AudioTest, MusicOffSilencesTheLoopThroughTheMixerWithoutStoppingIt) {
     StartApp();
@@ -180,7 +186,8 @@ TEST_F(AudioTest, AnyStoredVibrationOtherThanOneCountsAsOff) {
     EXPECT_TRUE(Shown("vibrationOffIcon"));
 }
 
-// --- Playing --------------------------------------------------------------------------------------
+// --- Playing
+// --------------------------------------------------------------------------------------
 
 struct PlayCase {
     const char* operation;
@@ -215,16 +222,17 @@ TEST_P(AudioPlayTest, EachOperationPlaysItsSourceOrWarnsWhenItIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOperation, AudioPlayTest,
-    ::testing::Values(PlayCase{"PlayHitSound", "hitClip", "Hit clip is missing."},
-                      PlayCase{"PlayMoveSound", "MoveClip", "Move clip is missing."},
-                      PlayCase{"PlayFinishClip", "FinishClip", "Win clip is missing."},
-                      PlayCase{"PlayBtnClick", "BtnClick", "BtnClick clip is missing."},
-                      PlayCase{"AmbulanceSound", "ambulanceClip", " ambulanceClip clip is missing."},
-                      PlayCase{"PopUpSound", "popUP", "popUP is not set"},
-                      PlayCase{"WinSounds", "WinSound", "WinSound is not set"},
-                      PlayCase{"LooseSounds", "Loosesound", "Loosesound is not set"},
-                      PlayCase{"DailyRewardSound", "dailyRewardsound", "dailyRewardsound is not set"},
-                      PlayCase{"PedHit", "padestrainHit", "padestrainHit is not set"}));
+    ::testing::Values(
+        PlayCase{"PlayHitSound", "hitClip", "Hit clip is missing."},
+        PlayCase{"PlayMoveSound", "MoveClip", "Move clip is missing."},
+        PlayCase{"PlayFinishClip", "FinishClip", "Win clip is missing."},
+        PlayCase{"PlayBtnClick", "BtnClick", "BtnClick clip is missing."},
+        PlayCase{"AmbulanceSound", "ambulanceClip", " ambulanceClip clip is missing."},
+        PlayCase{"PopUpSound", "popUP", "popUP is not set"},
+        PlayCase{"WinSounds", "WinSound", "WinSound is not set"},
+        PlayCase{"LooseSounds", "Loosesound", "Loosesound is not set"},
+        PlayCase{"DailyRewardSound", "dailyRewardsound", "dailyRewardsound is not set"},
+        PlayCase{"PedHit", "padestrainHit", "padestrainHit is not set"}));
 
 TEST_F(AudioTest, WithoutALoopOrAMixerTheSwitchesStillApplyAndSayWhatIsMissing) {
     StartApp();
@@ -257,11 +265,12 @@ TEST_F(AudioTest, TheFirstManagerOfASceneIsTheInstanceAndTheNextSceneGetsItsOwn)
     EXPECT_NE(audio()->gameObject()->scene(), &host->engine().persistentScene());
 }
 
-// --- Clips ----------------------------------------------------------------------------------------
+// --- Clips
+// ----------------------------------------------------------------------------------------
 
-constexpr ClipKind kAllClips[] = {ClipKind::Hit,    ClipKind::Siren,         ClipKind::Move,
-                                  ClipKind::RunLoop, ClipKind::Click,        ClipKind::Finish,
-                                  ClipKind::Win,    ClipKind::Lose,          ClipKind::DailyReward,
+constexpr ClipKind kAllClips[] = {ClipKind::Hit,           ClipKind::Siren, ClipKind::Move,
+                                  ClipKind::RunLoop,       ClipKind::Click, ClipKind::Finish,
+                                  ClipKind::Win,           ClipKind::Lose,  ClipKind::DailyReward,
                                   ClipKind::PedestrianHit, ClipKind::PopUp};
 
 TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
@@ -287,7 +296,8 @@ TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
             // The loop's end must run into its start as smoothly as any two neighbouring samples.
             float largestStep = 0;
             for (size_t i = 1; i < clip.samples.size(); ++i)
-                largestStep = std::max(largestStep, std::fabs(clip.samples[i] - clip.samples[i - 1]));
+                largestStep =
+                    std::max(largestStep, std::fabs(clip.samples[i] - clip.samples[i - 1]));
             EXPECT_LE(std::fabs(first - last), largestStep);
         } else {
             EXPECT_LT(std::fabs(first), 1e-3f);
@@ -309,7 +319,8 @@ TEST(Clips, SynthesisIsDeterministicAndEveryClipSoundsDifferent) {
         for (size_t b = a + 1; b < clips.size(); ++b) {
             size_t n = std::min({clips[a].samples.size(), clips[b].samples.size(), size_t(2205)});
             double diff = 0;
-            for (size_t i = 0; i < n; ++i) diff += std::fabs(clips[a].samples[i] - clips[b].samples[i]);
+            for (size_t i = 0; i < n; ++i)
+                diff += std::fabs(clips[a].samples[i] - clips[b].samples[i]);
             EXPECT_TRUE(clips[a].samples.size() != clips[b].samples.size() || diff / n > 0.01)
                 << clips[a].name << " vs " << clips[b].name;
         }

@@ -20,7 +20,7 @@ namespace offramp::game::testing {
 namespace {
 
 class Boot : public BootTest {
-protected:
+   protected:
     // AdsManager, AnalyticsManager, AppServicesInit, AntiDestroyer, AttributionEventTracker,
     // CurrencyManager, LivesSystem.
     static constexpr size_t kAppWideObjectCount = 7;
@@ -98,7 +98,8 @@ TEST_F(Boot, ABootSequenceWithoutItsReferencesSaysWhichIsMissingAndStillOpensThe
     Run(8.6);
     EXPECT_EQ(SceneIndex(), kMainMenuSceneIndex);
     for (const char* field : {"adsManager", "SdkManager", "servicesInit"})
-        EXPECT_EQ(log.Count(std::string("SplashScreen_SDKInitializer: ") + field + " is not set"), 1u)
+        EXPECT_EQ(log.Count(std::string("SplashScreen_SDKInitializer: ") + field + " is not set"),
+                  1u)
             << field;
     EXPECT_FALSE(network().IsInitialized());
     EXPECT_TRUE(events().empty());
@@ -230,9 +231,9 @@ TEST_F(Boot, ADependencyCheckThatIsNotAvailableLogsTheStatusAndLeavesAppUnset) {
         init->InitiaizeWithDelay();
         EXPECT_EQ(init->app, nullptr) << "the result comes back on the main thread, not inline";
         Frame();
-        EXPECT_TRUE(log.Has(LogLevel::Error,
-                            std::string("Could not resolve all app platform dependencies: ") +
-                                c.line));
+        EXPECT_TRUE(
+            log.Has(LogLevel::Error,
+                    std::string("Could not resolve all app platform dependencies: ") + c.line));
         EXPECT_EQ(init->app, nullptr);
         Destroy(g);
         Frame();
@@ -240,7 +241,8 @@ TEST_F(Boot, ADependencyCheckThatIsNotAvailableLogsTheStatusAndLeavesAppUnset) {
     EXPECT_EQ(log.Count("App platform SDK initialized"), 0u);
 
     services->appPlatform().SetDependencyStatus(DependencyStatus::Available);
-    auto* init = engine->persistentScene().CreateObject("AppServicesInit")->AddComponent<AppServicesInit>();
+    auto* init =
+        engine->persistentScene().CreateObject("AppServicesInit")->AddComponent<AppServicesInit>();
     init->InitiaizeWithDelay();
     Frame();
     ASSERT_NE(init->app, nullptr);
@@ -277,11 +279,18 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{" + ads + rest + "}", ""},
         {"{" + ads + rest + ",\"levels\":{\"count\":50}}", ""},  // other sections are left alone
-        {"{" + std::string(R"("ads":{"sdkKey":"k","interstitialAdUnitId":"i","bannerAdUnitId":"b","mrecAdUnitId":"m"},)") + rest + "}",
+        {"{" +
+             std::string(
+                 R"("ads":{"sdkKey":"k","interstitialAdUnitId":"i","bannerAdUnitId":"b","mrecAdUnitId":"m"},)") +
+             rest + "}",
          "\"ads.rewardedAdUnitId\" is missing"},
-        {"{" + std::string(R"("ads":{"sdkKey":7,"interstitialAdUnitId":"i","rewardedAdUnitId":"r","bannerAdUnitId":"b","mrecAdUnitId":"m"},)") + rest + "}",
+        {"{" +
+             std::string(
+                 R"("ads":{"sdkKey":7,"interstitialAdUnitId":"i","rewardedAdUnitId":"r","bannerAdUnitId":"b","mrecAdUnitId":"m"},)") +
+             rest + "}",
          "\"ads.sdkKey\" must be a text"},
-        {"{" + ads + R"("attribution":{"tutorialCompletedToken":"Q2M8VD","levelCompletedToken":"h7r2wn",)"
+        {"{" + ads +
+             R"("attribution":{"tutorialCompletedToken":"Q2M8VD","levelCompletedToken":"h7r2wn",)"
              R"("rewardedAdToken":"z3c6pk"},"links":{"privacyPolicy":"https://a.example/p","terms":"https://a.example/t"}})",
          "\"attribution.tutorialCompletedToken\" must be six lower-case letters and digits"},
         {"{\"ads\": [", "is not a JSON object"},
@@ -300,9 +309,10 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
             EXPECT_EQ(s.attribution.rewardedAdPaidOut, "z3c6pk") << "the good entries are kept";
         }
     }
-    EXPECT_EQ(ParseAppSettings("{" + ads + R"("attribution":{"tutorialCompletedToken":"Q2M8VD"}})", "t")
-                  .attribution.tutorialCompleted,
-              "")
+    EXPECT_EQ(
+        ParseAppSettings("{" + ads + R"("attribution":{"tutorialCompletedToken":"Q2M8VD"}})", "t")
+            .attribution.tutorialCompleted,
+        "")
         << "a refused token is not used";
     EXPECT_EQ(LoadAppSettings("/nonexistent/settings.json").problems.size(), 1u);
 }

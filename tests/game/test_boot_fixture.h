@@ -22,14 +22,15 @@ namespace offramp::game::testing {
 
 // Log lines with the scaled time at which they were written.
 class TimedLog : public LogSink {
-public:
+   public:
     struct Entry {
         LogLevel level;
         std::string text;
         double time;
     };
     void Write(const LogLine& line) override {
-        entries.push_back({line.level, line.text, Engine::Exists() ? Engine::Current().clock().time : 0});
+        entries.push_back(
+            {line.level, line.text, Engine::Exists() ? Engine::Current().clock().time : 0});
     }
     // Lines containing `part`, in order.
     std::vector<Entry> Matching(const std::string& part) const {
@@ -54,7 +55,7 @@ public:
 };
 
 class BootTest : public ::testing::Test {
-protected:
+   protected:
     static constexpr double kDt = 1.0 / 60.0;
 
     BootTest() {
@@ -91,8 +92,7 @@ protected:
     double Now() const { return engine->clock().time; }
 
     // Registers a stand-in scene: `extra` runs inside its builder.
-    void RegisterScene(int index, const std::string& name,
-                       std::function<void(Scene&)> extra = {}) {
+    void RegisterScene(int index, const std::string& name, std::function<void(Scene&)> extra = {}) {
         SceneRegistry::Register(index, name, [extra](Scene& s) {
             if (extra) extra(s);
         });

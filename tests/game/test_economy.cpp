@@ -18,12 +18,12 @@ namespace {
 // A level start as the gameplay scene makes it: spends a life before its first frame.
 class LevelStartStandIn : public Component {
     OFFRAMP_CLASS(LevelStartStandIn)
-public:
+   public:
     void Start() override { LivesSystem::instance->LoseLife(); }
 };
 
 class EconomyTest : public GameAppTest {
-protected:
+   protected:
     // The app-wide keepers, a canvas with the not-enough-coins notice parked below the screen,
     // and the two labels the menu refreshes.
     void LoadEconomyScene(bool withLevelStart = false) {
@@ -295,9 +295,11 @@ TEST_F(EconomyTest, ASavedNegativeCountReadsAsNoLivesWithAWarning) {
     EXPECT_EQ(lives()->currentLives, 0);
 }
 
-// --- Lives: the culture of the saved deadline -----------------------------------------------------
+// --- Lives: the culture of the saved deadline
+// -----------------------------------------------------
 
-class DeadlineCultureTest : public EconomyTest, public ::testing::WithParamInterface<const char*> {};
+class DeadlineCultureTest : public EconomyTest,
+                            public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DeadlineCultureTest, DeadlineWrittenUnderEnUsCountsAsNowUnderAnotherCulture) {
     // First session on an American phone: a level start leaves 4 lives and a deadline text.
@@ -313,8 +315,8 @@ TEST_P(DeadlineCultureTest, DeadlineWrittenUnderEnUsCountsAsNowUnderAnotherCultu
     StartApp(GetParam(), bytes);
     LoadEconomyScene();
     Frames(1);
-    EXPECT_TRUE(Logged(LogLevel::Warning, "'" + written + "' does not read as a " +
-                                              std::string(GetParam())));
+    EXPECT_TRUE(Logged(LogLevel::Warning,
+                       "'" + written + "' does not read as a " + std::string(GetParam())));
     // Counted as now: the pending life comes at once and the text is rewritten in the new form.
     EXPECT_EQ(lives()->currentLives, 5);
     std::string rewritten = Stored()->GetString("nextLifeTime");
@@ -322,7 +324,8 @@ TEST_P(DeadlineCultureTest, DeadlineWrittenUnderEnUsCountsAsNowUnderAnotherCultu
     EXPECT_TRUE(Culture::Current().TryParse(rewritten, back)) << rewritten;
 }
 
-INSTANTIATE_TEST_SUITE_P(GermanAndJapanese, DeadlineCultureTest, ::testing::Values("de-DE", "ja-JP"));
+INSTANTIATE_TEST_SUITE_P(GermanAndJapanese, DeadlineCultureTest,
+                         ::testing::Values("de-DE", "ja-JP"));
 
 TEST_F(EconomyTest, DeadlineReadsBackUnderTheCultureItWasWrittenIn) {
     StartApp("de-DE");
@@ -349,7 +352,8 @@ TEST_F(EconomyTest, DamagedDeadlineTextCountsAsNow) {
     EXPECT_TRUE(Logged(LogLevel::Warning, "counting it as now"));
 }
 
-// --- Buying a life --------------------------------------------------------------------------------
+// --- Buying a life
+// --------------------------------------------------------------------------------
 
 struct PurchaseCase {
     int coinsBefore;

@@ -18,7 +18,7 @@
 namespace offramp::testing {
 
 class GameAppTest : public ::testing::Test {
-protected:
+   protected:
     static constexpr int kTestScene = 99;
 
     void TearDown() override {

@@ -29,7 +29,8 @@ std::string Board(const std::string& hazards) {
         [".#.#.", ".#.#.", ".#.#.", "#####", ".#.#.", ".#.#.", ".#.#.", ".#.#."]}, "moves": 9,
         "cars": [{"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"},
                  {"id": "dozer", "cell": [4, 4], "heading": "west", "kind": "bulldozer", "route": "straight"}],
-        "hazards": )" + hazards + "}";
+        "hazards": )" +
+           hazards + "}";
 }
 
 std::vector<level::LevelProblem> Problems(const std::string& hazards) {
@@ -62,7 +63,7 @@ bool RunUntil(AppHost& host, float seconds, F done) {
 }
 
 class Hazards : public ::testing::Test {
-protected:
+   protected:
     void TearDown() override { ContentPaths::SetLevelsDir(""); }
 };
 
@@ -86,25 +87,33 @@ TEST_F(Hazards, AnEntryThatCannotBeBuiltNamesItsFieldAndTheReason) {
         const char* field;
         const char* reason;
     } cases[] = {
-        {R"({"lights": [{"cell": [1, 0], "heading": "north"}]})", "/hazards/lights/0/cell", "holds car 'a'"},
-        {R"({"lights": [{"cell": [0, 0], "heading": "north"}]})", "/hazards/lights/0/cell", "is not road"},
+        {R"({"lights": [{"cell": [1, 0], "heading": "north"}]})", "/hazards/lights/0/cell",
+         "holds car 'a'"},
+        {R"({"lights": [{"cell": [0, 0], "heading": "north"}]})", "/hazards/lights/0/cell",
+         "is not road"},
         {R"({"lights": [{"cell": [1, 5]}]})", "/hazards/lights/0/heading", "is missing"},
-        {R"({"lights": [{"cell": [1, 5], "heading": "up"}]})", "/hazards/lights/0/heading", "must be one of"},
+        {R"({"lights": [{"cell": [1, 5], "heading": "up"}]})", "/hazards/lights/0/heading",
+         "must be one of"},
         {R"({"lights": [{"cell": [1, 5], "heading": "north", "greenTimer": -1}]})",
          "/hazards/lights/0/greenTimer", "must be a number from 0 to 600"},
         {R"({"lights": [{"cell": [1, 5], "heading": "north", "detectors": [{"cell": [9, 9]}]}]})",
          "/hazards/lights/0/detectors/0/cell", "off the board"},
-        {R"({"pedestrians": [{"path": [[0, 0], [2, 0]]}]})", "/hazards/pedestrians/0/path/0", "runs into car 'a'"},
-        // The closing leg counts too, and so does brushing the car's nose from the next cell.
-        {R"({"pedestrians": [{"path": [[0, 0.55], [0, 2], [2, 0.55]]}]})", "/hazards/pedestrians/0/path/2",
+        {R"({"pedestrians": [{"path": [[0, 0], [2, 0]]}]})", "/hazards/pedestrians/0/path/0",
          "runs into car 'a'"},
+        // The closing leg counts too, and so does brushing the car's nose from the next cell.
+        {R"({"pedestrians": [{"path": [[0, 0.55], [0, 2], [2, 0.55]]}]})",
+         "/hazards/pedestrians/0/path/2", "runs into car 'a'"},
         {R"({"pedestrians": [{"path": []}]})", "/hazards/pedestrians/0/path", "1 to 64 points"},
-        {R"({"pedestrians": [{"path": [[0, "x"]]}]})", "/hazards/pedestrians/0/path/0", "must be a point"},
+        {R"({"pedestrians": [{"path": [[0, "x"]]}]})", "/hazards/pedestrians/0/path/0",
+         "must be a point"},
         {R"({"signalVolumes": [{"cell": [1, 2], "tag": "Red"}]})", "/hazards/signalVolumes/0/tag",
          "\"RedSignals\" or \"GreenSignals\""},
-        {R"({"patients": [{"kind": "fire", "cell": [1, 2]}]})", "/hazards/patients/0/kind", "\"patient\" or \"burning\""},
-        {R"({"hurdles": [{"cell": [1, 2], "size": 2}]})", "/hazards/hurdles/0/size", "is not a field"},
-        {R"({"hurdles": [{"cell": [1, 2], "hurdles": [true, 1]}]})", "/hazards/hurdles/0/hurdles", "up to three"},
+        {R"({"patients": [{"kind": "fire", "cell": [1, 2]}]})", "/hazards/patients/0/kind",
+         "\"patient\" or \"burning\""},
+        {R"({"hurdles": [{"cell": [1, 2], "size": 2}]})", "/hazards/hurdles/0/size",
+         "is not a field"},
+        {R"({"hurdles": [{"cell": [1, 2], "hurdles": [true, 1]}]})", "/hazards/hurdles/0/hurdles",
+         "up to three"},
         {R"({"hurdles": [{"cell": [4, 4]}]})", "/hazards/hurdles/0/cell", "holds car 'dozer'"},
         {R"({"coinVolumes": [{"cell": [1, 9]}]})", "/hazards/coinVolumes/0/cell", "off the board"},
     };
@@ -113,7 +122,8 @@ TEST_F(Hazards, AnEntryThatCannotBeBuiltNamesItsFieldAndTheReason) {
         ASSERT_EQ(problems.size(), 1u) << c.hazards;
         EXPECT_EQ(problems[0].file, "t.json");
         EXPECT_EQ(problems[0].field, c.field) << c.hazards;
-        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos) << c.hazards << ": " << problems[0].reason;
+        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos)
+            << c.hazards << ": " << problems[0].reason;
     }
 }
 
@@ -150,7 +160,8 @@ TEST_F(Hazards, AHurdleCarriedByTheBulldozerStillCrashesAnOrdinaryCar) {
     GameObject* hurdle = FindObject("Hurdle1");
     ASSERT_TRUE(dozer && hurdle);
     dozer->GetComponent<WaypointManager>()->OnMouseDown();
-    ASSERT_TRUE(RunUntil(host, 2, [&] { return hurdle->transform()->parent() == dozer->transform(); }));
+    ASSERT_TRUE(
+        RunUntil(host, 2, [&] { return hurdle->transform()->parent() == dozer->transform(); }));
 
     // Car "a" stands where the carried hurdle is about to pass.
     GameObject* a = FindObject("a");

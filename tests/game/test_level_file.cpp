@@ -41,34 +41,40 @@ std::string Problems(const LevelLoadResult& r) {
 }  // namespace
 
 TEST(LevelFile, BadFilesAreRefusedWithTheFieldAndTheReason) {
-    const std::string car = R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})";
+    const std::string car =
+        R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})";
     struct Case {
         std::string text, field, words;
     } cases[] = {
         {"{ not json", "", "not valid JSON"},
         {"[1, 2]", "", "must be a JSON object"},
         {R"({"board": {}})", "/format", "missing field"},
-        {Replace(Board(car), R"("format": 1)", R"("format": 2)"), "/format", "newer than this game"},
-        {Board(R"({"cell": [2, 0], "heading": "north", "route": "straight"})"), "/cars/0/id", "missing field"},
-        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"),
+        {Replace(Board(car), R"("format": 1)", R"("format": 2)"), "/format",
+         "newer than this game"},
+        {Board(R"({"cell": [2, 0], "heading": "north", "route": "straight"})"), "/cars/0/id",
+         "missing field"},
+        {Board(
+             R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"),
          "/cars/0/kind", "unknown kind 'van'"},
-        {Board(R"({"id": "a", "cell": [2, 0], "heading": "up", "route": "straight"})"), "/cars/0/heading",
-         "unknown heading 'up'"},
-        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "zigzag"})"), "/cars/0/route",
-         "unknown route kind"},
-        {Board(R"({"id": "a b", "cell": [2, 0], "heading": "north", "route": "straight"})"), "/cars/0/id",
-         "letters, digits"},
+        {Board(R"({"id": "a", "cell": [2, 0], "heading": "up", "route": "straight"})"),
+         "/cars/0/heading", "unknown heading 'up'"},
+        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "zigzag"})"),
+         "/cars/0/route", "unknown route kind"},
+        {Board(R"({"id": "a b", "cell": [2, 0], "heading": "north", "route": "straight"})"),
+         "/cars/0/id", "letters, digits"},
         {Board(car + "," + car), "/cars/1/id", "used by another car"},
         {Board(car + R"(, {"id": "b", "cell": [2, 0], "heading": "east", "route": "straight"})"),
          "/cars/1/cell", "overlaps car 'a'"},
-        {Board(R"({"id": "a", "cell": [0, 0], "heading": "north", "route": "straight"})"), "/cars/0/cell",
-         "not road"},
-        {Board(R"({"id": "t", "cell": [2, 4], "heading": "north", "kind": "truck", "route": "straight"})"),
+        {Board(R"({"id": "a", "cell": [0, 0], "heading": "north", "route": "straight"})"),
+         "/cars/0/cell", "not road"},
+        {Board(
+             R"({"id": "t", "cell": [2, 4], "heading": "north", "kind": "truck", "route": "straight"})"),
          "/cars/0/cell", "off the board"},
         // West along the middle, the U-turn comes back east one row up, where there is grass.
-        {Board(R"({"id": "a", "cell": [4, 2], "heading": "west", "route": "u-turn right"})"), "/cars/0/route",
-         "runs off the road"},
-        {Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [4, 4]})"),
+        {Board(R"({"id": "a", "cell": [4, 2], "heading": "west", "route": "u-turn right"})"),
+         "/cars/0/route", "runs off the road"},
+        {Board(
+             R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [4, 4]})"),
          "/cars/0/route", "not on the road ahead"},
         {Board(car, R"("carCount": -1,)"), "/carCount", "must be from 0"},
         {Replace(Board(car), R"("moves": 4)", R"("moves": "many")"), "/moves", "whole number"},
@@ -77,8 +83,10 @@ TEST(LevelFile, BadFilesAreRefusedWithTheFieldAndTheReason) {
          "/board/roads/1", "other than '#'"},
         {Replace(Board(car), R"(, "..#.."])", "]"), "/board/roads", "list of 5 rows"},
         {Board(car, R"("colour": "red",)"), "/colour", "unknown field"},
-        {Board(car, R"("hazards": {"pedestrians": [1]},)"), "/hazards/pedestrians/0", "must be an object"},
-        {Board(R"({"id": "amb", "cell": [2, 0], "heading": "north", "kind": "ambulance", "route": "straight"})"),
+        {Board(car, R"("hazards": {"pedestrians": [1]},)"), "/hazards/pedestrians/0",
+         "must be an object"},
+        {Board(
+             R"({"id": "amb", "cell": [2, 0], "heading": "north", "kind": "ambulance", "route": "straight"})"),
          "/movesForSpecialVehicle", "missing field"},
     };
     for (const Case& c : cases) {
@@ -108,8 +116,9 @@ TEST(LevelFile, OversizedAndDeeplyNestedFilesAreRefusedBeforeParsing) {
     EXPECT_FALSE(r.level);
     EXPECT_TRUE(HasProblem(r, "", "nested deeper than 16")) << Problems(r);
     // Brackets inside texts do not count.
-    std::string quoted = Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})",
-                               R"("name": ")" + std::string(40, '[') + R"(",)");
+    std::string quoted =
+        Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})",
+              R"("name": ")" + std::string(40, '[') + R"(",)");
     EXPECT_TRUE(PlanLevel(quoted, "quoted.json").level) << Problems(PlanLevel(quoted, "q"));
 
     std::string big(kMaxFileBytes + 1, ' ');
@@ -124,11 +133,25 @@ TEST(LevelRoutes, EachRouteKindLeavesByItsOwnEdge) {
         Cell exit;
         Heading exitHeading;
     } cases[] = {
-        {R"({"id": "s", "cell": [2, 0], "heading": "north", "route": "straight"})", 2, {2, 5}, Heading::North},
-        {R"({"id": "l", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [2, 2]})", 3, {-1, 2}, Heading::West},
-        {R"({"id": "r", "cell": [2, 0], "heading": "north", "route": "right", "turnAt": [2, 2]})", 3, {5, 2}, Heading::East},
-        {R"({"id": "ul", "cell": [2, 0], "heading": "north", "route": "u-turn left"})", 4, {1, -1}, Heading::South},
-        {R"({"id": "ur", "cell": [2, 0], "heading": "north", "route": "u-turn right"})", 4, {3, -1},
+        {R"({"id": "s", "cell": [2, 0], "heading": "north", "route": "straight"})",
+         2,
+         {2, 5},
+         Heading::North},
+        {R"({"id": "l", "cell": [2, 0], "heading": "north", "route": "left", "turnAt": [2, 2]})",
+         3,
+         {-1, 2},
+         Heading::West},
+        {R"({"id": "r", "cell": [2, 0], "heading": "north", "route": "right", "turnAt": [2, 2]})",
+         3,
+         {5, 2},
+         Heading::East},
+        {R"({"id": "ul", "cell": [2, 0], "heading": "north", "route": "u-turn left"})",
+         4,
+         {1, -1},
+         Heading::South},
+        {R"({"id": "ur", "cell": [2, 0], "heading": "north", "route": "u-turn right"})",
+         4,
+         {3, -1},
          Heading::South},
     };
     for (const Case& c : cases) {
@@ -163,10 +186,10 @@ TEST(LevelRoutes, BlockersAreTheParkedCarsTheDriveMeets) {
     LevelLoadResult r = PlanLevel(text, "blockers.json");
     ASSERT_TRUE(r.level) << Problems(r);
     const auto& b = r.level->blockers;
-    EXPECT_EQ(b[0], (std::vector<int>{1}));     // a meets b
-    EXPECT_EQ(b[1], (std::vector<int>{0}));     // b drives south into a
-    EXPECT_EQ(b[2], (std::vector<int>{}));      // c crosses the junction, nobody there
-    EXPECT_EQ(b[3], (std::vector<int>{}));      // e turns right into the junction row, free
+    EXPECT_EQ(b[0], (std::vector<int>{1}));  // a meets b
+    EXPECT_EQ(b[1], (std::vector<int>{0}));  // b drives south into a
+    EXPECT_EQ(b[2], (std::vector<int>{}));   // c crosses the junction, nobody there
+    EXPECT_EQ(b[3], (std::vector<int>{}));   // e turns right into the junction row, free
     // Parked cars never touch: no car lists itself and no pair overlaps where they stand.
     for (size_t i = 0; i < b.size(); ++i)
         for (int j : b[i]) EXPECT_NE(size_t(j), i);
@@ -177,11 +200,17 @@ TEST(LevelTable, FilesAreTakenInNameOrderAndARefusedFileIsLeftOut) {
     fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "level_file" / "table";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
-    const std::string ok = Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    };
+    const std::string ok =
+        Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"})");
     write("02_last.json", ok);
     write("00_first.json", ok);
-    write("01_broken.json", Board(R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"));
+    write(
+        "01_broken.json",
+        Board(
+            R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"));
     write("notes.txt", "not a level");
     LevelTable table = LoadLevelTable(dir.string());
     ASSERT_EQ(table.levels.size(), 2u);

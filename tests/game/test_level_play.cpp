@@ -42,7 +42,7 @@ std::string TwoCarLevel(int moves) {
 }
 
 class LevelPlay : public ::testing::Test {
-protected:
+   protected:
     // Writes a table of `count` levels, each from `make(index)`.
     template <class F>
     std::string Table(const char* name, int count, F make) {
@@ -59,9 +59,7 @@ protected:
         return dir.string();
     }
 
-    AppOptions Options(const std::string& levels) {
-        return HeadlessOptions(levels);
-    }
+    AppOptions Options(const std::string& levels) { return HeadlessOptions(levels); }
 
     // Runs a scenario on the table in `levels`; returns the exit code, with the output in `out`.
     int Run(const std::string& levels, const std::string& script, std::string& out) {
@@ -97,32 +95,37 @@ bool RunUntil(AppHost& host, float seconds, F done) {
 TEST_F(LevelPlay, LevelNumberAndPowerUpButtonsFollowTheStoredProgress) {
     std::string dir = Table("fifty", 50, [](int) { return OneCarLevel(4, 2); });
     struct Case {
-        int passed;        // "_CurrentUserLevel"
+        int passed;  // "_CurrentUserLevel"
         const char* expectations;
     } cases[] = {
-        {0, "expect /objects/LevelNumber/text == \"Level 1\"\n"
-            "expect /objects/flyingButton/active == false\n"
-            "expect /instances/GameManager/noCarMove == false\n"},
-        {9, "expect /objects/LevelNumber/text == \"Level 10\"\n"
-            "expect /objects/flyingButton/active == true\n"
-            "expect /objects/hintButton/active == false\n"
-            "expect /objects/flyingPopUp/active == true\n"
-            "expect /objects/hintPopUp/active == false\n"
-            "expect /instances/GameManager/noCarMove == true\n"},
-        {13, "expect /objects/LevelNumber/text == \"Level 14\"\n"
-             "expect /objects/flyingButton/active == true\n"
-             "expect /objects/hintButton/active == true\n"
-             "expect /objects/hintPopUp/active == true\n"
-             "expect /objects/flyingPopUp/active == false\n"
-             "expect /instances/GameManager/noCarMove == true\n"},
-        {48, "expect /objects/LevelNumber/text == \"Level 49\"\n"
-             "expect /prefs/Anti_Destroyer == 1\n"},
+        {0,
+         "expect /objects/LevelNumber/text == \"Level 1\"\n"
+         "expect /objects/flyingButton/active == false\n"
+         "expect /instances/GameManager/noCarMove == false\n"},
+        {9,
+         "expect /objects/LevelNumber/text == \"Level 10\"\n"
+         "expect /objects/flyingButton/active == true\n"
+         "expect /objects/hintButton/active == false\n"
+         "expect /objects/flyingPopUp/active == true\n"
+         "expect /objects/hintPopUp/active == false\n"
+         "expect /instances/GameManager/noCarMove == true\n"},
+        {13,
+         "expect /objects/LevelNumber/text == \"Level 14\"\n"
+         "expect /objects/flyingButton/active == true\n"
+         "expect /objects/hintButton/active == true\n"
+         "expect /objects/hintPopUp/active == true\n"
+         "expect /objects/flyingPopUp/active == false\n"
+         "expect /instances/GameManager/noCarMove == true\n"},
+        {48,
+         "expect /objects/LevelNumber/text == \"Level 49\"\n"
+         "expect /prefs/Anti_Destroyer == 1\n"},
     };
     for (const Case& c : cases) {
         // The index moves with the number, as it does in the fixed stage.
-        std::string script = "load 2\npref-set _TutorialCompleted int 1\npref-set _CurrentUserLevel int " +
-                             std::to_string(c.passed) + "\npref-set _ActiveLevel int " +
-                             std::to_string(c.passed) + "\nrun 1.3\n" + c.expectations;
+        std::string script =
+            "load 2\npref-set _TutorialCompleted int 1\npref-set _CurrentUserLevel int " +
+            std::to_string(c.passed) + "\npref-set _ActiveLevel int " + std::to_string(c.passed) +
+            "\nrun 1.3\n" + c.expectations;
         std::string out;
         EXPECT_EQ(Run(dir, script, out), kRunOk) << "level " << c.passed << ": " << out;
     }
@@ -130,11 +133,13 @@ TEST_F(LevelPlay, LevelNumberAndPowerUpButtonsFollowTheStoredProgress) {
     // other indices it releases them after its second.
     for (int index : {3, 9, 13}) {
         std::string out;
-        std::string script = "load 2\npref-set _TutorialCompleted int 1\npref-set _CurrentUserLevel int 2\n"
-                             "pref-set _ActiveLevel int " + std::to_string(index) +
-                             "\nrun 0.9\nexpect /instances/GameManager/noCarMove == true\nrun 0.2\n"
-                             "expect /instances/GameManager/noCarMove == " +
-                             (index == 3 ? "false" : "true") + "\n";
+        std::string script =
+            "load 2\npref-set _TutorialCompleted int 1\npref-set _CurrentUserLevel int 2\n"
+            "pref-set _ActiveLevel int " +
+            std::to_string(index) +
+            "\nrun 0.9\nexpect /instances/GameManager/noCarMove == true\nrun 0.2\n"
+            "expect /instances/GameManager/noCarMove == " +
+            (index == 3 ? "false" : "true") + "\n";
         EXPECT_EQ(Run(dir, script, out), kRunOk) << "index " << index << ": " << out;
     }
     // After the switch to the replay stage the number comes from "Random_Level".
@@ -173,13 +178,14 @@ TEST_F(LevelPlay, PassingIndex48Stores49AndPassing49LeavesTheTableOrder) {
 TEST_F(LevelPlay, AnIndexOutsideTheTableWrapsWithAWarning) {
     std::string dir = Table("three", 3, [](int) { return OneCarLevel(4, 2); });
     std::string out;
-    EXPECT_EQ(Run(dir,
-                  "load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int 7\nframes 1\n"
-                  "log-expect level index 7 is outside the level table (3 levels); playing index 1\n"
-                  "expect /instances/GameManager/currentLevel == 1\n"
-                  "expect /level/layout == \"Level 01\"\n",
-                  out),
-              kRunOk)
+    EXPECT_EQ(
+        Run(dir,
+            "load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int 7\nframes 1\n"
+            "log-expect level index 7 is outside the level table (3 levels); playing index 1\n"
+            "expect /instances/GameManager/currentLevel == 1\n"
+            "expect /level/layout == \"Level 01\"\n",
+            out),
+        kRunOk)
         << out;
 }
 

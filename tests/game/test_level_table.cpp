@@ -55,7 +55,7 @@ std::string ProblemText(const CheckedLevel& l) {
 
 // Each case plays its level in the game's own level folder, as a player would reach it.
 class TableLevel : public ::testing::TestWithParam<int> {
-protected:
+   protected:
     void SetUp() override {
         files_ = TableFiles();
         ASSERT_LT(size_t(GetParam()), files_.size());
@@ -76,9 +76,7 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
 // An app on the game's level folder, driven by the scenario runner, with one level of the
 // table started past the tutorial.
 struct StartedLevel {
-    static AppOptions Options() {
-        return HeadlessOptions(kLevels);
-    }
+    static AppOptions Options() { return HeadlessOptions(kLevels); }
     AppHost host{Options()};
     std::ostringstream out, err;
     ScenarioRunner runner{host, 1.0 / 60.0, out, err};
@@ -88,8 +86,8 @@ struct StartedLevel {
         const std::string i = std::to_string(index);
         std::vector<ScenarioCommand> script;
         std::string error;
-        if (!ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " + i +
-                               "\npref-set _CurrentUserLevel int " + i + "\n" + then,
+        if (!ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
+                               i + "\npref-set _CurrentUserLevel int " + i + "\n" + then,
                            script, error))
             return ::testing::AssertionFailure() << error;
         if (runner.Run(script) != kRunOk) return ::testing::AssertionFailure() << err.str();
@@ -115,9 +113,10 @@ TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
     RecordProperty("moves", f.moves);
     RecordProperty("minimum", s.minimumMoves);
     RecordProperty("frames", int(r.frames));
-    std::printf("level %02d: %2zu cars, %2d moves allowed, minimum %2d, %5ld frames%s\n", GetParam(),
-                f.cars.size(), f.moves, s.minimumMoves, r.frames,
-                waited > 0 ? (", waited " + std::to_string(waited) + " s for safe moments").c_str() : "");
+    std::printf(
+        "level %02d: %2zu cars, %2d moves allowed, minimum %2d, %5ld frames%s\n", GetParam(),
+        f.cars.size(), f.moves, s.minimumMoves, r.frames,
+        waited > 0 ? (", waited " + std::to_string(waited) + " s for safe moments").c_str() : "");
 }
 
 // A blocked car drives solid into the first car in its way, and the hit car sends it back to
@@ -129,18 +128,22 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     auto crossesHazard = [&](size_t i) {
         const auto& f = l.file;
         const auto& route = l.routes[i];
-        auto cellOf = [](const nlohmann::json& v) { return game::level::Cell{v[0].get<int>(), v[1].get<int>()}; };
+        auto cellOf = [](const nlohmann::json& v) {
+            return game::level::Cell{v[0].get<int>(), v[1].get<int>()};
+        };
         auto headingOf = [](const nlohmann::json& v) {
-            for (auto h : {game::level::Heading::North, game::level::Heading::East, game::level::Heading::South,
-                           game::level::Heading::West})
+            for (auto h : {game::level::Heading::North, game::level::Heading::East,
+                           game::level::Heading::South, game::level::Heading::West})
                 if (v == game::level::HeadingName(h)) return h;
             return game::level::Heading::North;
         };
         for (const auto& light : f.hazards.lights) {
             const auto c = cellOf(light["cell"]);
             const auto h = headingOf(light["heading"]);
-            const Vec3 edge = (game::level::CellCenter(f, c) +
-                               game::level::CellCenter(f, game::level::Step(c, game::level::Reverse(h)))) * 0.5f;
+            const Vec3 edge =
+                (game::level::CellCenter(f, c) +
+                 game::level::CellCenter(f, game::level::Step(c, game::level::Reverse(h)))) *
+                0.5f;
             if (RoutePasses(route, edge, 0.75f)) return true;
         }
         for (const auto& walker : f.hazards.pedestrians) {
@@ -159,15 +162,18 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
         }
         for (const auto& hurdle : f.hazards.hurdles)
             if (DriveMeetsHurdle(f, f.cars[i], route, cellOf(hurdle["cell"]),
-                                 hurdle.contains("heading") ? headingOf(hurdle["heading"]) : game::level::Heading::North))
+                                 hurdle.contains("heading") ? headingOf(hurdle["heading"])
+                                                            : game::level::Heading::North))
                 return true;
         return false;
     };
     int blocked = -1;
     for (size_t i = 0; i < l.file.cars.size() && blocked < 0; ++i)
-        if (!l.blockers[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind) && !crossesHazard(i))
+        if (!l.blockers[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind) &&
+            !crossesHazard(i))
             blocked = int(i);
-    if (blocked < 0) GTEST_SKIP() << "no car of this level is blocked at the start clear of hazards";
+    if (blocked < 0)
+        GTEST_SKIP() << "no car of this level is blocked at the start clear of hazards";
     const std::string& id = l.file.cars[size_t(blocked)].id;
 
     StartedLevel app;
@@ -177,7 +183,8 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     const std::ostringstream& err = app.err;
     GameManager* gm = GameManager::Instance.get();
     ASSERT_TRUE(gm);
-    for (int i = 0; i < 120 && (CloseOpenPopUps(*host.engine().activeScene()) || gm->noCarMove); ++i)
+    for (int i = 0; i < 120 && (CloseOpenPopUps(*host.engine().activeScene()) || gm->noCarMove);
+         ++i)
         host.Frame(1.0 / 60.0);
     ASSERT_FALSE(gm->noCarMove) << "taps stay blocked after the introduction";
     LevelInfo* e = gm->CurrentEntry();
@@ -190,7 +197,8 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     const Vec3 home = car->transform()->position();
 
     ASSERT_EQ(runner.Execute({0, "tap", {id}, "tap " + id}), kRunOk) << err.str();
-    ASSERT_TRUE(wm->isMoving) << "car '" << id << "' did not set off (the tap reached something else)";
+    ASSERT_TRUE(wm->isMoving) << "car '" << id
+                              << "' did not set off (the tap reached something else)";
     EXPECT_FALSE(car->GetComponent<BoxCollider>()->isTrigger) << "a blocked car drives solid";
     bool crashed = false;
     for (int i = 0; i < 300 && !crashed; ++i) {
@@ -207,7 +215,8 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     EXPECT_FALSE(gm->isCarMoving);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TableLevel, ::testing::Range(0, int(TableFiles().size())), LevelName);
+INSTANTIATE_TEST_SUITE_P(Table, TableLevel, ::testing::Range(0, int(TableFiles().size())),
+                         LevelName);
 
 // Each board brings its camera framing: the intro zoom eases out to it from half a unit inside,
 // and there every car of the board is on screen, below the top bar. Small boards are shown
@@ -235,14 +244,17 @@ TEST(LevelTableFraming, EveryBoardIsFramedOnScreenBelowTheTopBar) {
         EXPECT_FLOAT_EQ(cam->orthographicSize, board->orthographicSize) << "level " << index;
         framing.push_back(board->orthographicSize);
 
-        const float topBar = float(Screen::height()) * (1.0f - 180.0f / float(Screen::kReferenceHeight));
+        const float topBar =
+            float(Screen::height()) * (1.0f - 180.0f / float(Screen::kReferenceHeight));
         for (const Ref<GameObject>& car : layout->levelCars) {
             const Vec3 p = cam->WorldToScreenPoint(car->transform()->position());
             EXPECT_TRUE(p.x > 0 && p.x < float(Screen::width()) && p.y > 0 && p.y < topBar)
-                << "level " << index << ": car '" << car->name << "' at screen " << p.x << ", " << p.y;
+                << "level " << index << ": car '" << car->name << "' at screen " << p.x << ", "
+                << p.y;
         }
     }
-    EXPECT_LT(framing.front(), framing.back()) << "the tutorial board is shown larger than the last";
+    EXPECT_LT(framing.front(), framing.back())
+        << "the tutorial board is shown larger than the last";
 }
 
 TEST(LevelTableRules, TheShippedTablePassesEveryRule) {
@@ -284,8 +296,10 @@ TEST(LevelTableRules, BrokenFilesAreRefusedWithTheFieldAndTheReason) {
         CheckedLevel l = CheckLevelFile(path, IndexFromFileName(path));
         bool found = false;
         for (const auto& p : l.problems)
-            found = found || (p.file == path && p.field == c.field && p.reason.find(c.reason) != std::string::npos);
-        EXPECT_TRUE(found) << "expected " << c.field << ": ..." << c.reason << "..., got:\n" << ProblemText(l);
+            found = found || (p.file == path && p.field == c.field &&
+                              p.reason.find(c.reason) != std::string::npos);
+        EXPECT_TRUE(found) << "expected " << c.field << ": ..." << c.reason << "..., got:\n"
+                           << ProblemText(l);
     }
 }
 
@@ -300,8 +314,18 @@ TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
     std::set<int> colourSets;
     // One level per paint band (own colours, red, sea green, purple, the drawn sets), and the
     // last band under several seeds so every colour set comes up.
-    for (auto [index, seed] : std::vector<std::pair<int, uint64_t>>{
-             {4, 1}, {12, 1}, {23, 1}, {33, 1}, {45, 1}, {45, 2}, {45, 3}, {45, 4}, {45, 5}, {45, 6}, {45, 7}, {45, 8}}) {
+    for (auto [index, seed] : std::vector<std::pair<int, uint64_t>>{{4, 1},
+                                                                    {12, 1},
+                                                                    {23, 1},
+                                                                    {33, 1},
+                                                                    {45, 1},
+                                                                    {45, 2},
+                                                                    {45, 3},
+                                                                    {45, 4},
+                                                                    {45, 5},
+                                                                    {45, 6},
+                                                                    {45, 7},
+                                                                    {45, 8}}) {
         SCOPED_TRACE("level " + std::to_string(index) + ", seed " + std::to_string(seed));
         CheckedLevel l = CheckLevelFile(files[size_t(index)], index);
         ASSERT_TRUE(l.level);
@@ -312,8 +336,10 @@ TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
         ScenarioRunner runner(host, 1.0 / 60.0, out, err);
         std::vector<ScenarioCommand> setup;
         std::string error;
-        ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
-                                      std::to_string(index) + "\nframes 2\n", setup, error));
+        ASSERT_TRUE(
+            ParseScenario("load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
+                              std::to_string(index) + "\nframes 2\n",
+                          setup, error));
         ASSERT_EQ(runner.Run(setup), kRunOk) << err.str();
         if (index >= 39) colourSets.insert(GameManager::Instance->randomNumberForCarColorSelection);
         LevelData* layout = LevelData::Instance.get();
@@ -329,10 +355,12 @@ TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
             ASSERT_TRUE(mesh) << carFile.id;
             EXPECT_EQ(mesh->mesh, kArrow[int(carFile.route)]) << carFile.id;
             EXPECT_TRUE(mesh->enabled()) << carFile.id;
-            EXPECT_EQ(mesh->material.color.r, 1.0f) << carFile.id << ": the arrow keeps its own white";
+            EXPECT_EQ(mesh->material.color.r, 1.0f)
+                << carFile.id << ": the arrow keeps its own white";
             EXPECT_EQ(mesh->material.color.g, 1.0f) << carFile.id;
             EXPECT_EQ(mesh->material.color.b, 1.0f) << carFile.id;
-            EXPECT_GE(arrow->transform()->position().y, game::level::kCarHeight) << carFile.id << ": on the roof";
+            EXPECT_GE(arrow->transform()->position().y, game::level::kCarHeight)
+                << carFile.id << ": on the roof";
         }
     }
     EXPECT_EQ(colourSets.size(), 4u) << "the seeds drew every colour set of the late levels";

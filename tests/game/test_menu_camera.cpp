@@ -19,7 +19,7 @@ using offramp::game::testing::MenuTest;
 namespace {
 
 class MenuCameraTest : public MenuTest {
-protected:
+   protected:
     // The menu with `levels` markers and `levels` + 1 anchors; `cameraZ` (when set) moves the
     // camera before the scene goes live, as a scene could place it.
     void LoadMenu(int levels, std::optional<float> cameraZ = {}) {

@@ -13,7 +13,7 @@
 namespace offramp::game::testing {
 
 class MenuTest : public offramp::testing::GameAppTest {
-protected:
+   protected:
     static constexpr double kDt = 1.0 / 60.0;
 
     void SetUp() override { StartApp(); }

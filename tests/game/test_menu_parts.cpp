@@ -23,7 +23,7 @@ namespace {
 // --- Markers -------------------------------------------------------------------------------------
 
 class MenuMarkersTest : public MenuTest {
-protected:
+   protected:
     // `count` markers with the three looks all shown, so the layout's choices are visible;
     // `empty` leaves one entry of the list empty.
     void LoadMarkers(int count, int empty = -1) {
@@ -91,7 +91,7 @@ TEST_F(MenuMarkersTest, EmptyEntriesAndPositionsPastTheListAreSkipped) {
 // --- Road progress -------------------------------------------------------------------------------
 
 class RoadProgressTest : public MenuTest {
-protected:
+   protected:
     // A road image and a car with waypoints at `points` (x, y) and the stop table `stops`; the
     // car is enabled once the scene is live.
     void LoadRoad(const std::vector<Vec2>& points, std::vector<int> stops, float fill = 0.6f) {
@@ -178,8 +178,9 @@ TEST_F(RoadProgressTest, AStopOfTwoOrLessEndsAfterTheFirstSegment) {
 TEST_F(RoadProgressTest, FewerThanFourWaypointsIsLoggedAndTheCarStays) {
     LoadRoad({{0, 0}, {5, 0}, {10, 0}}, {0, 3});
     Frames(40);
-    EXPECT_TRUE(Logged(LogLevel::Error,
-                       "At least 4 waypoints are needed for a smooth path with Catmull-Rom splines."));
+    EXPECT_TRUE(
+        Logged(LogLevel::Error,
+               "At least 4 waypoints are needed for a smooth path with Catmull-Rom splines."));
     EXPECT_TRUE(car->startCar);
     EXPECT_EQ(car->p1, 0);
     EXPECT_EQ(Find("Car")->transform()->position(), Vec3{});
@@ -188,7 +189,7 @@ TEST_F(RoadProgressTest, FewerThanFourWaypointsIsLoggedAndTheCarStays) {
 // --- Leaderboard ---------------------------------------------------------------------------------
 
 class LeaderboardTest : public MenuTest {
-protected:
+   protected:
     // The panel with its container and row template; `withScore` adds the score label.
     void LoadBoard(bool withScore, bool withContainer = true) {
         LoadScene([=, this](Scene& s) {
@@ -240,7 +241,8 @@ TEST_F(LeaderboardTest, RowsStepDownByTheTemplateHeightAndAMissingLabelIsSkipped
 
 TEST_F(LeaderboardTest, AMissingContainerIsReportedAndNoRowsAreMade) {
     LoadBoard(true, /*withContainer=*/false);
-    EXPECT_TRUE(Logged(LogLevel::Error, "Entry container or template not found! Check your hierarchy."));
+    EXPECT_TRUE(
+        Logged(LogLevel::Error, "Entry container or template not found! Check your hierarchy."));
     EXPECT_TRUE(race->highEntryTransformList.empty());
     EXPECT_TRUE(Active("highEntryTemplate"));
 }
@@ -259,9 +261,13 @@ TEST_F(LeaderboardTest, NamesOfOneToTenUtf16UnitsAreAcceptedAndOthersShowError) 
     const Case cases[] = {
         {"", false},
         {"A", true},
-        {"Ünïcödé10!", true},              // ten characters, more bytes
-        {"\xF0\x9F\x9A\x97" "12345678", true},    // a car emoji is two units: 10
-        {"\xF0\x9F\x9A\x97" "123456789", false},  // 11
+        {"Ünïcödé10!", true},  // ten characters, more bytes
+        {"\xF0\x9F\x9A\x97"
+         "12345678",
+         true},  // a car emoji is two units: 10
+        {"\xF0\x9F\x9A\x97"
+         "123456789",
+         false},  // 11
         {"ElevenChars", false},
     };
     for (const Case& c : cases) {
@@ -283,7 +289,7 @@ TEST_F(LeaderboardTest, NamesOfOneToTenUtf16UnitsAreAcceptedAndOthersShowError) 
 // --- Daily rewards -------------------------------------------------------------------------------
 
 class DailyCalendarTest : public MenuTest {
-protected:
+   protected:
     void LoadCalendar(std::vector<DailyPrize> prizes) {
         LoadScene([=, this](Scene& s) {
             EnsureAppWideObjects();
@@ -324,7 +330,8 @@ TEST_F(DailyCalendarTest, OneClaimPerLocalCalendarDayAndTheTableStartsOverAfterI
     calendar->ClaimPrize();
     EXPECT_EQ(prefs().GetInt("_Coins"), 5) << "the second claim of a day gives nothing";
     EXPECT_EQ(prefs().GetInt(DailyRewardCalendar::kLastIndexKey), 0);
-    EXPECT_EQ(Stored()->GetString(DailyRewardCalendar::kLastClaimKey).substr(0, 19), "2026-01-05T23:59:00")
+    EXPECT_EQ(Stored()->GetString(DailyRewardCalendar::kLastClaimKey).substr(0, 19),
+              "2026-01-05T23:59:00")
         << "the claim is flushed at once";
 
     clock().Set(*DateTime::FromParts(2026, 1, 6, 0, 0, 30));

@@ -23,13 +23,16 @@ namespace {
 
 constexpr int kAnchors = 6;
 constexpr float kStartZ = -3;
-float AnchorZ(int i) { return float(i) * 2; }
+float AnchorZ(int i) {
+    return float(i) * 2;
+}
 
 class MenuVariantsTest : public MenuTest {
-protected:
+   protected:
     void SetUp() override {
         MenuTest::SetUp();
-        SceneRegistry::Register(1, "MainMenuScene", [](Scene& s) { s.CreateObject("StandInMenu"); });
+        SceneRegistry::Register(1, "MainMenuScene",
+                                [](Scene& s) { s.CreateObject("StandInMenu"); });
     }
 
     // Builds the small map with controller T on the camera; `setUp` fills its fields.
@@ -47,7 +50,9 @@ protected:
                 markers->Levels.push_back(m);
             }
             for (int i = 0; i < kAnchors; ++i)
-                s.CreateObject("Anchor" + std::to_string(i))->transform()->SetPosition({0, 0, AnchorZ(i)});
+                s.CreateObject("Anchor" + std::to_string(i))
+                    ->transform()
+                    ->SetPosition({0, 0, AnchorZ(i)});
             loading = s.CreateObject("ldScreen");
             loading->SetActive(false);
             bar = s.CreateObject("img")->AddComponent<Image>();
@@ -61,7 +66,8 @@ protected:
     }
     template <class T>
     void Anchors(T& c, Scene& s) {
-        for (int i = 0; i < kAnchors; ++i) c.levelPositions.push_back(s.Find("Anchor" + std::to_string(i)));
+        for (int i = 0; i < kAnchors; ++i)
+            c.levelPositions.push_back(s.Find("Anchor" + std::to_string(i)));
         c.LM = markers;
         c.ldScreen = loading;
         c.img = bar;

@@ -39,7 +39,7 @@ ObjectController* Mover(Scene& s, const std::string& name, Vec3 at, Quat facing,
 }  // namespace
 
 class ObjectControllerTest : public offramp::testing::GameAppTest {
-protected:
+   protected:
     void TearDown() override {
         ObjectController::isAnyObjectMoving = false;
         GameAppTest::TearDown();
@@ -117,7 +117,9 @@ TEST_F(ObjectControllerTest, AMoverHitOnItsSecondLegReversesToTheStartWithItsRot
     EXPECT_EQ(m.a->rotations.size(), 2u);
     EXPECT_GT(m.a->transform()->position().x, 0.1f);
     // Back through the first waypoint, reversing (still facing +x on that leg)...
-    ASSERT_TRUE(Until(2, [&] { return Vec3::Distance(m.a->transform()->position(), {0, 0, 3}) < 0.11f; }));
+    ASSERT_TRUE(Until(2, [&] {
+        return Vec3::Distance(m.a->transform()->position(), {0, 0, 3}) < 0.11f;
+    }));
     EXPECT_NEAR(m.a->transform()->forward().x, 1.0f, 0.01f);
     // ... then to the start, where it ends with the rotation it had when tapped.
     ASSERT_TRUE(Until(3, [&] { return !ObjectController::isAnyObjectMoving; }));
@@ -162,5 +164,6 @@ TEST_F(ObjectControllerTest, ATurnOfOneDegreeOrLessIsSkippedAndLargerOnesSlerpAt
     n.a->transform()->SetRotation(off2);
     n.a->OnMouseDown();
     EXPECT_TRUE(n.a->rotations.empty());
-    EXPECT_NEAR(Quat::Angle(n.a->transform()->rotation(), Quat::Identity()), 2.0f * (1 - 5.0f / 60), 0.02f);
+    EXPECT_NEAR(Quat::Angle(n.a->transform()->rotation(), Quat::Identity()), 2.0f * (1 - 5.0f / 60),
+                0.02f);
 }

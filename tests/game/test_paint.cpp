@@ -15,7 +15,9 @@ using namespace offramp::game;
 
 namespace {
 
-MeshRenderer* Renderer(GameObject* g) { return g->AddComponent<MeshRenderer>(); }
+MeshRenderer* Renderer(GameObject* g) {
+    return g->AddComponent<MeshRenderer>();
+}
 
 // A body template with its own renderer and three parts.
 GameObject* Template(const std::string& name) {
@@ -23,7 +25,8 @@ GameObject* Template(const std::string& name) {
     if (GameObject* g = t.Find(name)) return g;
     GameObject* root = t.CreateObject(name);
     Renderer(root)->material.name = "template";
-    for (int i = 0; i < 3; ++i) Renderer(t.CreateObject("part" + std::to_string(i), root))->material.name = "template";
+    for (int i = 0; i < 3; ++i)
+        Renderer(t.CreateObject("part" + std::to_string(i), root))->material.name = "template";
     return root;
 }
 
@@ -35,7 +38,7 @@ std::string MaterialOf(const Ref<GameObject>& body, int child) {
 }  // namespace
 
 class PaintTest : public offramp::testing::GameAppTest {
-protected:
+   protected:
     // One car under a GameManager playing stored index `index`; `set` configures its paint.
     ReplaceCar* Build(int index, std::function<void(ReplaceCar&)> set, bool marker = true) {
         StartApp();
@@ -92,7 +95,8 @@ TEST_F(PaintTest, AnAmbulanceBodyTakesTheOwnMaterialOnItsOwnRenderer) {
 }
 
 TEST_F(PaintTest, MissingPlaceholderTemplateOrMaterialsAreReportedAndTheCarKeepsItsModel) {
-    ReplaceCar* p = Build(3, [](ReplaceCar&) {}, false);
+    ReplaceCar* p = Build(
+        3, [](ReplaceCar&) {}, false);
     EXPECT_FALSE(p->temp);
     EXPECT_TRUE(Logged(LogLevel::Error, "no placeholder carries the thisCar marker"));
 

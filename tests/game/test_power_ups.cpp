@@ -1,10 +1,11 @@
 // Hints, paint and the car's trigger volumes through the real gameplay scene, on tables made for
-// the case: the glow's lowering from index 29 (with its ring kept on the road), the paint by level band and colour number, the
-// red- and green-signal volumes, the coin burst left at its volume, and the privacy link.
+// the case: the glow's lowering from index 29 (with its ring kept on the road), the paint by level
+// band and colour number, the red- and green-signal volumes, the coin burst left at its volume, and
+// the privacy link.
 #include <gtest/gtest.h>
 
-#include "game/cars/replace_car.h"
 #include "game/cars/coin_player.h"
+#include "game/cars/replace_car.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/play/game_manager.h"
 #include "platform/anim/animator.h"
@@ -42,7 +43,9 @@ std::vector<std::string> PaintOf(const char* car) {
     return names;
 }
 
-std::vector<std::string> Three(const std::string& m) { return {m, m, m}; }
+std::vector<std::string> Three(const std::string& m) {
+    return {m, m, m};
+}
 
 }  // namespace
 
@@ -50,22 +53,28 @@ class PowerUpTable : public GameplayTableTest {};
 
 TEST_F(PowerUpTable, TheHintGlowSitsOnTheCarAndFromIndex29ThreeTenthsLower) {
     std::string dir = Table("thirty", 30, [](int) {
-        return Board(3, 5, R"({"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"})");
+        return Board(3, 5,
+                     R"({"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"})");
     });
     for (int index : {28, 29}) {
         Start(dir);
         std::string out;
         const std::string y = index == 28 ? "0.0" : "-0.3";
         // The lowered copy still draws its ring on the road, where the player sees it.
-        const std::string ring = index == 28 ? ""
-                                             : "expect /objects/hintGlowRing/parent == \"hintGlow\"\n"
-                                               "expect /objects/hintGlowRing/position/1 == 0.0\n";
+        const std::string ring = index == 28
+                                     ? ""
+                                     : "expect /objects/hintGlowRing/parent == \"hintGlow\"\n"
+                                       "expect /objects/hintGlowRing/position/1 == 0.0\n";
         EXPECT_EQ(Script("load 2\npref-set _TutorialCompleted int 1\npref-set GotPowerUps int 1\n"
-                         "pref-set Hint int 1\npref-set _ActiveLevel int " + std::to_string(index) +
+                         "pref-set Hint int 1\npref-set _ActiveLevel int " +
+                             std::to_string(index) +
                              "\nrun 1.2\ncall GameManager GameManager.HintForMove\n"
                              "expect /objects/hintGlow/parent == \"a\"\n"
-                             "expect /objects/hintGlow/position/1 == " + y + "\n"
-                             "expect /objects/hintGlow/position/2 == -2.0\n" + ring,
+                             "expect /objects/hintGlow/position/1 == " +
+                             y +
+                             "\n"
+                             "expect /objects/hintGlow/position/2 == -2.0\n" +
+                             ring,
                          out),
                   kRunOk)
             << "index " << index << ": " << out;
@@ -81,12 +90,18 @@ TEST_F(PowerUpTable, CarsArePaintedByLevelBandAndFromIndex39ByTheLevelsColourNum
         const char* straight;
         const char* left;
     } cases[] = {
-        {5, 0, "own Straight", "own Left"},       {8, 2, "own Straight", "own Left"},
-        {9, 0, "red Straight", "red Left"},       {18, 1, "red Straight", "red Left"},
-        {19, 3, "seaGreen Straight", "seaGreen Left"}, {28, 0, "seaGreen Straight", "seaGreen Left"},
-        {29, 2, "purple Straight", "purple Left"}, {38, 1, "purple Straight", "purple Left"},
-        {39, 0, "purple Straight", "purple Left"}, {40, 1, "seaGreen Straight", "seaGreen Left"},
-        {40, 2, "red Straight", "red Left"},       {40, 3, "orange Straight", "orange Left"},
+        {5, 0, "own Straight", "own Left"},
+        {8, 2, "own Straight", "own Left"},
+        {9, 0, "red Straight", "red Left"},
+        {18, 1, "red Straight", "red Left"},
+        {19, 3, "seaGreen Straight", "seaGreen Left"},
+        {28, 0, "seaGreen Straight", "seaGreen Left"},
+        {29, 2, "purple Straight", "purple Left"},
+        {38, 1, "purple Straight", "purple Left"},
+        {39, 0, "purple Straight", "purple Left"},
+        {40, 1, "seaGreen Straight", "seaGreen Left"},
+        {40, 2, "red Straight", "red Left"},
+        {40, 3, "orange Straight", "orange Left"},
     };
     for (const Case& c : cases) {
         AppHost& h = Start(dir);
@@ -172,7 +187,8 @@ TEST_F(PowerUpTable, RedSignalVolumesSpendAMoveWhenTheCounterIsZeroAndGreenOnesF
     // each), and the green volume with moves left only counts.
     FindObject("a")->GetComponent<WaypointManager>()->OnMouseDown();
     EXPECT_EQ(gm->CurrentEntry()->currentMission, 3);
-    ASSERT_EQ(Script("run-until /instances/GameManager/signalOcure == true 2\n", out), kRunOk) << out;
+    ASSERT_EQ(Script("run-until /instances/GameManager/signalOcure == true 2\n", out), kRunOk)
+        << out;
     EXPECT_EQ(gm->CurrentEntry()->currentMission, 2);
     EXPECT_EQ(gm->signalCount, 0);
     ASSERT_EQ(Script("run-until /level/currentMission == 1 2\n", out), kRunOk) << out;
@@ -186,7 +202,8 @@ TEST_F(PowerUpTable, RedSignalVolumesSpendAMoveWhenTheCounterIsZeroAndGreenOnesF
     EXPECT_EQ(gm->CurrentEntry()->currentMission, 1);
     FindObject("b")->GetComponent<WaypointManager>()->OnMouseDown();
     EXPECT_EQ(gm->CurrentEntry()->currentMission, 0);
-    ASSERT_EQ(Script("run-until /instances/LevelManager/isLevelFailed == true 2\n", out), kRunOk) << out;
+    ASSERT_EQ(Script("run-until /instances/LevelManager/isLevelFailed == true 2\n", out), kRunOk)
+        << out;
     EXPECT_TRUE(Logged("Level Failed :: "));
 }
 
@@ -220,7 +237,8 @@ TEST_F(PowerUpTable, ACarPassingACoinVolumeLeavesItsCoinBurstThere) {
     EXPECT_NEAR(left.z, at.z, 0.6f);
     // The car drives on and back; the burst stays where the volume is.
     ASSERT_EQ(Script("run-until /level/cars/a/isReturning == true 3\n"
-                     "run-until /level/cars/a/isReturning == false 3\n", out),
+                     "run-until /level/cars/a/isReturning == false 3\n",
+                     out),
               kRunOk)
         << out;
     EXPECT_EQ(burst->transform()->position(), left);
@@ -242,24 +260,30 @@ TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsOnInde
         bool freeze;
         bool siren;
     } cases[] = {
-        {3, "", false, false, true},           {5, "pedestrainHnt", false, true, true},
-        {8, "emergencyPopUp", true, true, false}, {10, "", true, false, true},
-        {11, "doubleRoad", true, true, true},   {15, "taxiPopUp", true, true, true},
+        {3, "", false, false, true},
+        {5, "pedestrainHnt", false, true, true},
+        {8, "emergencyPopUp", true, true, false},
+        {10, "", true, false, true},
+        {11, "doubleRoad", true, true, true},
+        {15, "taxiPopUp", true, true, true},
         {18, "signalHnt", true, true, true},
     };
-    const char* panels[] = {"pedestrainHnt", "emergencyPopUp", "doubleRoad", "taxiPopUp", "signalHnt"};
+    const char* panels[] = {"pedestrainHnt", "emergencyPopUp", "doubleRoad", "taxiPopUp",
+                            "signalHnt"};
     for (const Case& c : cases) {
         Start(dir);
         const std::string on = c.freeze ? "true" : "false";
-        std::string script = "load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
-                             std::to_string(c.index) + "\nrun 1.25\nlog-expect HintWithDelay Working\n" +
-                             "expect /objects/movesOnLevel/active == " + (c.moves ? "true" : "false") + "\n" +
-                             "expect /instances/GameManager/noCarMove == " + on + "\n" +
-                             "expect /level/cars/s/collider/enabled == " + (c.freeze ? "false" : "true") + "\n" +
-                             "expect /sounds/popUP/playing == " + on + "\n" +
-                             "expect /sounds/ambulanceClip/playing == " + (c.siren ? "true" : "false") + "\n";
+        std::string script =
+            "load 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int " +
+            std::to_string(c.index) + "\nrun 1.25\nlog-expect HintWithDelay Working\n" +
+            "expect /objects/movesOnLevel/active == " + (c.moves ? "true" : "false") + "\n" +
+            "expect /instances/GameManager/noCarMove == " + on + "\n" +
+            "expect /level/cars/s/collider/enabled == " + (c.freeze ? "false" : "true") + "\n" +
+            "expect /sounds/popUP/playing == " + on + "\n" +
+            "expect /sounds/ambulanceClip/playing == " + (c.siren ? "true" : "false") + "\n";
         for (const char* p : panels)
-            script += std::string("expect /objects/") + p + "/active == " + (c.panel == std::string(p) ? "true" : "false") + "\n";
+            script += std::string("expect /objects/") + p +
+                      "/active == " + (c.panel == std::string(p) ? "true" : "false") + "\n";
         if (c.index == 8) script += "log-expect noCarMove  False\nlog-expect noCarMove  True\n";
         std::string out;
         EXPECT_EQ(Script(script, out), kRunOk) << "index " << c.index << ": " << out;
@@ -268,7 +292,8 @@ TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsOnInde
 
 TEST_F(PowerUpTable, ThePrivacyLinkOpensOnlyAWebAddressAndAnEmptyOneIsLogged) {
     std::string dir = Table("one", 1, [](int) {
-        return Board(3, 4, R"({"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"})");
+        return Board(3, 4,
+                     R"({"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"})");
     });
     AppHost& h = Start(dir);
     ASSERT_TRUE(h.engine().LoadSceneNow(2));

@@ -19,13 +19,14 @@
 namespace offramp::testing {
 
 class GameplayTableTest : public ::testing::Test {
-protected:
+   protected:
     // Writes `count` boards, each from `make(index)`, into this test's own folder.
     template <class F>
     std::string Table(const char* name, int count, F make) {
         // Tests run as parallel processes: each test writes into a folder of its own.
         const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::path dir = std::filesystem::path(OFFRAMP_TEST_TMP) / "power_ups" / test / name;
+        std::filesystem::path dir =
+            std::filesystem::path(OFFRAMP_TEST_TMP) / "power_ups" / test / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         for (int i = 0; i < count; ++i) {

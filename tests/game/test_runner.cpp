@@ -19,7 +19,7 @@ constexpr int kTestScene = 90;
 
 class Counter : public Component {
     OFFRAMP_CLASS(Counter)
-public:
+   public:
     static inline Ref<Counter> Instance;
     int taps = 0;
     int clicks = 0;
@@ -138,8 +138,8 @@ TEST(Runner, TheDumpHasTheDocumentedSections) {
     RunOutput r = RunScript("load 90\nframes 1\nstate\n");
     ASSERT_EQ(r.code, kRunOk) << r.err;
     Json dump = Json::parse(r.out);
-    for (const char* key : {"scene", "time", "prefs", "instances", "objects", "sounds", "mixers",
-                            "events", "log"})
+    for (const char* key :
+         {"scene", "time", "prefs", "instances", "objects", "sounds", "mixers", "events", "log"})
         EXPECT_TRUE(dump.contains(key)) << key;
     EXPECT_EQ(dump["scene"]["index"], kTestScene);
     EXPECT_EQ(dump["scene"]["name"], "TestScene");
@@ -156,14 +156,16 @@ TEST(Runner, APartialDumpEqualsTheSamePartOfTheWholeDump) {
     ASSERT_TRUE(host.engine().LoadSceneNow(kTestScene));
     host.Frame(1.0 / 60.0);
     Json whole = BuildStateDump(host);
-    for (const char* p : {"/objects/Car#2/position", "/objects/Label/text", "/instances/Counter/speed",
-                          "/sounds", "/time/frame", "/prefs", "/objects/Car"}) {
+    for (const char* p :
+         {"/objects/Car#2/position", "/objects/Label/text", "/instances/Counter/speed", "/sounds",
+          "/time/frame", "/prefs", "/objects/Car"}) {
         Json::json_pointer ptr(p);
         Json part = BuildStateDumpFor(host, p);
         ASSERT_TRUE(part.contains(ptr)) << p;
         EXPECT_EQ(part.at(ptr), whole.at(ptr)) << p;
     }
-    EXPECT_FALSE(BuildStateDumpFor(host, "/objects/Nobody").contains(Json::json_pointer("/objects/Nobody")));
+    EXPECT_FALSE(
+        BuildStateDumpFor(host, "/objects/Nobody").contains(Json::json_pointer("/objects/Nobody")));
     // The lookup by dump name agrees with the dump's numbering, and near-misses find nothing.
     for (const auto& [name, g] : NamedObjects()) EXPECT_EQ(FindByDumpName(name), g) << name;
     for (const char* miss : {"Car#", "Car#1", "Car#02", "Car#9", "Ca", "Car#2x"})

@@ -30,7 +30,9 @@ TEST(Math, MoveTowardLandsExactlyOnACloserTarget) {
 }
 
 TEST(Math, LookRotationTurnsForwardAlongTheVectorWithWorldUp) {
-    struct Case { Vec3 dir; };
+    struct Case {
+        Vec3 dir;
+    };
     for (Vec3 d : {Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{-1, 0, 1}, Vec3{0.3f, 0, -0.7f}}) {
         Quat q = Quat::LookRotation(d);
         Vec3 f = q * Vec3::Forward();

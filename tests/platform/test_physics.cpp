@@ -354,12 +354,12 @@ TEST(PhysicsWorld, StayingOverlappedReportsOnceAndOverlappingAgainReportsAgain) 
 
 TEST(PhysicsWorld, EventsAreAppendedSortedByPair) {
     World world;
-    world.Add(Solid(Cube({10, 0, 0})));  // 1
-    world.Add(Solid(Cube({0, 0, 0})));   // 2
-    world.Add(Solid(Cube({10.5f, 0, 0})));  // 3
-    world.Add(Solid(Cube({0.5f, 0, 0})));   // 4
+    world.Add(Solid(Cube({10, 0, 0})));       // 1
+    world.Add(Solid(Cube({0, 0, 0})));        // 2
+    world.Add(Solid(Cube({10.5f, 0, 0})));    // 3
+    world.Add(Solid(Cube({0.5f, 0, 0})));     // 4
     world.Add(Solid(Cube({0.2f, 0, 0.2f})));  // 5
-    std::vector<ContactEvent> events(1);  // Step appends after what is there
+    std::vector<ContactEvent> events(1);      // Step appends after what is there
     world.Step(events);
     ASSERT_EQ(events.size(), 5u);
     std::vector<std::pair<BodyId, BodyId>> pairs;
@@ -427,7 +427,8 @@ TEST(PhysicsWorld, TriggerFlagIsSetWhenEitherBodyIsATrigger) {
 }
 
 TEST(PhysicsWorld, SwitchingASolidToATriggerWhileOverlappedDoesNotReportAgain) {
-    // A sent car becomes a trigger when it is sent on a free route; the pair's overlap simply continues.
+    // A sent car becomes a trigger when it is sent on a free route; the pair's overlap simply
+    // continues.
     World world;
     world.Add(Solid(Cube({0, 0, 0})));
     BodyDesc car = Solid(Cube({0.5f, 0, 0}));
@@ -745,7 +746,9 @@ void RunBoardsSideBySide(Broadphase broadphase, uint64_t seed, int cars, bool al
     }
 }
 
-TEST(PhysicsBroadphase, DefaultIsTheGrid) { EXPECT_EQ(World().GetBroadphase(), Broadphase::Grid); }
+TEST(PhysicsBroadphase, DefaultIsTheGrid) {
+    EXPECT_EQ(World().GetBroadphase(), Broadphase::Grid);
+}
 
 TEST(PhysicsBroadphase, GridGivesTheSameEventsAsAllPairsOnARandomBoard) {
     int total = 0;
@@ -768,8 +771,8 @@ TEST(PhysicsBroadphase, GridCopesWithABoardWideVolumeAndAFarOutlier) {
     descs.push_back(Trigger(Box({0, 0, 0}, {41, 2, 41})));  // two large bodies meet once
     Random rng(5);
     for (int k = 0; k < 60; ++k) {
-        descs.push_back(Solid(Cube({rng.Range(-30.0f, 30.0f), 0, rng.Range(-30.0f, 30.0f)},
-                                   rng.Range(0.3f, 2.0f))));
+        descs.push_back(Solid(
+            Cube({rng.Range(-30.0f, 30.0f), 0, rng.Range(-30.0f, 30.0f)}, rng.Range(0.3f, 2.0f))));
     }
     descs.push_back(Solid(Cube({5000, 0, -3000})));
     descs.push_back(Solid(Cube({5000.5f, 0, -3000})));
@@ -792,8 +795,8 @@ TEST(PhysicsBroadphase, BrokenTransformsNeitherCrashNorOverlap) {
         world.Add(Solid(Cube({0.5f, 0, 0})));
         // Enough well-behaved bodies, apart from each other, that the grid is really built.
         for (int k = 0; k < 40; ++k) {
-            world.Add(Solid(Cube({3.0f * static_cast<float>(k % 8), 0,
-                                  3.0f + 3.0f * static_cast<float>(k / 8)})));
+            world.Add(Solid(Cube(
+                {3.0f * static_cast<float>(k % 8), 0, 3.0f + 3.0f * static_cast<float>(k / 8)})));
         }
         std::vector<ContactEvent> events = StepOnce(world);
         ASSERT_EQ(events.size(), 1u);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 // Captures log lines for the life of a test.
 class LogCapture {
-public:
+   public:
     LogCapture() { Log::AddSink(&sink_); }
     ~LogCapture() { Log::RemoveSink(&sink_); }
     int Count(LogLevel level, const std::string& part) const {
@@ -46,7 +46,7 @@ public:
     }
     void Clear() { sink_.lines.clear(); }
 
-private:
+   private:
     MemoryLogSink sink_;
 };
 
@@ -76,10 +76,9 @@ bool SameEntries(const std::map<std::string, PrefValue>& a,
             return false;
         }
         const PrefValue& vb = it->second;
-        bool same = va.kind == vb.kind &&
-                    (va.kind == PrefKind::Int     ? va.i == vb.i
-                     : va.kind == PrefKind::Float ? Bits(va.f) == Bits(vb.f)
-                                                  : va.s == vb.s);
+        bool same = va.kind == vb.kind && (va.kind == PrefKind::Int     ? va.i == vb.i
+                                           : va.kind == PrefKind::Float ? Bits(va.f) == Bits(vb.f)
+                                                                        : va.s == vb.s);
         if (!same) {
             why = "different value for " + EscapePrefText(key);
             return false;
@@ -122,9 +121,15 @@ PrefValue Text(std::string v) {
 
 void Put(PrefStore& store, const std::string& key, const PrefValue& v) {
     switch (v.kind) {
-        case PrefKind::Int: store.SetInt(key, v.i); break;
-        case PrefKind::Float: store.SetFloat(key, v.f); break;
-        case PrefKind::Text: store.SetString(key, v.s); break;
+        case PrefKind::Int:
+            store.SetInt(key, v.i);
+            break;
+        case PrefKind::Float:
+            store.SetFloat(key, v.f);
+            break;
+        case PrefKind::Text:
+            store.SetString(key, v.s);
+            break;
     }
 }
 
@@ -339,7 +344,9 @@ TEST(PrefStore, AStoreFilledToEveryLimitStillReadsBack) {
         store.SetString(key, std::string(kMaxPrefTextBytes, '\x01'));
     }
     store.SetInt("one too many", 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "already holds " + std::to_string(kMaxPrefEntries) + " keys"), 1) << log.All();
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "already holds " + std::to_string(kMaxPrefEntries) + " keys"), 1)
+        << log.All();
     ASSERT_TRUE(store.Save());
     const std::string& bytes = static_cast<MemoryPrefStorage&>(store.Storage()).bytes;
     EXPECT_LE(bytes.size(), kMaxPrefStoreBytes);
@@ -427,8 +434,8 @@ TEST(PrefFormat, MalformedStoresAreReportedWithWhatIsWrong) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* fault;      // part of the summary
-        size_t readableEntries; // entries still read
+        const char* fault;       // part of the summary
+        size_t readableEntries;  // entries still read
     };
     const std::string good = SignedLine("int\tgood\t1");
     std::vector<Case> cases = {
@@ -437,8 +444,7 @@ TEST(PrefFormat, MalformedStoresAreReportedWithWhatIsWrong) {
         {"header only", "offramp-prefs 1\n", "cut short", 0},
         {"json instead", "{\"_Coins\": 5}\n", "not a preference store header", 0},
         {"damaged header, intact entry", "offramp-prefz 1\n" + good, "header", 1},
-        {"newer format", "offramp-prefs 2\n" + good + "end\t1\t00000000\n", "format version 2",
-         0},
+        {"newer format", "offramp-prefs 2\n" + good + "end\t1\t00000000\n", "format version 2", 0},
         {"int out of range", SignedStore({"int\tbig\t2147483648", "int\tgood\t1"}),
          "not a 32-bit integer", 1},
         {"int with junk", SignedStore({"int\tbad\t12abc"}), "not a 32-bit integer", 0},
@@ -498,9 +504,15 @@ TEST(PrefFormat, RandomAndMutatedInputNeverCrashesAndDescribesBoundedFaults) {
             for (int edits = random.Range(1, 5); edits > 0 && !input.empty(); --edits) {
                 size_t at = static_cast<size_t>(random.Range(0, static_cast<int>(input.size())));
                 switch (random.Range(0, 3)) {
-                    case 0: input[at] = static_cast<char>(random.NextU32()); break;
-                    case 1: input.erase(at, static_cast<size_t>(random.Range(1, 20))); break;
-                    default: input.insert(at, input.substr(at, 10)); break;
+                    case 0:
+                        input[at] = static_cast<char>(random.NextU32());
+                        break;
+                    case 1:
+                        input.erase(at, static_cast<size_t>(random.Range(1, 20)));
+                        break;
+                    default:
+                        input.insert(at, input.substr(at, 10));
+                        break;
                 }
             }
         }
@@ -649,7 +661,8 @@ TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
     };
     const std::vector<Case> cases = {
         {"cut off in the second entry",
-         [](const std::string& s) { return s.substr(0, s.find("_Coins") + 3); }, "cut short",
+         [](const std::string& s) { return s.substr(0, s.find("_Coins") + 3); },
+         "cut short",
          {"_ActiveLevel"}},
         {"garbage",
          [](const std::string& s) {
@@ -657,14 +670,16 @@ TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
              for (size_t i = 0; i < s.size(); ++i) g.push_back(static_cast<char>(i * 151 + 7));
              return g;
          },
-         "not a preference store header", {}},
+         "not a preference store header",
+         {}},
         {"wrong checksum in one entry",
          [](const std::string& s) {
              std::string d = s;
              d[d.find("300")] = '9';
              return d;
          },
-         "checksum mismatch in the entry \"_Coins\"", {"_ActiveLevel", "_Sounds"}},
+         "checksum mismatch in the entry \"_Coins\"",
+         {"_ActiveLevel", "_Sounds"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -681,13 +696,11 @@ TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
 
         LogCapture log;
         auto store = OpenFile(path);
-        EXPECT_EQ(log.Count(LogLevel::Warning,
-                            "The preference store \"" + path + "\" is damaged: "),
-                  1)
+        EXPECT_EQ(
+            log.Count(LogLevel::Warning, "The preference store \"" + path + "\" is damaged: "), 1)
             << log.All();
         EXPECT_EQ(log.Count(LogLevel::Warning, c.fault), 1) << log.All();
-        EXPECT_EQ(log.Count(LogLevel::Info, "aside as \"" + path + ".damaged-2\""), 1)
-            << log.All();
+        EXPECT_EQ(log.Count(LogLevel::Info, "aside as \"" + path + ".damaged-2\""), 1) << log.All();
         EXPECT_EQ(ReadFileBytes(path + ".damaged-2"), damaged);
         EXPECT_EQ(ReadFileBytes(path + ".damaged-1"), "older");
 
@@ -734,7 +747,7 @@ TEST(PrefStoreFile, AnEmptyFileIsReportedAndReadsAsAFreshStore) {
 // to die at that step: a write there lands half its bytes, and no later call (not even the
 // clean-up) has any effect.
 class FaultyFileOps : public FileOps {
-public:
+   public:
     int failAt = 0;  // 1-based step of a save to fail; 0 for none
     bool crash = false;
     int steps = 0;
@@ -785,7 +798,7 @@ public:
         if (!crashed) real_->Remove(path);
     }
 
-private:
+   private:
     bool Fails(std::string& error) {
         if (crashed) return true;
         ++steps;
@@ -884,8 +897,8 @@ TEST(PrefStoreFile, APathThatCannotHoldAFileFailsEverySaveWithAWarningNamingIt) 
     store->SetInt("_Coins", 5);
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(store->IsDirty());
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Could not write the preference store \"" + path +
-                                               "\": cannot create"),
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "Could not write the preference store \"" + path + "\": cannot create"),
               1)
         << log.All();
     EXPECT_EQ(log.Count(LogLevel::Warning, std::strerror(ENOTDIR)), 2) << log.All();

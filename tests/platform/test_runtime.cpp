@@ -20,7 +20,7 @@ std::vector<std::string> gCalls;
 // Records every hook it receives, prefixed with its object's name.
 class Recorder : public Component {
     OFFRAMP_CLASS(Recorder)
-public:
+   public:
     int updates = 0;
     static void Reflect(ClassBuilder<Recorder>& c) {
         c.Field("updates", &Recorder::updates);
@@ -46,17 +46,21 @@ public:
     void Ping() { Log("Ping"); }
     Vec3 lastNormal;
 
-private:
+   private:
     void Log(const std::string& what) { gCalls.push_back(name() + "." + what); }
 };
 
 class RuntimeTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         gCalls.clear();
         SceneRegistry::Clear();
-        SceneRegistry::Register(0, "A", [this](Scene& s) { if (buildA) buildA(s); });
-        SceneRegistry::Register(1, "B", [this](Scene& s) { if (buildB) buildB(s); });
+        SceneRegistry::Register(0, "A", [this](Scene& s) {
+            if (buildA) buildA(s);
+        });
+        SceneRegistry::Register(1, "B", [this](Scene& s) {
+            if (buildB) buildB(s);
+        });
         engine = std::make_unique<Engine>();
     }
     void TearDown() override {
@@ -164,11 +168,12 @@ TEST_F(RuntimeTest, StaticInstanceIsClaimedOnceAndFreedWithItsObject) {
     EXPECT_FALSE(slot);  // an instance whose object was destroyed counts as none
 }
 
-// --- Timed sequences -------------------------------------------------------------------------------
+// --- Timed sequences
+// -------------------------------------------------------------------------------
 
 class Sequencer : public Component {
     OFFRAMP_CLASS(Sequencer)
-public:
+   public:
     std::vector<std::string> marks;
     Task Scaled(float s) {
         co_await WaitForSeconds(s);
@@ -205,7 +210,7 @@ public:
 };
 
 class SequenceTest : public RuntimeTest {
-protected:
+   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         buildA = [this](Scene& s) {
@@ -224,8 +229,7 @@ TEST_F(SequenceTest, EachWaitKindResumesWhenItsTimeHasPassed) {
     seq->StartCoroutine(seq->Scaled(0.5f));
     seq->StartCoroutine(seq->Real(0.25f));
     Frames(40);
-    EXPECT_EQ(seq->marks,
-              (std::vector<std::string>{"begin", "frame@1", "real@15", "scaled@30"}));
+    EXPECT_EQ(seq->marks, (std::vector<std::string>{"begin", "frame@1", "real@15", "scaled@30"}));
 }
 
 TEST_F(SequenceTest, TimeScaleZeroHoldsScaledWaitsButNotRealOnes) {
@@ -301,7 +305,8 @@ TEST_F(SequenceTest, DelayedCallsFireAfterTheirDelayAndCanBeCancelled) {
     EXPECT_EQ(seq->marks.size(), 1u);
 }
 
-// --- Scenes ------------------------------------------------------------------------------------------
+// --- Scenes
+// ------------------------------------------------------------------------------------------
 
 TEST_F(RuntimeTest, LoadsReplaceTheSceneAtALaterFrameAndSurvivorsKeepTheirState) {
     buildA = [](Scene& s) {
@@ -342,7 +347,7 @@ TEST_F(RuntimeTest, LoadsReplaceTheSceneAtALaterFrameAndSurvivorsKeepTheirState)
 
 class Holder : public Component {
     OFFRAMP_CLASS(Holder)
-public:
+   public:
     Ref<GameObject> wing;
     static void Reflect(ClassBuilder<Holder>& c) { c.Field("wing", &Holder::wing); }
 };
@@ -383,7 +388,8 @@ TEST_F(RuntimeTest, WorldPosesFollowEveryChangeOfTheirParents) {
     auto same = [](Vec3 p, Vec3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
     auto check = [&](const char* after) {
         std::vector<const Transform*> chain;  // root first
-        for (const Transform* t = c->transform(); t; t = t->parent()) chain.insert(chain.begin(), t);
+        for (const Transform* t = c->transform(); t; t = t->parent())
+            chain.insert(chain.begin(), t);
         Quat rotation = chain[0]->localRotation();
         Vec3 scale = chain[0]->localScale();
         for (size_t k = 1; k < chain.size(); ++k) {
@@ -392,13 +398,17 @@ TEST_F(RuntimeTest, WorldPosesFollowEveryChangeOfTheirParents) {
         }
         auto toWorld = [&](Vec3 p, size_t from) {
             for (size_t k = from + 1; k-- > 0;)
-                p = chain[k]->localRotation() * Vec3::Scale(chain[k]->localScale(), p) + chain[k]->localPosition();
+                p = chain[k]->localRotation() * Vec3::Scale(chain[k]->localScale(), p) +
+                    chain[k]->localPosition();
             return p;
         };
         const Transform* got = c->transform();
-        EXPECT_TRUE(same(got->position(), toWorld(got->localPosition(), chain.size() - 2))) << after;
+        EXPECT_TRUE(same(got->position(), toWorld(got->localPosition(), chain.size() - 2)))
+            << after;
         const Quat r = got->rotation();
-        EXPECT_TRUE(r.x == rotation.x && r.y == rotation.y && r.z == rotation.z && r.w == rotation.w) << after;
+        EXPECT_TRUE(r.x == rotation.x && r.y == rotation.y && r.z == rotation.z &&
+                    r.w == rotation.w)
+            << after;
         EXPECT_TRUE(same(got->lossyScale(), scale)) << after;
         EXPECT_TRUE(same(box->WorldBox().center, toWorld(box->center, chain.size() - 1))) << after;
     };
@@ -428,7 +438,7 @@ TEST_F(RuntimeTest, WorldPosesFollowEveryChangeOfTheirParents) {
 // is merely created during Start (or joined outside it) waits for the next frame.
 class Placer : public Component {
     OFFRAMP_CLASS(Placer)
-public:
+   public:
     Ref<GameObject> slot;
     bool placeInUpdate = false;
     void Start() override {
@@ -439,7 +449,7 @@ public:
     }
     static void Reflect(ClassBuilder<Placer>&) {}
 
-private:
+   private:
     void Place() {
         Scene& s = *gameObject()->scene();
         s.CreateObject("joined", slot.get())->AddComponent<Recorder>();
@@ -475,10 +485,11 @@ TEST_F(RuntimeTest, ContentJoinedDuringStartRunsInThatFrameInHierarchyOrder) {
     }
 }
 
-// --- Contacts and taps -----------------------------------------------------------------------------
+// --- Contacts and taps
+// -----------------------------------------------------------------------------
 
 class ContactTest : public RuntimeTest {
-protected:
+   protected:
     GameObject* Box(Scene& s, const char* name, Vec3 pos, bool trigger, float yawDeg = 0) {
         GameObject* g = s.CreateObject(name);
         g->transform()->SetPosition(pos);

@@ -10,7 +10,7 @@ using namespace offramp;
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         SceneRegistry::Clear();
         SceneRegistry::Register(0, "T", [this](Scene& s) {

@@ -90,7 +90,8 @@ Outcome Check(const fs::path& data, std::string& detail, int& flushes) {
     for (size_t i = size_t(lastDone + 1); i < journal.size(); ++i)
         if (journal[i].event == "pending" && journal[i].crc == crc) return Outcome::Ok;
     char buf[128];
-    std::snprintf(buf, sizeof buf, "store crc %08x is neither the last flushed one nor a later one", crc);
+    std::snprintf(buf, sizeof buf, "store crc %08x is neither the last flushed one nor a later one",
+                  crc);
     detail = buf;
     return Outcome::Lost;
 }
@@ -122,7 +123,9 @@ RunTiming TimeWholeRun(const std::string& sim, const std::string& script, const 
     fs::create_directories(data);
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
-        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count());
     };
     pid_t pid = Launch(sim, script, data);
     if (pid < 0) return t;
@@ -151,21 +154,30 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--sim") sim = v;
-        else if (a == "--script") script = v;
-        else if (a == "--trials") trials = std::atoi(v.c_str());
-        else if (a == "--seed") seed = std::strtoull(v.c_str(), nullptr, 10);
-        else if (a == "--work") work = v;
-        else if (a == "--min-ms") minMs = std::atoi(v.c_str());
-        else if (a == "--max-ms") maxMs = std::atoi(v.c_str());
+        if (a == "--sim")
+            sim = v;
+        else if (a == "--script")
+            script = v;
+        else if (a == "--trials")
+            trials = std::atoi(v.c_str());
+        else if (a == "--seed")
+            seed = std::strtoull(v.c_str(), nullptr, 10);
+        else if (a == "--work")
+            work = v;
+        else if (a == "--min-ms")
+            minMs = std::atoi(v.c_str());
+        else if (a == "--max-ms")
+            maxMs = std::atoi(v.c_str());
         else {
             std::cerr << "kill_trials: unknown option " << a << "\n";
             return 2;
         }
     }
-    if (sim.empty() || script.empty() || trials <= 0 || (minMs >= 0 && maxMs >= 0 && maxMs < minMs)) {
-        std::cerr << "usage: kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]"
-                     " [--min-ms A] [--max-ms B]\n";
+    if (sim.empty() || script.empty() || trials <= 0 ||
+        (minMs >= 0 && maxMs >= 0 && maxMs < minMs)) {
+        std::cerr
+            << "usage: kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]"
+               " [--min-ms A] [--max-ms B]\n";
         return 2;
     }
     // Without a window on the command line, the window follows timed runs, taken again every
@@ -188,7 +200,8 @@ int main(int argc, char** argv) {
     if (timed) {
         if (!retime()) return 2;
         std::cout << "kill trials: kills land " << minMs << "-" << maxMs
-                  << " ms after the start at first (from the first flush to near the end of a timed run)\n";
+                  << " ms after the start at first (from the first flush to near the end of a "
+                     "timed run)\n";
     }
     Random rng(seed);
     int lost = 0, unreadable = 0, finishedEarly = 0, withFlushes = 0;
@@ -216,8 +229,10 @@ int main(int argc, char** argv) {
         withFlushes += flushes > 0;
         if (o == Outcome::Lost) ++lost;
         if (o == Outcome::Unreadable) ++unreadable;
-        if (o != Outcome::Ok) std::cout << "trial " << t << " (kill at " << delayMs << " ms): " << detail << "\n";
-        else fs::remove_all(data);
+        if (o != Outcome::Ok)
+            std::cout << "trial " << t << " (kill at " << delayMs << " ms): " << detail << "\n";
+        else
+            fs::remove_all(data);
     }
     std::cout << "kill trials: " << trials << " trials, " << lost << " lost flushed values, "
               << unreadable << " unreadable stores, " << finishedEarly

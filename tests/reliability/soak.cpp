@@ -49,10 +49,14 @@ int main(int argc, char** argv) {
     std::string data = (fs::temp_directory_path() / "offramp-soak").string();
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--levels") levels = std::atoi(v.c_str());
-        else if (a == "--sample-every") every = std::atoi(v.c_str());
-        else if (a == "--data-dir") data = v;
-        else if (a == "--memory-gate") gate = std::atof(v.c_str());
+        if (a == "--levels")
+            levels = std::atoi(v.c_str());
+        else if (a == "--sample-every")
+            every = std::atoi(v.c_str());
+        else if (a == "--data-dir")
+            data = v;
+        else if (a == "--memory-gate")
+            gate = std::atof(v.c_str());
         else {
             std::cerr << "soak: unknown option " << a << "\n";
             return 2;
@@ -130,8 +134,9 @@ int main(int argc, char** argv) {
         long peak = 0;
         for (size_t i = warm; i < samples.size(); ++i) peak = std::max(peak, samples[i].kib);
         double growth = base > 0 ? double(peak - base) / double(base) : 0;
-        std::printf("soak: memory first %ld KiB, after warm-up %ld KiB, last %ld KiB, growth %.1f %%\n",
-                    samples.front().kib, base, samples.back().kib, growth * 100);
+        std::printf(
+            "soak: memory first %ld KiB, after warm-up %ld KiB, last %ld KiB, growth %.1f %%\n",
+            samples.front().kib, base, samples.back().kib, growth * 100);
         if (gate > 0 && growth * 100 > gate) {
             std::printf("soak: FAILED: memory grew more than %.1f %% after the warm-up\n", gate);
             ok = false;
@@ -140,8 +145,10 @@ int main(int argc, char** argv) {
     if (warm < samples.size()) objectsAfterWarmUp = samples[warm].objects;
     for (size_t i = warm; i < samples.size(); ++i) {
         if (samples[i].objects != objectsAfterWarmUp) {
-            std::printf("soak: FAILED: %zu live objects on the menu after %d levels, %zu after "
-                        "the warm-up\n", samples[i].objects, samples[i].played, objectsAfterWarmUp);
+            std::printf(
+                "soak: FAILED: %zu live objects on the menu after %d levels, %zu after "
+                "the warm-up\n",
+                samples[i].objects, samples[i].played, objectsAfterWarmUp);
             ok = false;
             break;
         }

@@ -50,7 +50,8 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
     Profile p;
     auto num = [&](const char* key, int& v, int lo, int hi) {
         if (!j.contains(key)) return true;
-        if (!j[key].is_number_integer() || j[key].get<long long>() < lo || j[key].get<long long>() > hi) {
+        if (!j[key].is_number_integer() || j[key].get<long long>() < lo ||
+            j[key].get<long long>() > hi) {
             error = std::string("profile field '") + key + "' must be a whole number from " +
                     std::to_string(lo) + " to " + std::to_string(hi);
             return false;
@@ -68,10 +69,11 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
         return true;
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"name", "width", "height", "columns", "rows", "doubleColumns",
-                                      "doubleRows", "cars", "targetDepth", "slack", "trucks",
-                                      "turns", "uturns", "emergency", "siren", "introduction",
-                                      "pedestrians", "lights", "hurdles", "coins"};
+        static const char* known[] = {"name",        "width",         "height",     "columns",
+                                      "rows",        "doubleColumns", "doubleRows", "cars",
+                                      "targetDepth", "slack",         "trucks",     "turns",
+                                      "uturns",      "emergency",     "siren",      "introduction",
+                                      "pedestrians", "lights",        "hurdles",    "coins"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }) == std::end(known)) {
             error = "profile field '" + it.key() + "' is unknown (a misspelt name?)";
@@ -103,7 +105,8 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
         p.emergency = j["emergency"].get<std::string>();
         if (!p.emergency.empty() && p.emergency != "ambulance" && p.emergency != "taxi" &&
             p.emergency != "fire truck") {
-            error = "profile field 'emergency' must be \"\", \"ambulance\", \"taxi\" or \"fire truck\"";
+            error =
+                "profile field 'emergency' must be \"\", \"ambulance\", \"taxi\" or \"fire truck\"";
             return false;
         }
     }
@@ -137,9 +140,9 @@ Profile TableProfile(int index) {
         int introduction;
     };
     static const Special kSpecials[] = {
-        {8, "ambulance", 1},  {13, "ambulance", 0}, {15, "taxi", 2},        {22, "taxi", 0},
-        {24, "fire truck", 3}, {27, "ambulance", 0}, {32, "fire truck", 0}, {35, "taxi", 0},
-        {42, "ambulance", 0}, {45, "fire truck", 0}, {52, "taxi", 0},       {56, "fire truck", 0}};
+        {8, "ambulance", 1},   {13, "ambulance", 0},  {15, "taxi", 2},       {22, "taxi", 0},
+        {24, "fire truck", 3}, {27, "ambulance", 0},  {32, "fire truck", 0}, {35, "taxi", 0},
+        {42, "ambulance", 0},  {45, "fire truck", 0}, {52, "taxi", 0},       {56, "fire truck", 0}};
     for (const Special& s : kSpecials)
         if (s.index == index) {
             p.emergency = s.kind;
@@ -181,7 +184,9 @@ Profile TableProfile(int index) {
                                        33, 36, 39, 41, 44, 47, 49, 51, 54, 57, 59};
     static const int kLights[] = {18, 20, 23, 26, 29, 32, 35, 38, 40, 43, 46, 48, 51, 53, 55, 58};
     static const int kHurdles[] = {31, 34, 37, 41, 44, 47, 50, 54, 57};
-    auto listed = [index](const auto& list) { return std::find(std::begin(list), std::end(list), index) != std::end(list); };
+    auto listed = [index](const auto& list) {
+        return std::find(std::begin(list), std::end(list), index) != std::end(list);
+    };
     if (listed(kPedestrians)) p.pedestrians = 1 + index / 25;
     if (listed(kLights)) p.lights = index < 40 ? 1 : 2;
     if (listed(kHurdles)) p.hurdles = index < 45 ? 1 : 2;
@@ -199,7 +204,7 @@ namespace {
 // SplitMix64: fully specified, so a seed gives the same board on every compiler and machine
 // (the standard distributions are not).
 class Rng {
-public:
+   public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t Next() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -210,26 +215,28 @@ public:
     int Below(int n) { return n <= 0 ? 0 : int(Next() % uint64_t(n)); }
     double Unit() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
 
-private:
+   private:
     uint64_t state_;
 };
 
 const char* const kStreetNames[] = {
-    "Harbour Row", "Mill Lane", "Station Road", "Market Street", "Elm Avenue", "Canal Walk",
-    "Bridge Street", "Orchard Way", "Foundry Lane", "Park Crescent", "Quarry Road", "Tannery Yard",
-    "Chapel Hill", "Ropewalk", "Granary Court", "Signal Box Lane", "Depot Square", "Wharf Street",
-    "Kiln Close", "Lantern Alley", "Cooper's Row", "Weavers Way", "Salt Street", "Bell Yard",
-    "Tram Street", "Ferry Lane", "Brewery Road", "Lock Street", "Hatters Lane", "Forge Street",
-    "Copper Hill", "Dock Road", "Loom Street", "Well Lane", "Coal Exchange", "Printers Row",
-    "Glass Street", "Saddler Street", "Ice House Lane", "Clock Tower Square", "Pump Street",
-    "Nail Street", "Cart Lane", "Rail Yard", "Tollgate", "Barge Walk", "Slate Row", "Mint Lane",
-    "Sawmill Street", "Dye Works Road", "Cistern Court", "Lamp Lane", "Quay Street",
-    "Bobbin Lane", "Crane Street", "Ostler Yard", "Button Street", "Cobble Lane",
-    "Windmill Rise", "Gasworks Road"};
+    "Harbour Row",     "Mill Lane",     "Station Road",   "Market Street",  "Elm Avenue",
+    "Canal Walk",      "Bridge Street", "Orchard Way",    "Foundry Lane",   "Park Crescent",
+    "Quarry Road",     "Tannery Yard",  "Chapel Hill",    "Ropewalk",       "Granary Court",
+    "Signal Box Lane", "Depot Square",  "Wharf Street",   "Kiln Close",     "Lantern Alley",
+    "Cooper's Row",    "Weavers Way",   "Salt Street",    "Bell Yard",      "Tram Street",
+    "Ferry Lane",      "Brewery Road",  "Lock Street",    "Hatters Lane",   "Forge Street",
+    "Copper Hill",     "Dock Road",     "Loom Street",    "Well Lane",      "Coal Exchange",
+    "Printers Row",    "Glass Street",  "Saddler Street", "Ice House Lane", "Clock Tower Square",
+    "Pump Street",     "Nail Street",   "Cart Lane",      "Rail Yard",      "Tollgate",
+    "Barge Walk",      "Slate Row",     "Mint Lane",      "Sawmill Street", "Dye Works Road",
+    "Cistern Court",   "Lamp Lane",     "Quay Street",    "Bobbin Lane",    "Crane Street",
+    "Ostler Yard",     "Button Street", "Cobble Lane",    "Windmill Rise",  "Gasworks Road"};
 
 // Places `count` strips of the given widths across `side` cells with grass between them.
 std::vector<int> PlaceStrips(Rng& rng, int side, std::vector<int> widths) {
-    for (size_t i = widths.size(); i > 1; --i) std::swap(widths[i - 1], widths[size_t(rng.Below(int(i)))]);
+    for (size_t i = widths.size(); i > 1; --i)
+        std::swap(widths[i - 1], widths[size_t(rng.Below(int(i)))]);
     const int k = int(widths.size());
     int total = 0;
     for (int w : widths) total += w;
@@ -272,7 +279,9 @@ std::vector<Cell> Covered(const CarSpec& c) {
 // cannot meet before sweeping them.
 struct Bounds {
     float x0, z0, x1, z1;
-    bool Meets(const Bounds& o) const { return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
+    bool Meets(const Bounds& o) const {
+        return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1;
+    }
 };
 Bounds RouteBounds(const PlannedRoute& r) {
     Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
@@ -333,10 +342,11 @@ std::string WriteLevelJson(const LevelFile& f, const json& generator) {
     for (size_t i = 0; i < f.cars.size(); ++i) {
         const CarSpec& c = f.cars[i];
         json car = json::object();
-        o << "    { \"id\": " << json(c.id).dump() << ", \"cell\": [" << c.cell.x << ", " << c.cell.y
-          << "], \"heading\": \"" << HeadingName(c.heading) << "\", \"kind\": \""
+        o << "    { \"id\": " << json(c.id).dump() << ", \"cell\": [" << c.cell.x << ", "
+          << c.cell.y << "], \"heading\": \"" << HeadingName(c.heading) << "\", \"kind\": \""
           << CarKindName(c.kind) << "\", \"route\": \"" << RouteKindName(c.route) << "\"";
-        const int defaultLength = (c.kind == CarKind::Truck || c.kind == CarKind::FireTruck) ? 2 : 1;
+        const int defaultLength =
+            (c.kind == CarKind::Truck || c.kind == CarKind::FireTruck) ? 2 : 1;
         if (c.length != defaultLength) o << ", \"length\": " << c.length;
         if (c.turnAt) o << ", \"turnAt\": [" << c.turnAt->x << ", " << c.turnAt->y << "]";
         o << " }" << (i + 1 < f.cars.size() ? ",\n" : "\n");
@@ -380,7 +390,8 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         for (int x = 0; x < p.width; ++x)
             if (f.IsRoad({x, y})) roadCells.push_back({x, y});
 
-    std::vector<std::vector<bool>> taken(size_t(p.width), std::vector<bool>(size_t(p.height), false));
+    std::vector<std::vector<bool>> taken(size_t(p.width),
+                                         std::vector<bool>(size_t(p.height), false));
     std::vector<Candidate> placed;
     std::vector<std::vector<int>> graph;  // car -> cars in its way (to its stop, for the vehicle)
     const bool hasDouble = p.doubleColumns + p.doubleRows > 0;
@@ -405,23 +416,29 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         // where it is parked.
         if (emergency) r = p.turns * rng.Unit();
         if (dozer) r = 1;  // straight on, carrying its hurdles off the board
-        if (r < p.turns) c.route = rng.Below(2) ? RouteKind::Left : RouteKind::Right;
-        else if (r < p.turns + uturns) c.route = rng.Below(2) ? RouteKind::UTurnLeft : RouteKind::UTurnRight;
-        else c.route = RouteKind::Straight;
+        if (r < p.turns)
+            c.route = rng.Below(2) ? RouteKind::Left : RouteKind::Right;
+        else if (r < p.turns + uturns)
+            c.route = rng.Below(2) ? RouteKind::UTurnLeft : RouteKind::UTurnRight;
+        else
+            c.route = RouteKind::Straight;
         for (const Cell& cell : Covered(c)) {
-            if (!f.OnBoard(cell) || !f.IsRoad(cell) || taken[size_t(cell.x)][size_t(cell.y)]) return false;
+            if (!f.OnBoard(cell) || !f.IsRoad(cell) || taken[size_t(cell.x)][size_t(cell.y)])
+                return false;
         }
         // A car stands along its road, not across it.
         Cell back = Step(c.cell, Reverse(c.heading));
         Cell front = Step(c.cell, c.heading, c.length);
-        if (!(f.IsRoad(front) || !f.OnBoard(front)) || !(f.IsRoad(back) || !f.OnBoard(back))) return false;
+        if (!(f.IsRoad(front) || !f.OnBoard(front)) || !(f.IsRoad(back) || !f.OnBoard(back)))
+            return false;
         std::string reason;
         if (!PlanRoute(f, c, out.route, reason)) {
             if (c.route == RouteKind::Straight) return false;
             // The first side road may be a dead end (the other lane of a double road): try the
             // junctions further ahead.
             bool ok = false;
-            for (Cell t = Step(c.cell, c.heading, c.length); f.OnBoard(t) && !ok; t = Step(t, c.heading)) {
+            for (Cell t = Step(c.cell, c.heading, c.length); f.OnBoard(t) && !ok;
+                 t = Step(t, c.heading)) {
                 c.turnAt = t;
                 ok = PlanRoute(f, c, out.route, reason);
             }
@@ -453,7 +470,9 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
                 const Candidate& o = placed[j];
                 if (Meets(f, cand.car, cand.route, o.car, o.route)) s.out.push_back(int(j));
                 bool oFull = Meets(f, o.car, o.route, cand.car, cand.route);
-                bool oStop = int(j) == emergencyIndex ? Meets(f, o.car, o.stopRoute, cand.car, cand.route) : oFull;
+                bool oStop = int(j) == emergencyIndex
+                                 ? Meets(f, o.car, o.stopRoute, cand.car, cand.route)
+                                 : oFull;
                 // A car beyond the vehicle's stop would sit in its list but never be reached.
                 if (oFull != oStop) reject = true;
                 if (oFull) s.in.push_back(int(j));
@@ -485,7 +504,9 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
     // --- Hazards, placed on the finished jam ---
     auto isTaken = [&](Cell c) { return f.OnBoard(c) && taken[size_t(c.x)][size_t(c.y)]; };
     std::set<std::pair<int, int>> hazardCells;
-    auto freeCell = [&](Cell c) { return f.IsRoad(c) && !isTaken(c) && !hazardCells.count({c.x, c.y}); };
+    auto freeCell = [&](Cell c) {
+        return f.IsRoad(c) && !isTaken(c) && !hazardCells.count({c.x, c.y});
+    };
     auto crossers = [&](Vec3 at, float reach, int except) {
         std::vector<int> out;
         for (size_t i = 0; i < placed.size(); ++i)
@@ -503,17 +524,21 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         for (Cell c = Step(d.cell, d.heading, 1); f.OnBoard(c); c = Step(c, d.heading))
             if (freeCell(c)) ahead.push_back(c);
         int number = 0;
-        for (size_t tries = 0; tries < ahead.size() * 2 && number < p.hurdles && !ahead.empty(); ++tries) {
+        for (size_t tries = 0; tries < ahead.size() * 2 && number < p.hurdles && !ahead.empty();
+             ++tries) {
             Cell c = pick(ahead);
             if (hazardCells.count({c.x, c.y})) continue;
             std::vector<int> held;
             for (size_t i = 0; i < placed.size(); ++i)
-                if (int(i) != dozerIndex && DriveMeetsHurdle(f, placed[i].car, placed[i].route, c, d.heading))
+                if (int(i) != dozerIndex &&
+                    DriveMeetsHurdle(f, placed[i].car, placed[i].route, c, d.heading))
                     held.push_back(int(i));
-            if (held.empty() || std::find(held.begin(), held.end(), emergencyIndex) != held.end()) continue;
+            if (held.empty() || std::find(held.begin(), held.end(), emergencyIndex) != held.end())
+                continue;
             std::vector<std::vector<int>> g = graph;
             for (int i : held)
-                if (std::find(g[size_t(i)].begin(), g[size_t(i)].end(), dozerIndex) == g[size_t(i)].end())
+                if (std::find(g[size_t(i)].begin(), g[size_t(i)].end(), dozerIndex) ==
+                    g[size_t(i)].end())
                     g[size_t(i)].push_back(dozerIndex);
             if (!Acyclic(g)) continue;
             std::vector<int> dd = BlockingDepths(g);
@@ -522,7 +547,8 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
             hazardCells.insert({c.x, c.y});
             json marks = json::array({false, false, false});
             marks[size_t(number)] = true;
-            f.hazards.hurdles.push_back({{"cell", {c.x, c.y}}, {"heading", HeadingName(d.heading)}, {"hurdles", marks}});
+            f.hazards.hurdles.push_back(
+                {{"cell", {c.x, c.y}}, {"heading", HeadingName(d.heading)}, {"hurdles", marks}});
             ++number;
         }
         if (number == 0) return false;
@@ -532,7 +558,8 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         const Candidate& v = placed[size_t(emergencyIndex)];
         const Vec3 stop = v.route.waypoints[v.route.waypoints.size() - 2];
         std::vector<Cell> way;
-        for (Cell c = Step(v.car.cell, v.car.heading, v.car.length); f.OnBoard(c); c = Step(c, v.car.heading)) {
+        for (Cell c = Step(v.car.cell, v.car.heading, v.car.length); f.OnBoard(c);
+             c = Step(c, v.car.heading)) {
             if (freeCell(c)) way.push_back(c);
             if (Vec3::Distance(CellCenter(f, c), stop) < 0.01f) break;
         }
@@ -543,8 +570,10 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
             Heading side = TurnLeft(v.car.heading);
             if (f.IsRoad(Step(c, side)) || !f.OnBoard(Step(c, side))) side = Reverse(side);
             hazardCells.insert({c.x, c.y});
-            f.hazards.patients.push_back({{"kind", v.car.kind == CarKind::FireTruck ? "burning" : "patient"},
-                                          {"cell", {c.x, c.y}}, {"side", HeadingName(side)}});
+            f.hazards.patients.push_back(
+                {{"kind", v.car.kind == CarKind::FireTruck ? "burning" : "patient"},
+                 {"cell", {c.x, c.y}},
+                 {"side", HeadingName(side)}});
         }
     }
     // Traffic lights at junctions the routes run into.
@@ -553,20 +582,25 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         Heading h = Heading(rng.Below(4));
         Cell before = Step(c, Reverse(h));
         const bool junction = f.IsRoad(Step(c, TurnLeft(h))) || f.IsRoad(Step(c, TurnRight(h)));
-        if (!freeCell(c) || !f.IsRoad(before) || !junction || hazardCells.count({before.x, before.y})) continue;
+        if (!freeCell(c) || !f.IsRoad(before) || !junction ||
+            hazardCells.count({before.x, before.y}))
+            continue;
         const Vec3 edge = (CellCenter(f, c) + CellCenter(f, before)) * 0.5f;
         if (crossers(edge, 0.3f, -1).empty()) continue;
         hazardCells.insert({c.x, c.y});
-        f.hazards.lights.push_back({{"cell", {c.x, c.y}}, {"heading", HeadingName(h)}, {"greenTimer", 1}});
+        f.hazards.lights.push_back(
+            {{"cell", {c.x, c.y}}, {"heading", HeadingName(h)}, {"greenTimer", 1}});
         ++n;
     }
     // Pedestrians crossing a single road between the verges, where routes run.
     for (int n = 0, tries = 0; n < p.pedestrians && tries < 300; ++tries) {
         Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
-        const bool northSouth = !f.IsRoad(Step(c, Heading::East)) && !f.IsRoad(Step(c, Heading::West)) &&
-                                f.OnBoard(Step(c, Heading::East)) && f.OnBoard(Step(c, Heading::West));
-        const bool eastWest = !f.IsRoad(Step(c, Heading::North)) && !f.IsRoad(Step(c, Heading::South)) &&
-                              f.OnBoard(Step(c, Heading::North)) && f.OnBoard(Step(c, Heading::South));
+        const bool northSouth =
+            !f.IsRoad(Step(c, Heading::East)) && !f.IsRoad(Step(c, Heading::West)) &&
+            f.OnBoard(Step(c, Heading::East)) && f.OnBoard(Step(c, Heading::West));
+        const bool eastWest =
+            !f.IsRoad(Step(c, Heading::North)) && !f.IsRoad(Step(c, Heading::South)) &&
+            f.OnBoard(Step(c, Heading::North)) && f.OnBoard(Step(c, Heading::South));
         if (!freeCell(c) || (!northSouth && !eastWest)) continue;
         if (crossers(CellCenter(f, c), 0.45f, -1).empty()) continue;
         Cell a = northSouth ? Step(c, Heading::West) : Step(c, Heading::South);
@@ -599,8 +633,17 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         CarSpec c = placed[i].car;
         ++n;
         char id[24];
-        if (IsEmergency(c.kind)) std::snprintf(id, sizeof id, "%s", c.kind == CarKind::Taxi ? "taxi" : c.kind == CarKind::FireTruck ? "firetruck" : "ambulance");
-        else std::snprintf(id, sizeof id, "%s%02d", c.kind == CarKind::Truck ? "truck" : c.kind == CarKind::Bulldozer ? "dozer" : "car", n);
+        if (IsEmergency(c.kind))
+            std::snprintf(id, sizeof id, "%s",
+                          c.kind == CarKind::Taxi        ? "taxi"
+                          : c.kind == CarKind::FireTruck ? "firetruck"
+                                                         : "ambulance");
+        else
+            std::snprintf(id, sizeof id, "%s%02d",
+                          c.kind == CarKind::Truck       ? "truck"
+                          : c.kind == CarKind::Bulldozer ? "dozer"
+                                                         : "car",
+                          n);
         c.id = id;
         f.cars.push_back(c);
     }
@@ -627,7 +670,8 @@ std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& 
         // Through the game's own loader and the solver: what the game plays is what we checked.
         f.moves = 1;
         f.movesForSpecialVehicle = 1;
-        json gen = {{"tool", "offramp-levels generate"}, {"seed", seed}, {"profile", ProfileToJson(p)}};
+        json gen = {
+            {"tool", "offramp-levels generate"}, {"seed", seed}, {"profile", ProfileToJson(p)}};
         LevelLoadResult loaded = PlanLevel(WriteLevelJson(f, gen), "generated");
         if (!loaded.level) {
             error = "generated board was refused by the loader: " + loaded.problems.front().Text();

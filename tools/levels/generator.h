@@ -9,33 +9,32 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/level/level_file.h"
 
 namespace offramp::tools {
 
 struct Profile {
-    std::string name;           // "table-23", or a designer's own
-    int width = 7, height = 9;  // board size in cells
-    int columns = 1, rows = 1;  // single-lane strips north-south and east-west
+    std::string name;                       // "table-23", or a designer's own
+    int width = 7, height = 9;              // board size in cells
+    int columns = 1, rows = 1;              // single-lane strips north-south and east-west
     int doubleColumns = 0, doubleRows = 0;  // two-lane strips
     int cars = 6;
-    int targetDepth = 2;   // blocking depth the generator aims for
-    int slack = 3;         // moves allowed beyond the minimum
-    double trucks = 0;     // share of two-cell trucks
-    double turns = 0.3;    // share of left and right routes
-    double uturns = 0;     // share of U-turns (needs a double road)
-    std::string emergency; // "", "ambulance", "taxi" or "fire truck"
-    int siren = 0;         // 1 = the siren plays while the vehicle waits
-    int introduction = 0;  // LevelInfo.specialCarLevel: 1 ambulance, 2 taxi, 3 fire truck
-    int pedestrians = 0;   // pedestrians crossing roads that routes use
-    int lights = 0;        // traffic lights with a stop line on a route
-    int hurdles = 0;       // hurdles on a bulldozer's route (the board gets the bulldozer)
-    int coins = 0;         // coin volumes on cells that routes run through
+    int targetDepth = 2;    // blocking depth the generator aims for
+    int slack = 3;          // moves allowed beyond the minimum
+    double trucks = 0;      // share of two-cell trucks
+    double turns = 0.3;     // share of left and right routes
+    double uturns = 0;      // share of U-turns (needs a double road)
+    std::string emergency;  // "", "ambulance", "taxi" or "fire truck"
+    int siren = 0;          // 1 = the siren plays while the vehicle waits
+    int introduction = 0;   // LevelInfo.specialCarLevel: 1 ambulance, 2 taxi, 3 fire truck
+    int pedestrians = 0;    // pedestrians crossing roads that routes use
+    int lights = 0;         // traffic lights with a stop line on a route
+    int hurdles = 0;        // hurdles on a bulldozer's route (the board gets the bulldozer)
+    int coins = 0;          // coin volumes on cells that routes run through
 };
 
 // The profile as JSON (as recorded in a level file) and back; false with the reason on a bad
@@ -48,10 +47,10 @@ Profile TableProfile(int index);
 
 struct Generated {
     game::level::LevelFile level;
-    std::string json;       // the file as written, "generator" record included
+    std::string json;  // the file as written, "generator" record included
     int minimumMoves = 0;
     int blockingDepth = 0;
-    int attempts = 0;       // boards tried before one met the profile
+    int attempts = 0;  // boards tried before one met the profile
 };
 
 // Makes a board. Fails (nullopt, with the reason) when no board meeting the profile is found

@@ -21,9 +21,9 @@ using namespace game::level;
 namespace {
 
 // The introduction and power-up pop-ups that hold the board until their OK is pressed.
-const char* const kPopUps[] = {"pedestrainHnt", "signalHnt",      "doubleRoad",
-                               "emergencyPopUp", "taxiPopUp",     "ambulancePopUp",
-                               "fireTruckPopUp", "flyingPopUp",   "hintPopUp"};
+const char* const kPopUps[] = {"pedestrainHnt",  "signalHnt",   "doubleRoad",
+                               "emergencyPopUp", "taxiPopUp",   "ambulancePopUp",
+                               "fireTruckPopUp", "flyingPopUp", "hintPopUp"};
 
 }  // namespace
 
@@ -82,7 +82,8 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
         Heading h = Heading::North;
         for (Heading x : {Heading::North, Heading::East, Heading::South, Heading::West})
             if (l["heading"] == HeadingName(x)) h = x;
-        const Vec3 edge = (CellCenter(level.file, c) + CellCenter(level.file, Step(c, Reverse(h)))) * 0.5f;
+        const Vec3 edge =
+            (CellCenter(level.file, c) + CellCenter(level.file, Step(c, Reverse(h)))) * 0.5f;
         for (size_t i = 0; i < level.file.cars.size(); ++i)
             if (RoutePasses(level.routes[i], edge, 0.45f)) lightsOnRoute[i].push_back(int(k));
     }
@@ -116,7 +117,8 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
                     PlannedRoute leg;
                     leg.waypoints = {wp[a], wp[a + 1]};
                     const Vec3 s0 = w.stops[b], s1 = w.stops[(b + 1) % w.stops.size()];
-                    for (int t = 0; t <= 8 && !near; ++t) near = RoutePasses(leg, s0 + (s1 - s0) * (float(t) / 8), 0.75f);
+                    for (int t = 0; t <= 8 && !near; ++t)
+                        near = RoutePasses(leg, s0 + (s1 - s0) * (float(t) / 8), 0.75f);
                 }
                 if (!near) along += Vec3::Distance(wp[a], wp[a + 1]);
             }
@@ -130,7 +132,9 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
         int n = 0;
         for (const Ref<GameObject>& c : cars)
             if (c)
-                if (auto* wm = c->GetComponent<WaypointManager>(); wm && (wm->isMoving || wm->isReturning)) ++n;
+                if (auto* wm = c->GetComponent<WaypointManager>();
+                    wm && (wm->isMoving || wm->isReturning))
+                    ++n;
         return n;
     };
     auto trackWalkers = [&] {
@@ -138,16 +142,21 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             bool still = false;
             if (w.object)
                 for (const Vec3& stop : w.stops)
-                    still = still || Vec3::Distance(w.object->transform()->position(), stop) < 0.02f;
-            if (!still) w.stillSince = -1;
-            else if (w.stillSince < 0) w.stillSince = r.frames;
+                    still =
+                        still || Vec3::Distance(w.object->transform()->position(), stop) < 0.02f;
+            if (!still)
+                w.stillSince = -1;
+            else if (w.stillSince < 0)
+                w.stillSince = r.frames;
         }
     };
     auto trackLights = [&] {
         for (size_t k = 0; k < greenLamps.size(); ++k) {
             const bool green = greenLamps[k] && greenLamps[k]->activeInHierarchy();
-            if (!green) greenSince[k] = -1;
-            else if (greenSince[k] < 0) greenSince[k] = r.frames;
+            if (!green)
+                greenSince[k] = -1;
+            else if (greenSince[k] < 0)
+                greenSince[k] = r.frames;
         }
     };
     runner.frame = [&](double d) {
@@ -226,10 +235,10 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             shown(lm->levelLooseCanvas) || shown(lm->MovesLooseCanvas)) {
             r.failed = true;
             r.failedStep = lastTapped;
-            r.detail = lm->isLevelFailed ? "the level failed for moves"
+            r.detail = lm->isLevelFailed             ? "the level failed for moves"
                        : shown(lm->PedestrainCanvas) ? "a car ran down a pedestrian"
-                       : shown(lm->SignalCanvas) ? "a car ran a red light"
-                                                 : "the level failed";
+                       : shown(lm->SignalCanvas)     ? "a car ran a red light"
+                                                     : "the level failed";
             return true;
         }
         return false;
@@ -268,15 +277,18 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
                 if (int(j) == i || !cars[j] || !cars[j]->activeSelf()) continue;
                 auto* o = cars[j]->GetComponent<WaypointManager>();
                 const bool drivingNow = o && (o->isMoving || o->isReturning);
-                if (drivingNow && (dozer || level.file.cars[j].kind == CarKind::Bulldozer)) return false;
+                if (drivingNow && (dozer || level.file.cars[j].kind == CarKind::Bulldozer))
+                    return false;
             }
             for (int k : walkersOnRoute[size_t(i)]) {
                 const Walker& w = walkers[size_t(k)];
-                if (w.object && (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
+                if (w.object &&
+                    (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
                     return false;
             }
             for (int k : lightsOnRoute[size_t(i)])
-                if (greenSince[size_t(k)] < 0 || double(r.frames - greenSince[size_t(k)]) * options.dt > 1.0)
+                if (greenSince[size_t(k)] < 0 ||
+                    double(r.frames - greenSince[size_t(k)]) * options.dt > 1.0)
                     return false;
             return !gm->noCarMove && !(gm->isCarMoving && !wm->carsList.empty());
         };
@@ -291,9 +303,11 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
                     if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) {
                         still += " " + level.file.cars[size_t(j)].id;
                         auto* o = cars[size_t(j)]->GetComponent<WaypointManager>();
-                        const bool tapped = std::find(tappedCars.begin(), tappedCars.end(), j) != tappedCars.end();
+                        const bool tapped =
+                            std::find(tappedCars.begin(), tappedCars.end(), j) != tappedCars.end();
                         if (tapped && o) {
-                            const bool home = Vec3::Distance(o->transform()->position(), o->initialPosition) < 0.01f;
+                            const bool home = Vec3::Distance(o->transform()->position(),
+                                                             o->initialPosition) < 0.01f;
                             still += o->isMoving || o->isReturning ? " (tapped, still driving)"
                                      : home ? " (tapped, but it crashed and drove back)"
                                             : " (tapped, but it stopped on the way)";
@@ -301,7 +315,8 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
                     }
                 r.detail = "car '" + id + "' was not free to go within " +
                            std::to_string(int(options.stepTimeout)) + " s" +
-                           (still.empty() ? std::string(" (taps stayed blocked)") : "; still in its way:" + still);
+                           (still.empty() ? std::string(" (taps stayed blocked)")
+                                          : "; still in its way:" + still);
                 return r;
             }
             runner.frame(options.dt);
@@ -329,7 +344,8 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
         if (!started) {
             r.failed = true;
             r.failedStep = int(k);
-            r.detail = "taps on car '" + id + "' never reached it (something stands in front of "
+            r.detail = "taps on car '" + id +
+                       "' never reached it (something stands in front of "
                        "it from the camera, or taps are blocked)";
             return r;
         }

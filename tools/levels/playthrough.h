@@ -18,13 +18,13 @@
 namespace offramp {
 class AppHost;
 class Scene;
-}
+}  // namespace offramp
 
 namespace offramp::tools {
 
 struct PlayStep {
-    int car = 0;              // index into the level's cars
-    double waitBefore = 0;    // scaled seconds to wait once the car is free, before the tap
+    int car = 0;            // index into the level's cars
+    double waitBefore = 0;  // scaled seconds to wait once the car is free, before the tap
 };
 
 struct PlayOptions {
@@ -43,12 +43,12 @@ struct PlayOptions {
 };
 
 struct PlayResult {
-    bool passed = false;     // the level-complete screen opened
-    bool failed = false;     // a failure was declared (moves, pedestrian, signal)
-    int failedStep = -1;     // the step after whose tap the failure came, -1 before any tap
-    std::string detail;      // what went wrong, for messages
-    long frames = 0;         // frames simulated, from the scene load to the outcome
-    int movesLeft = 0;       // the level's moves left after the last tap
+    bool passed = false;  // the level-complete screen opened
+    bool failed = false;  // a failure was declared (moves, pedestrian, signal)
+    int failedStep = -1;  // the step after whose tap the failure came, -1 before any tap
+    std::string detail;   // what went wrong, for messages
+    long frames = 0;      // frames simulated, from the scene load to the outcome
+    int movesLeft = 0;    // the level's moves left after the last tap
     int specialMovesLeft = 0;
     std::vector<double> waits;  // the waits the steps were played with
 };

@@ -20,11 +20,16 @@ struct Rgb {
 // The game's body colours of the route kinds (level_builder.cpp), so the preview reads the same.
 Rgb RouteRgb(RouteKind k) {
     switch (k) {
-        case RouteKind::Straight: return {56, 128, 237};
-        case RouteKind::Left: return {51, 191, 89};
-        case RouteKind::Right: return {250, 153, 31};
-        case RouteKind::UTurnLeft: return {153, 77, 217};
-        case RouteKind::UTurnRight: return {230, 56, 64};
+        case RouteKind::Straight:
+            return {56, 128, 237};
+        case RouteKind::Left:
+            return {51, 191, 89};
+        case RouteKind::Right:
+            return {250, 153, 31};
+        case RouteKind::UTurnLeft:
+            return {153, 77, 217};
+        case RouteKind::UTurnRight:
+            return {230, 56, 64};
     }
     return {255, 255, 255};
 }
@@ -32,12 +37,18 @@ Rgb RouteRgb(RouteKind k) {
 struct P {
     float x, y;
 };
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator*(P a, float s) { return {a.x * s, a.y * s}; }
+P operator+(P a, P b) {
+    return {a.x + b.x, a.y + b.y};
+}
+P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+P operator*(P a, float s) {
+    return {a.x * s, a.y * s};
+}
 
 class Canvas {
-public:
+   public:
     Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w * h * 3), 0) {}
     int width() const { return w_; }
     int height() const { return h_; }
@@ -53,7 +64,8 @@ public:
     void Circle(P m, float r, Rgb c) {
         for (int y = int(m.y - r); y <= int(m.y + r); ++y)
             for (int x = int(m.x - r); x <= int(m.x + r); ++x)
-                if ((x + 0.5f - m.x) * (x + 0.5f - m.x) + (y + 0.5f - m.y) * (y + 0.5f - m.y) <= r * r)
+                if ((x + 0.5f - m.x) * (x + 0.5f - m.x) + (y + 0.5f - m.y) * (y + 0.5f - m.y) <=
+                    r * r)
                     Put(x, y, c);
     }
     // A segment `width` pixels thick.
@@ -62,7 +74,8 @@ public:
         const P d = b - a;
         const float len2 = std::max(d.x * d.x + d.y * d.y, 1e-6f);
         for (int y = int(std::min(a.y, b.y) - h - 1); y <= int(std::max(a.y, b.y) + h + 1); ++y)
-            for (int x = int(std::min(a.x, b.x) - h - 1); x <= int(std::max(a.x, b.x) + h + 1); ++x) {
+            for (int x = int(std::min(a.x, b.x) - h - 1); x <= int(std::max(a.x, b.x) + h + 1);
+                 ++x) {
                 P p{x + 0.5f, y + 0.5f};
                 float t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0f, 1.0f);
                 P q = a + d * t;
@@ -70,13 +83,16 @@ public:
             }
     }
     void Triangle(P a, P b, P c, Rgb col) {
-        auto edge = [](P p, P q, P r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+        auto edge = [](P p, P q, P r) {
+            return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        };
         float area = edge(a, b, c);
         if (std::fabs(area) < 1e-6f) return;
         for (int y = int(std::min({a.y, b.y, c.y})); y <= int(std::max({a.y, b.y, c.y})); ++y)
             for (int x = int(std::min({a.x, b.x, c.x})); x <= int(std::max({a.x, b.x, c.x})); ++x) {
                 P p{x + 0.5f, y + 0.5f};
-                float w0 = edge(b, c, p) / area, w1 = edge(c, a, p) / area, w2 = edge(a, b, p) / area;
+                float w0 = edge(b, c, p) / area, w1 = edge(c, a, p) / area,
+                      w2 = edge(a, b, p) / area;
                 if (w0 >= 0 && w1 >= 0 && w2 >= 0) Put(x, y, col);
             }
     }
@@ -87,7 +103,7 @@ public:
     }
     const unsigned char* data() const { return px_.data(); }
 
-private:
+   private:
     int w_, h_;
     std::vector<unsigned char> px_;
 };
@@ -96,17 +112,22 @@ constexpr int kMargin = 2;  // cells of run-out around the board
 
 P HeadingDir(Heading h) {
     switch (h) {
-        case Heading::North: return {0, -1};
-        case Heading::East: return {1, 0};
-        case Heading::South: return {0, 1};
-        case Heading::West: return {-1, 0};
+        case Heading::North:
+            return {0, -1};
+        case Heading::East:
+            return {1, 0};
+        case Heading::South:
+            return {0, 1};
+        case Heading::West:
+            return {-1, 0};
     }
     return {0, -1};
 }
 
 // Pixel centre of a cell (which may lie off the board).
 P CellPx(const LevelFile& f, Cell c, int s) {
-    return {(float(c.x + kMargin) + 0.5f) * float(s), (float(f.height - 1 - c.y + kMargin) + 0.5f) * float(s)};
+    return {(float(c.x + kMargin) + 0.5f) * float(s),
+            (float(f.height - 1 - c.y + kMargin) + 0.5f) * float(s)};
 }
 
 // The roof arrow in the car's frame: `fw` forward, `rt` right, `len` its length in pixels.
@@ -147,7 +168,8 @@ void Arrow(Canvas& cv, P m, P fw, P rt, float len, RouteKind k, Rgb col) {
 bool HazardCell(const nlohmann::json& h, Cell& c) {
     if (!h.is_object() || !h.contains("cell")) return false;
     const auto& v = h["cell"];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) return false;
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+        return false;
     c = {v[0].get<int>(), v[1].get<int>()};
     return true;
 }
@@ -195,8 +217,10 @@ bool WritePreview(const PlannedLevel& level, const std::string& path, int s, std
         cv.Quad(corner(halfLen, -halfWid), corner(halfLen, halfWid), corner(-halfLen, halfWid),
                 corner(-halfLen, -halfWid), RouteRgb(c.route));
         // Windscreen at the front, so the heading reads even without the arrow.
-        cv.Quad(corner(halfLen - s * 0.08f, -halfWid * 0.7f), corner(halfLen - s * 0.08f, halfWid * 0.7f),
-                corner(halfLen - s * 0.2f, halfWid * 0.7f), corner(halfLen - s * 0.2f, -halfWid * 0.7f), dark);
+        cv.Quad(corner(halfLen - s * 0.08f, -halfWid * 0.7f),
+                corner(halfLen - s * 0.08f, halfWid * 0.7f),
+                corner(halfLen - s * 0.2f, halfWid * 0.7f),
+                corner(halfLen - s * 0.2f, -halfWid * 0.7f), dark);
         if (IsEmergency(c.kind)) {
             P q = m - fw * (halfLen * 0.55f);
             cv.Line(q - fw * (s * 0.12f), q + fw * (s * 0.12f), s * 0.08f, red);

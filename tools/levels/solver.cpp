@@ -63,8 +63,8 @@ bool RoutePasses(const PlannedRoute& route, Vec3 point, float reach) {
     return false;
 }
 
-bool DriveMeetsHurdle(const LevelFile& board, const CarSpec& car, const PlannedRoute& route, Cell cell,
-                      Heading heading) {
+bool DriveMeetsHurdle(const LevelFile& board, const CarSpec& car, const PlannedRoute& route,
+                      Cell cell, Heading heading) {
     LevelFile pair = board;
     CarSpec bar;
     bar.id = "hurdle";
@@ -82,15 +82,18 @@ std::vector<std::vector<int>> RemovalGraph(const PlannedLevel& level, std::strin
     for (size_t i = 0; i < f.cars.size(); ++i)
         if (IsEmergency(f.cars[i].kind)) g[i] = ServiceStopBlockers(level, int(i));
     for (const auto& h : f.hazards.hurdles) {
-        if (!h.is_object() || !h.contains("cell") || !h["cell"].is_array() || h["cell"].size() != 2 ||
-            !h["cell"][0].is_number_integer() || !h["cell"][1].is_number_integer())
+        if (!h.is_object() || !h.contains("cell") || !h["cell"].is_array() ||
+            h["cell"].size() != 2 || !h["cell"][0].is_number_integer() ||
+            !h["cell"][1].is_number_integer())
             continue;
         const Cell cell{h["cell"][0].get<int>(), h["cell"][1].get<int>()};
         Heading heading = Heading::North;
         if (h.contains("heading"))
             for (Heading x : {Heading::North, Heading::East, Heading::South, Heading::West})
                 if (h["heading"] == HeadingName(x)) heading = x;
-        auto meets = [&](size_t i) { return DriveMeetsHurdle(f, f.cars[i], level.routes[i], cell, heading); };
+        auto meets = [&](size_t i) {
+            return DriveMeetsHurdle(f, f.cars[i], level.routes[i], cell, heading);
+        };
         int dozer = -1;
         for (size_t i = 0; i < f.cars.size() && dozer < 0; ++i)
             if (f.cars[i].kind == CarKind::Bulldozer && meets(i)) dozer = int(i);
@@ -98,9 +101,9 @@ std::vector<std::vector<int>> RemovalGraph(const PlannedLevel& level, std::strin
             if (f.cars[i].kind == CarKind::Bulldozer || !meets(i)) continue;
             if (dozer < 0) {
                 if (unclearable && unclearable->empty())
-                    *unclearable = "the hurdle at [" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
-                                   "] stands on the route of '" + f.cars[i].id +
-                                   "' and no bulldozer's route carries it away";
+                    *unclearable = "the hurdle at [" + std::to_string(cell.x) + ", " +
+                                   std::to_string(cell.y) + "] stands on the route of '" +
+                                   f.cars[i].id + "' and no bulldozer's route carries it away";
                 continue;
             }
             if (std::find(g[i].begin(), g[i].end(), dozer) == g[i].end()) g[i].push_back(dozer);
@@ -203,7 +206,8 @@ Solution Solve(const PlannedLevel& level) {
         }
         if (!progressed) break;  // cannot happen without a cycle
     }
-    if (s.emergency < 0 && f.carCount < int(s.order.size())) s.order.resize(size_t(std::max(f.carCount, 0)));
+    if (s.emergency < 0 && f.carCount < int(s.order.size()))
+        s.order.resize(size_t(std::max(f.carCount, 0)));
     s.minimumMoves = int(s.order.size());
     s.slack = f.moves - s.minimumMoves;
     s.specialSlack = s.emergency >= 0 ? f.movesForSpecialVehicle - s.minimumMoves : 0;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "game/level/hazard_builder.h"
 
@@ -28,8 +27,8 @@ std::string Ids(const LevelFile& f, const std::vector<int>& cars) {
 
 }  // namespace
 
-std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index,
-                                            const Solution& s, const std::string& rawText) {
+std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index, const Solution& s,
+                                            const std::string& rawText) {
     std::vector<LevelProblem> out;
     const LevelFile& f = level.file;
     auto problem = [&](const std::string& field, const std::string& reason) {
@@ -39,7 +38,8 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
     // Hazards the builder would leave out are the file's problems too.
     for (const LevelProblem& p : CheckHazards(level)) out.push_back(p);
     if (f.carCount != n)
-        problem("/carCount", "counts " + std::to_string(f.carCount) + " car" + (f.carCount == 1 ? "" : "s") + " but the board has " +
+        problem("/carCount", "counts " + std::to_string(f.carCount) + " car" +
+                                 (f.carCount == 1 ? "" : "s") + " but the board has " +
                                  std::to_string(n) + "; the level would be passed " +
                                  (f.carCount < n ? "with cars left on the board" : "never"));
     if (f.moves < 1) problem("/moves", "must allow at least one move");
@@ -55,16 +55,17 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
         return out;
     }
     if (f.moves < s.minimumMoves)
-        problem("/moves", "allows " + std::to_string(f.moves) + " moves but clearing the board takes " +
+        problem("/moves", "allows " + std::to_string(f.moves) +
+                              " moves but clearing the board takes " +
                               std::to_string(s.minimumMoves));
     if (s.emergency >= 0) {
         const CarSpec& v = f.cars[size_t(s.emergency)];
         const std::string field = "/cars/" + std::to_string(s.emergency);
         if (f.movesForSpecialVehicle < s.minimumMoves)
-            problem("/movesForSpecialVehicle",
-                    "gives the " + std::string(CarKindName(v.kind)) + " " +
-                        std::to_string(f.movesForSpecialVehicle) + " moves but its way takes " +
-                        std::to_string(s.minimumMoves));
+            problem("/movesForSpecialVehicle", "gives the " + std::string(CarKindName(v.kind)) +
+                                                   " " + std::to_string(f.movesForSpecialVehicle) +
+                                                   " moves but its way takes " +
+                                                   std::to_string(s.minimumMoves));
         if (v.route == RouteKind::Straight)
             problem(field + "/route", "emergency vehicle '" + v.id +
                                           "' on a straight route stops where it is parked and "
@@ -87,10 +88,11 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
     if (f.introduction != 0) {
         static const CarKind kIntro[] = {CarKind::Ambulance, CarKind::Taxi, CarKind::FireTruck};
         CarKind want = kIntro[f.introduction - 1];
-        bool has = std::any_of(f.cars.begin(), f.cars.end(), [&](const CarSpec& c) { return c.kind == want; });
+        bool has = std::any_of(f.cars.begin(), f.cars.end(),
+                               [&](const CarSpec& c) { return c.kind == want; });
         if (!has)
-            problem("/introduction", "introduces the " + std::string(CarKindName(want)) +
-                                         " but the board has none");
+            problem("/introduction",
+                    "introduces the " + std::string(CarKindName(want)) + " but the board has none");
     }
     if (index == 0) {
         // The tutorial opens one car at a time, in the order of the file.
@@ -99,7 +101,8 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
                 if (j > i)
                     problem("/cars/" + std::to_string(i),
                             "tutorial car '" + f.cars[size_t(i)].id + "' is opened before '" +
-                                f.cars[size_t(j)].id + "', which stands in its way; the tutorial "
+                                f.cars[size_t(j)].id +
+                                "', which stands in its way; the tutorial "
                                 "opens cars in file order");
     }
     json raw = json::parse(rawText, nullptr, false);
@@ -108,7 +111,8 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
         if (!g.contains("seed") || !g["seed"].is_number_unsigned())
             problem("/generator/seed", "must be the whole number the board was generated from");
         if (!g.contains("profile") || !g["profile"].is_object())
-            problem("/generator/profile", "must be the difficulty profile the board was generated from");
+            problem("/generator/profile",
+                    "must be the difficulty profile the board was generated from");
     }
     return out;
 }
@@ -125,13 +129,15 @@ CheckedLevel CheckLevelFile(const std::string& path, int index) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    for (auto& p : CheckPlannedLevel(*c.level, index, c.solution, text.str())) c.problems.push_back(p);
+    for (auto& p : CheckPlannedLevel(*c.level, index, c.solution, text.str()))
+        c.problems.push_back(p);
     return c;
 }
 
 std::vector<LevelProblem> CheckedTable::AllProblems() const {
     std::vector<LevelProblem> all = problems;
-    for (const CheckedLevel& l : levels) all.insert(all.end(), l.problems.begin(), l.problems.end());
+    for (const CheckedLevel& l : levels)
+        all.insert(all.end(), l.problems.begin(), l.problems.end());
     return all;
 }
 
@@ -139,7 +145,8 @@ int IndexFromFileName(const std::string& path) {
     std::string name = fs::path(path).filename().string();
     size_t digits = 0;
     while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-    if (digits == 0 || digits > 4 || (digits < name.size() && name[digits] != '_' && name[digits] != '.'))
+    if (digits == 0 || digits > 4 ||
+        (digits < name.size() && name[digits] != '_' && name[digits] != '.'))
         return -1;
     return std::stoi(name.substr(0, digits));
 }
@@ -153,7 +160,8 @@ CheckedTable CheckTable(const std::string& dir, bool requireFullTable) {
         return t;
     }
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path().string());
+        if (it->path().extension() == ".json" && it->is_regular_file(ec))
+            files.push_back(it->path().string());
     if (ec) {
         t.problems.push_back({dir, "", "level folder cannot be read: " + ec.message()});
         return t;
@@ -162,18 +170,21 @@ CheckedTable CheckTable(const std::string& dir, bool requireFullTable) {
     for (size_t i = 0; i < files.size(); ++i) {
         int named = IndexFromFileName(files[i]);
         if (requireFullTable && named != int(i))
-            t.problems.push_back({files[i], "", named < 0
-                ? "file name must start with its table index (" + std::to_string(i) + "_name.json)"
-                : "file name gives index " + std::to_string(named) + " but the file is entry " +
-                      std::to_string(i) + " of the table (a gap or a duplicate index before it)"});
+            t.problems.push_back(
+                {files[i], "",
+                 named < 0 ? "file name must start with its table index (" + std::to_string(i) +
+                                 "_name.json)"
+                           : "file name gives index " + std::to_string(named) +
+                                 " but the file is entry " + std::to_string(i) +
+                                 " of the table (a gap or a duplicate index before it)"});
         t.levels.push_back(CheckLevelFile(files[i], int(i)));
     }
     if (files.empty()) t.problems.push_back({dir, "", "holds no level file (*.json)"});
     if (requireFullTable && int(files.size()) < kMinimumTableSize)
-        t.problems.push_back({dir, "", "holds " + std::to_string(files.size()) +
-                                           " levels; the table needs at least " +
-                                           std::to_string(kMinimumTableSize) +
-                                           " (the game plays indices 0 to 49 in order)"});
+        t.problems.push_back(
+            {dir, "",
+             "holds " + std::to_string(files.size()) + " levels; the table needs at least " +
+                 std::to_string(kMinimumTableSize) + " (the game plays indices 0 to 49 in order)"});
     return t;
 }
 

@@ -9,7 +9,9 @@
 namespace offramp::sdl {
 
 namespace {
-uint64_t KeyOf(const AudioSource& s) { return (uint64_t(s.id().index) << 32) | s.id().generation; }
+uint64_t KeyOf(const AudioSource& s) {
+    return (uint64_t(s.id().index) << 32) | s.id().generation;
+}
 constexpr size_t kShotVoices = 16;
 }  // namespace
 
@@ -52,7 +54,8 @@ unsigned OpenALDevice::BufferFor(const AudioClip& clip) {
         pcm[i] = int16_t(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f);
     ALuint b = 0;
     alGenBuffers(1, &b);
-    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), clip.sampleRate);
+    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)),
+                 clip.sampleRate);
     buffers_[key] = b;
     return b;
 }

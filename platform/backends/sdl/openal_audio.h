@@ -14,7 +14,7 @@
 namespace offramp::sdl {
 
 class OpenALDevice : public AudioDevice {
-public:
+   public:
     OpenALDevice() = default;
     ~OpenALDevice() override;
     OpenALDevice(const OpenALDevice&) = delete;
@@ -31,7 +31,7 @@ public:
     void PlayOneShot(const AudioSource& source, const AudioClip& clip) override;
     void Update() override;
 
-private:
+   private:
     struct Voice {
         Ref<AudioSource> source;
         unsigned al = 0;

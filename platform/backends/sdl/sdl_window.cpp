@@ -11,7 +11,9 @@
 
 namespace offramp::sdl {
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 bool Window::Open(const Options& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -28,7 +30,8 @@ bool Window::Open(const Options& o, std::string& error) {
     struct Attempt {
         int profile, major, minor;
         bool es;
-    } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0, true}, {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1, false}};
+    } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0, true},
+                    {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1, false}};
     std::string failures;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -37,7 +40,8 @@ bool Window::Open(const Options& o, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.width, o.height, flags);
         if (!window_) {
             failures += std::string(" window: ") + SDL_GetError() + ";";
             continue;
@@ -57,7 +61,8 @@ bool Window::Open(const Options& o, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1);
-    auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
+    auto getString =
+        reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
     if (getString) {
         const unsigned char* v = getString(0x1F02);  // GL_VERSION
         const unsigned char* r = getString(0x1F01);  // GL_RENDERER
@@ -76,7 +81,9 @@ void Window::Close() {
     window_ = nullptr;
 }
 
-void* Window::GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* Window::GetProc(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 render::FrameTarget Window::target() const {
     int w = 1, h = 1;
@@ -103,26 +110,36 @@ bool Window::PumpEvents() {
     bool wantText = UIInput::Focused() != nullptr;
     if (wantText != textInput_) {
         textInput_ = wantText;
-        if (wantText) SDL_StartTextInput(); else SDL_StopTextInput();
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     SDL_Event ev;
     bool running = true;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
                 pointers_.mouseDown = true;
-                pointers_.Send(PointerEvent::Kind::Down, 0, ToReference(float(ev.button.x), float(ev.button.y)), onPress);
+                pointers_.Send(PointerEvent::Kind::Down, 0,
+                               ToReference(float(ev.button.x), float(ev.button.y)), onPress);
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !pointers_.mouseDown) break;
-                pointers_.Send(PointerEvent::Kind::Move, 0, ToReference(float(ev.motion.x), float(ev.motion.y)), onPress);
+                pointers_.Send(PointerEvent::Kind::Move, 0,
+                               ToReference(float(ev.motion.x), float(ev.motion.y)), onPress);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
                 pointers_.mouseDown = false;
-                pointers_.Send(PointerEvent::Kind::Up, 0, ToReference(float(ev.button.x), float(ev.button.y)), onPress);
+                pointers_.Send(PointerEvent::Kind::Up, 0,
+                               ToReference(float(ev.button.x), float(ev.button.y)), onPress);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -132,25 +149,34 @@ bool Window::PumpEvents() {
                 Vec2 p = ToReference(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
                 int slot = pointers_.FingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
                 if (slot < 0) break;
-                if (ev.type == SDL_FINGERDOWN) pointers_.Send(PointerEvent::Kind::Down, slot, p, onPress);
-                else if (ev.type == SDL_FINGERMOTION) pointers_.Send(PointerEvent::Kind::Move, slot, p, onPress);
+                if (ev.type == SDL_FINGERDOWN)
+                    pointers_.Send(PointerEvent::Kind::Down, slot, p, onPress);
+                else if (ev.type == SDL_FINGERMOTION)
+                    pointers_.Send(PointerEvent::Kind::Move, slot, p, onPress);
                 else {
                     pointers_.Send(PointerEvent::Kind::Up, slot, p, onPress);
                     pointers_.ReleaseFinger(slot);
                 }
                 break;
             }
-            case SDL_TEXTINPUT: UIInput::TypeText(ev.text.text); break;
+            case SDL_TEXTINPUT:
+                UIInput::TypeText(ev.text.text);
+                break;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = ev.key.keysym.sym;
-                if (UIInput::Focused() && (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
-                    if (k == SDLK_BACKSPACE) UIInput::Backspace(); else UIInput::Submit();
+                if (UIInput::Focused() &&
+                    (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+                    if (k == SDLK_BACKSPACE)
+                        UIInput::Backspace();
+                    else
+                        UIInput::Submit();
                 } else if (onKey) {
                     onKey(int(k), (ev.key.keysym.mod & KMOD_SHIFT) != 0);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return running;

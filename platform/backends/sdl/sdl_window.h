@@ -21,7 +21,7 @@ typedef void* SDL_GLContext;
 namespace offramp::sdl {
 
 class Window {
-public:
+   public:
     struct Options {
         int width = 540, height = 960;
         std::string title = "Offramp";
@@ -63,8 +63,7 @@ public:
     // Keys the app handles (F1, Tab, Escape): SDL key codes.
     std::function<void(int key, bool shift)> onKey;
 
-private:
-
+   private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool es_ = false;

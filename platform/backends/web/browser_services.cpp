@@ -27,7 +27,7 @@ EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
     HEAP32[errorOut >> 2] = 0;
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        return v === null ? 0 : give(v);
+        return v == = null ? 0 : give(v);
     } catch (e) {
         HEAP32[errorOut >> 2] = give(String(e && e.name ? e.name + ': ' + e.message : e));
         return 0;
@@ -49,7 +49,7 @@ EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
 
 EM_JS(int, offramp_storage_has, (const char* key), {
     try {
-        return window.localStorage.getItem(UTF8ToString(key)) === null ? 0 : 1;
+        return window.localStorage.getItem(UTF8ToString(key)) == = null ? 0 : 1;
     } catch (e) {
         return 0;
     }
@@ -57,7 +57,7 @@ EM_JS(int, offramp_storage_has, (const char* key), {
 
 EM_JS(char*, offramp_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                    : [navigator.language || ""];
+                                                                   : [navigator.language || ""];
     var s = Array.prototype.join.call(list, ',');
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
@@ -70,10 +70,10 @@ EM_JS(void, offramp_install_audio_unlock, (), {
     // Emscripten's OpenAL keeps its contexts in AL.contexts; each has a Web Audio context that
     // starts suspended until a gesture. touchend and click count as gestures where touchstart
     // does not (iOS), so all of them try, and the listeners go once sound runs.
-    var events = ['touchstart', 'touchend', 'mousedown', 'click', 'keydown'];
+    var events = [ 'touchstart', 'touchend', 'mousedown', 'click', 'keydown' ];
     function contexts() {
         var out = [];
-        if (typeof AL !== 'undefined' && AL.contexts) {
+        if (typeof AL != = 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
                 if (c && c.audioCtx) out.push(c.audioCtx);
@@ -85,9 +85,9 @@ EM_JS(void, offramp_install_audio_unlock, (), {
         var list = contexts();
         var waiting = false;
         list.forEach(function(ac) {
-            if (ac.state === 'suspended') {
+            if (ac.state == = 'suspended') {
                 waiting = true;
-                ac.resume().catch(function() {});
+                ac.resume().catch(function(){});
             }
         });
         if (list.length && !waiting) {
@@ -119,7 +119,7 @@ EM_JS(char*, offramp_audio_state, (), {
 EM_JS(char*, offramp_query_parameter, (const char* name), {
     var params = new URLSearchParams(window.location.search);
     var v = params.get(UTF8ToString(name));
-    if (v === null) return 0;
+    if (v == = null) return 0;
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);
@@ -129,10 +129,13 @@ EM_JS(char*, offramp_query_parameter, (const char* name), {
 EM_JS(void, offramp_on_page_hidden, (), {
     // pagehide fires on a closed or replaced tab where beforeunload may not (mobile browsers);
     // visibilitychange covers the tab sent to the background.
-    function hidden() { _offramp_page_hidden(); }
-    document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'hidden') hidden();
-    });
+    function hidden() {
+        _offramp_page_hidden();
+    }
+    document.addEventListener(
+        'visibilitychange', function() {
+            if (document.visibilityState == = 'hidden') hidden();
+        });
     window.addEventListener('pagehide', hidden);
 });
 
@@ -180,8 +183,8 @@ void LocalStoragePrefStorage::KeepAside(const std::string& reason) {
         std::string aside = key_ + ".damaged-" + std::to_string(n);
         if (offramp_storage_has(aside.c_str())) continue;
         if (char* err = offramp_storage_set(aside.c_str(), bytes.c_str())) {
-            Log::Warning("Preferences: could not keep the damaged store aside as '" + aside + "' (" +
-                         Take(err) + ")");
+            Log::Warning("Preferences: could not keep the damaged store aside as '" + aside +
+                         "' (" + Take(err) + ")");
             return;
         }
         Log::Warning("Preferences: kept the damaged store aside as local storage item '" + aside +
@@ -190,7 +193,9 @@ void LocalStoragePrefStorage::KeepAside(const std::string& reason) {
     }
 }
 
-std::string BrowserLanguages() { return Take(offramp_browser_languages()); }
+std::string BrowserLanguages() {
+    return Take(offramp_browser_languages());
+}
 
 const Culture& CultureFromBrowser() {
     std::stringstream in(BrowserLanguages());
@@ -200,9 +205,13 @@ const Culture& CultureFromBrowser() {
     return Culture::Invariant();
 }
 
-void InstallAudioUnlock() { offramp_install_audio_unlock(); }
+void InstallAudioUnlock() {
+    offramp_install_audio_unlock();
+}
 
-std::string AudioState() { return Take(offramp_audio_state()); }
+std::string AudioState() {
+    return Take(offramp_audio_state());
+}
 
 void OnPageHidden(std::function<void()> flush) {
     bool first = !PageHiddenHandler();

@@ -18,7 +18,7 @@ namespace offramp::web {
 // read or write with the browser's reason; the store then keeps its changes in memory and
 // retries.
 class LocalStoragePrefStorage : public PrefStorage {
-public:
+   public:
     explicit LocalStoragePrefStorage(std::string key = "offramp-prefs");
     bool Read(std::string& bytes, std::string& error) override;
     bool Write(const std::string& bytes, std::string& error) override;
@@ -27,7 +27,7 @@ public:
     void KeepAside(const std::string& reason) override;
     std::string Describe() const override { return "local storage item '" + key_ + "'"; }
 
-private:
+   private:
     std::string key_;
 };
 

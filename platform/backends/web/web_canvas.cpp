@@ -4,10 +4,9 @@
 // through the table in GetProc rather than emscripten_webgl_get_proc_address, which would link
 // the JavaScript of every GL function. First, before gl_api.h asks for the header without them.
 #define GL_GLES_PROTOTYPES 1
-#include <GLES2/gl2.h>
-
 #include "platform/backends/web/web_canvas.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -23,7 +22,7 @@ namespace {
 // The canvas's box on the page (CSS pixels) and the device pixel ratio.
 EM_JS(void, offramp_canvas_box, (const char* selector, double* out), {
     var c = document.querySelector(UTF8ToString(selector));
-    var r = c ? c.getBoundingClientRect() : {left: 0, top: 0, width: 1, height: 1};
+    var r = c ? c.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
     HEAPF64[(out >> 3) + 0] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
@@ -33,7 +32,9 @@ EM_JS(void, offramp_canvas_box, (const char* selector, double* out), {
 
 }  // namespace
 
-Canvas::~Canvas() { Close(); }
+Canvas::~Canvas() {
+    Close();
+}
 
 bool Canvas::Open(const std::string& selector, std::string& error) {
     selector_ = selector;
@@ -50,7 +51,8 @@ bool Canvas::Open(const std::string& selector, std::string& error) {
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
     if (context_ <= 0) {
         error = "this browser offers no WebGL (emscripten_webgl_create_context returned " +
-                std::to_string(int(context_)) + "); turn on hardware acceleration or try another browser";
+                std::to_string(int(context_)) +
+                "); turn on hardware acceleration or try another browser";
         context_ = 0;
         return false;
     }
@@ -75,8 +77,10 @@ bool Canvas::Open(const std::string& selector, std::string& error) {
     emscripten_set_touchend_callback(c, this, EM_TRUE, &Canvas::OnTouch);
     emscripten_set_touchcancel_callback(c, this, EM_TRUE, &Canvas::OnTouch);
     emscripten_set_mousedown_callback(c, this, EM_TRUE, &Canvas::OnMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Canvas::OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Canvas::OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                      &Canvas::OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                    &Canvas::OnMouse);
     FollowSize();
     return true;
 }
@@ -114,15 +118,19 @@ void Canvas::FollowSize() {
     }
 }
 
-render::FrameTarget Canvas::target() const { return render::FitPortrait(bufferWidth_, bufferHeight_); }
+render::FrameTarget Canvas::target() const {
+    return render::FitPortrait(bufferWidth_, bufferHeight_);
+}
 
 Vec2 Canvas::ToReference(double cssX, double cssY) const {
     render::FrameTarget t = target();
-    // CSS pixels to drawing-buffer pixels, then into the 9:16 viewport (GL's origin is bottom left).
+    // CSS pixels to drawing-buffer pixels, then into the 9:16 viewport (GL's origin is bottom
+    // left).
     double px = cssX * double(t.drawableWidth) / cssWidth_;
     double py = cssY * double(t.drawableHeight) / cssHeight_;
     double top = double(t.drawableHeight - t.viewportY - t.viewportHeight);
-    double rx = (px - double(t.viewportX)) / double(t.viewportWidth) * double(Screen::kReferenceWidth);
+    double rx =
+        (px - double(t.viewportX)) / double(t.viewportWidth) * double(Screen::kReferenceWidth);
     double ry = (1.0 - (py - top) / double(t.viewportHeight)) * double(Screen::kReferenceHeight);
     return {float(rx), float(ry)};
 }
@@ -130,9 +138,12 @@ Vec2 Canvas::ToReference(double cssX, double cssY) const {
 Vec2 Canvas::FromReference(Vec2 r) const {
     render::FrameTarget t = target();
     double top = double(t.drawableHeight - t.viewportY - t.viewportHeight);
-    double px = double(t.viewportX) + double(r.x) / double(Screen::kReferenceWidth) * double(t.viewportWidth);
-    double py = top + (1.0 - double(r.y) / double(Screen::kReferenceHeight)) * double(t.viewportHeight);
-    return {float(px * cssWidth_ / double(t.drawableWidth)), float(py * cssHeight_ / double(t.drawableHeight))};
+    double px = double(t.viewportX) +
+                double(r.x) / double(Screen::kReferenceWidth) * double(t.viewportWidth);
+    double py =
+        top + (1.0 - double(r.y) / double(Screen::kReferenceHeight)) * double(t.viewportHeight);
+    return {float(px * cssWidth_ / double(t.drawableWidth)),
+            float(py * cssHeight_ / double(t.drawableHeight))};
 }
 
 EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -140,7 +151,8 @@ EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        Vec2 p = self->ToReference(double(t.clientX) - self->cssLeft_, double(t.clientY) - self->cssTop_);
+        Vec2 p = self->ToReference(double(t.clientX) - self->cssLeft_,
+                                   double(t.clientY) - self->cssTop_);
         bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
         int slot = self->pointers_.FingerSlot(t.identifier, down);
         if (slot < 0) continue;
@@ -149,7 +161,9 @@ EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             self->pointers_.Send(PointerEvent::Kind::Move, slot, p, self->onPress);
         } else {
-            self->pointers_.Send(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? PointerEvent::Kind::Cancel : PointerEvent::Kind::Up, slot, p, self->onPress);
+            self->pointers_.Send(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? PointerEvent::Kind::Cancel
+                                                                      : PointerEvent::Kind::Up,
+                                 slot, p, self->onPress);
             self->pointers_.ReleaseFinger(slot);
         }
     }
@@ -159,10 +173,12 @@ EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL Canvas::OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     auto* self = static_cast<Canvas*>(user);
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    Vec2 p = self->ToReference(double(e->clientX) - self->cssLeft_, double(e->clientY) - self->cssTop_);
+    Vec2 p =
+        self->ToReference(double(e->clientX) - self->cssLeft_, double(e->clientY) - self->cssTop_);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            if (self->pointers_.FingerHoldsPrimary()) return EM_TRUE;  // a finger holds the primary pointer
+            if (self->pointers_.FingerHoldsPrimary())
+                return EM_TRUE;  // a finger holds the primary pointer
             self->pointers_.mouseDown = true;
             self->pointers_.Send(PointerEvent::Kind::Down, 0, p, self->onPress);
             return EM_TRUE;
@@ -175,7 +191,8 @@ EM_BOOL Canvas::OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
             self->pointers_.mouseDown = false;
             self->pointers_.Send(PointerEvent::Kind::Up, 0, p, self->onPress);
             return EM_TRUE;
-        default: return EM_FALSE;
+        default:
+            return EM_FALSE;
     }
 }
 

@@ -21,7 +21,7 @@
 namespace offramp::web {
 
 class Canvas {
-public:
+   public:
     Canvas() = default;
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -53,7 +53,7 @@ public:
     // overlay); return true to take it.
     std::function<bool(Vec2)> onPress;
 
-private:
+   private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
 
