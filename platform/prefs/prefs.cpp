@@ -165,16 +165,18 @@ bool PrefStore::HasKey(const std::string& key) const {
 
 bool PrefStore::Save() {
     if (!dirty_) return true;
+    // Inside a batch the write waits for the batch's close, which reports its own failure.
+    if (InBatch()) return true;
     return WriteNow(false);
 }
 
 void PrefStore::FlushIfDirty() {
-    if (dirty_) WriteNow(true);
+    if (dirty_ && !InBatch()) WriteNow(true);
 }
 
 void PrefStore::Tick(double realSeconds) {
     if (std::isfinite(realSeconds) && realSeconds > 0.0) clock_ += realSeconds;
-    if (!dirty_) return;
+    if (!dirty_ || InBatch()) return;
     if (lastWriteFailed_) {
         if (clock_ - lastFailureAt_ < kRetrySeconds) return;
     } else if (clock_ - dirtySince_ < kFlushDelaySeconds) {
@@ -206,6 +208,14 @@ bool PrefStore::WriteNow(bool quietIfRepeated) {
     }
     lastError_ = error;
     return false;
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : store_(store) {
+    ++store_.openBatches_;
+}
+
+PrefStore::Batch::~Batch() {
+    if (--store_.openBatches_ == 0 && store_.dirty_) store_.WriteNow(false);
 }
 
 void PrefStore::SetCurrent(PrefStore* store) {

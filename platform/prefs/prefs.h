@@ -164,6 +164,24 @@ class PrefStore {
     // True while some write has not reached the storage.
     bool IsDirty() const { return dirty_; }
 
+    // Groups the writes of one operation that changes several values (a level pass, a claimed
+    // reward and its coins, a purchase) so they reach the storage in one write: while a batch is
+    // open, Save, FlushIfDirty and Tick write nothing, and closing the outermost batch saves
+    // once. A kill at any moment therefore finds all of the operation on disk or none of it.
+    // Batches nest; only the outermost close writes.
+    class Batch {
+       public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+       private:
+        PrefStore& store_;
+    };
+    // True while a Batch is open.
+    bool InBatch() const { return openBatches_ > 0; }
+
     // Every entry, sorted by key, for the state dump.
     const std::map<std::string, PrefValue>& Entries() const { return entries_; }
     // The storage the store reads and writes.
@@ -194,6 +212,7 @@ class PrefStore {
     double lastFailureAt_ = 0.0;  // clock_ at the last failed write
     std::string lastError_;       // the last write error, to log a repeated failure only once
     int failedAttempts_ = 0;      // failed writes since the last success
+    int openBatches_ = 0;         // Batch objects alive on this store
 };
 
 }  // namespace offramp

@@ -632,6 +632,39 @@ TEST(PrefStoreTick, FlushIfDirtyWritesAtOnceAndOnlyWhenSomethingChanged) {
     EXPECT_EQ(ParsePrefs(storage->bytes).entries.at("nextLifeTime").s, "1/5/2026 9:30:00 AM");
 }
 
+TEST(PrefStoreTick, ABatchHoldsEverySaveUntilItsOutermostCloseAndThenWritesOnce) {
+    auto [storage, store] = OpenMemory();
+    {
+        PrefStore::Batch outer(*store);
+        store->SetInt("DailyCalendar_LastIndex", 3);
+        EXPECT_TRUE(store->Save());
+        {
+            PrefStore::Batch inner(*store);
+            store->SetInt("Coins", 150);
+            store->FlushIfDirty();
+        }
+        store->Tick(5.0);
+        EXPECT_EQ(storage->writeAttempts, 0) << "a save inside a batch reached the storage";
+        EXPECT_TRUE(store->IsDirty());
+    }
+    EXPECT_EQ(storage->writes, 1);
+    EXPECT_FALSE(store->IsDirty());
+    const auto entries = ParsePrefs(storage->bytes).entries;
+    EXPECT_EQ(entries.at("DailyCalendar_LastIndex").i, 3);
+    EXPECT_EQ(entries.at("Coins").i, 150);
+
+    // A batch whose write fails leaves the changes dirty for the usual retry.
+    storage->failWrites = true;
+    {
+        PrefStore::Batch batch(*store);
+        store->SetInt("Coins", 200);
+    }
+    EXPECT_TRUE(store->IsDirty());
+    storage->failWrites = false;
+    store->Tick(PrefStore::kRetrySeconds);
+    EXPECT_EQ(ParsePrefs(storage->bytes).entries.at("Coins").i, 200);
+}
+
 TEST(PrefStoreTick, ClosingADirtyStoreWritesItAndSaysSoWhenItCannot) {
     const std::string dir = TempDir();
     {
