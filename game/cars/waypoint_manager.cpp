@@ -431,11 +431,18 @@ Task WaypointManager::FlyMyCar() {
     if (!gm) co_return;
     gm->noCarMove = false;
     gm->signalCount = 0;
-    gm->CarsRemove(gameObject());
+    {
+        // The flight's second point and coin count before the removal, whose pass stores the
+        // score: a flown last car stores both points, in the same write as the pass.
+        PrefStore::Batch landing(prefs);
+        if (!carCollected) {
+            gm->AddScore();
+            gm->GameCoins();
+        }
+        gm->CarsRemove(gameObject());
+    }
     gm->shineActivated = false;
     gm->isCarMoving = false;
-    gm->AddScore();
-    gm->GameCoins();
     gameObject()->SetActive(false);
     gm->Temp();
     SwapCar();

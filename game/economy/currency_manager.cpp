@@ -4,20 +4,10 @@
 #include <cstdint>
 
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/prefs/prefs.h"
 
 namespace offramp::game {
-
-namespace {
-// The balance is a 32-bit int in the store; a sum that leaves that range saturates instead of
-// wrapping, so a huge reward can never turn a rich player's balance negative.
-int32_t SaturatingAdd(int32_t a, int64_t b) {
-    int64_t sum = int64_t(a) + b;
-    if (sum > INT32_MAX) return INT32_MAX;
-    if (sum < INT32_MIN) return INT32_MIN;
-    return int32_t(sum);
-}
-}  // namespace
 
 void CurrencyManager::Reflect(ClassBuilder<CurrencyManager>& c) {
     c.Instance(&CurrencyManager::instance);
@@ -47,6 +37,24 @@ void CurrencyManager::RemoveCoins(int Value) {
 
 int CurrencyManager::GetCoins() {
     return PrefStore::Current().GetInt(COINS, 0);
+}
+
+void ChangeCoinBalance(int64_t delta) {
+    // The keeper takes an int; a larger change is the same as the limit it would reach.
+    const int32_t step = int32_t(delta > INT32_MAX    ? INT32_MAX
+                                 : delta < -INT32_MAX ? -INT32_MAX
+                                                      : delta);
+    if (CurrencyManager* keeper = CurrencyManager::instance.get()) {
+        if (step >= 0)
+            keeper->AddCoins(step);
+        else
+            keeper->RemoveCoins(-step);
+        return;
+    }
+    PrefStore& prefs = PrefStore::Current();
+    prefs.SetInt(CurrencyManager::COINS,
+                 SaturatingAdd(prefs.GetInt(CurrencyManager::COINS, 0), step));
+    prefs.Save();
 }
 
 GameObject* CreateCurrencyManager(Scene& scene) {

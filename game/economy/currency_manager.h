@@ -10,6 +10,7 @@
 // code does, once per app run); its object survives every scene change.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/runtime/game_object.h"
@@ -38,6 +39,11 @@ class CurrencyManager : public Component {
     // The stored balance (0 when absent).
     int GetCoins();
 };
+
+// Changes the stored balance by `delta` (negative spends) through the live coin keeper, so the
+// sum saturates at the 32-bit limits; without a live keeper the same saturating sum is stored.
+// Every change of the balance goes through here or the keeper.
+void ChangeCoinBalance(int64_t delta);
 
 // Creates the root object "CurrencyManager" carrying the coin keeper in `scene`. Its creation
 // hook moves it to the objects that survive scene changes. Creates a new keeper every call; the

@@ -8,11 +8,13 @@
 #include "game/boot/anti_destroyer.h"
 #include "game/boot/app_settings.h"
 #include "game/cars/waypoint_manager.h"
+#include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
 #include "game/play/show.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/collider.h"
@@ -353,6 +355,8 @@ void GameManager::CarsRemove(GameObject* car) {
         auto& own = c->carsList;
         own.erase(std::remove(own.begin(), own.end(), Ref<GameObject>(car)), own.end());
     }
+    // This car's coin and the pass it may make reach the store in one write.
+    PrefStore::Batch removal(Prefs());
     if (e)
         e->Cars.erase(std::remove(e->Cars.begin(), e->Cars.end(), Ref<GameObject>(car)),
                       e->Cars.end());
@@ -372,6 +376,9 @@ void GameManager::CarCounting() {
 }
 
 void GameManager::Temp() {
+    // A passed level is decided: from the pass on `currentLevel` names the next level, which
+    // this board must not pass or fail again.
+    if (levelPassed_) return;
     LevelInfo* e = CurrentEntry();
     if (!e) {
         Log::Warning("GameManager: level index " + std::to_string(currentLevel) +
@@ -404,26 +411,38 @@ void GameManager::Temp() {
     }
     if (e->CarCount <= 0) {
         Log::Info("HEre to COmplete");
-        Prefs().SetInt(PlayerScore, Count);
         currentLevelIndex += 1;
-        if (Prefs().GetInt(TUTORIAL) == 0) {
-            Prefs().SetInt(TUTORIAL, 1);
-            Show(tutorialUI, false);
-        }
-        int next;
-        if (currentLevel >= 49) {
-            Prefs().SetInt(GAME_COMPLETED, 1);
-            next = Random::Global().Range(10, 46);
-        } else {
-            next = currentLevel + 1;
-        }
+        if (Prefs().GetInt(TUTORIAL) == 0) Show(tutorialUI, false);
+        const bool tableDone = currentLevel >= 49;
+        const int next = tableDone ? Random::Global().Range(10, 46) : currentLevel + 1;
+        StoreLevelPass(next, tableDone);
         currentLevel = next;
-        Prefs().SetInt(LEVEL_KEY, next);
+        levelPassed_ = true;
         Invoke("LevelPassFunctionality", 2.0f);
         return;
     }
     if (e->currentMission <= 0 && !isLevelCompleted)
         if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+}
+
+void GameManager::StoreLevelPass(int next, bool tableDone) {
+    // One write at the moment the last counted car leaves (the caller's batch holds that car's
+    // coin too): a game closed before the level-complete screen opens, or killed at any point,
+    // finds the whole pass stored or none of it, never a level number behind its index.
+    PrefStore& prefs = Prefs();
+    PrefStore::Batch pass(prefs);
+    prefs.SetInt(PlayerScore, Count);
+    if (prefs.GetInt(TUTORIAL) == 0) prefs.SetInt(TUTORIAL, 1);
+    if (tableDone) prefs.SetInt(GAME_COMPLETED, 1);
+    prefs.SetInt(LEVEL_KEY, next);
+    currentLeveltoSave = SaturatingAdd(currentLeveltoSave, 1);
+    prefs.SetInt(LEVEL_GET, currentLeveltoSave);
+    // The pass count that numbers the levels of the replay stage moves with the index it names.
+    const int passes = prefs.GetInt("Random_Level", levelCounting);
+    levelCounting = SaturatingAdd(passes, 1);
+    prefs.SetInt("Random_Level", levelCounting);
+    // The life the level start spent comes back with the pass.
+    if (LivesSystem* lives = LivesSystem::instance.get()) lives->LevelCompleted();
 }
 
 void GameManager::EndLevel() {
@@ -435,14 +454,11 @@ void GameManager::EndLevel() {
 }
 
 void GameManager::LevelPassFunctionality() {
-    // The pass gives back the life its start spent. It goes through the keeper's own operation,
-    // which stores "currentLives" at once: nothing is saved at exit, so a player who passes and
-    // then closes the app must still find the life there at the next launch.
-    if (LivesSystem* lives = LivesSystem::instance.get()) lives->LevelCompleted();
+    // What the pass stores (progress, level number, score, the life given back) was written
+    // when the last car left (StoreLevelPass); the screen only shows it.
     Log::Info("Level_Completed ");
     int stored = Prefs().GetInt(COINS);
     SetText(Scoore, std::to_string(Prefs().GetInt(COINS, stored + 1)));
-    currentLeveltoSave += 1;
     SetText(levelCoins, " " + std::to_string(countGameCoins));
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     Mutemusic();
@@ -451,10 +467,6 @@ void GameManager::LevelPassFunctionality() {
     if (Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(false);
     if (lm) Show(lm->LevelLogo, false);
     if (Audiomanager* a = Audiomanager::Instance.get()) a->WinSounds();
-    Prefs().SetInt(LEVEL_GET, currentLeveltoSave);
-    int r = Prefs().GetInt("Random_Level", levelCounting);
-    levelCounting = r + 1;
-    Prefs().SetInt("Random_Level", r + 1);
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
         analytics->ReportLevelComplete(currentLevel);
     else
@@ -463,9 +475,9 @@ void GameManager::LevelPassFunctionality() {
 }
 
 void GameManager::AddScore() {
-    Count += 1;
+    Count = SaturatingAdd(Count, 1);
     UpdateScoreUI();
-    Prefs().SetInt(COINS, Prefs().GetInt(COINS) + 1);
+    ChangeCoinBalance(1);
 }
 
 void GameManager::UpdateScoreUI() {

@@ -233,12 +233,20 @@ class GameManager : public Component {
     LevelInfo* CurrentEntry();
 
    private:
+    // Stores a pass in one write of the preference store: score, tutorial and table flags,
+    // the next index `next` ("_ActiveLevel"), the level number ("_CurrentUserLevel"), the pass
+    // count ("Random_Level") and the life given back. `tableDone`: the table's last level was
+    // passed. Everything a pass keeps goes here, so it lands whole or not at all.
+    void StoreLevelPass(int next, bool tableDone);
     // Delayed failure check of special-vehicle levels.
     void EndLevel();
     // The level-complete sequence, 2 s after a pass.
     void LevelPassFunctionality();
     // Refreshes the coin and score labels.
     void UpdateScoreUI();
+
+    // Set by the pass: the board on screen is decided, `currentLevel` names the next level.
+    bool levelPassed_ = false;
 };
 
 }  // namespace offramp::game

@@ -23,6 +23,14 @@ inline float Clamp(float v, float lo, float hi) {
 inline int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
+// a + b held to the 32-bit range: stored counters and balances are 32-bit ints, and a sum read
+// from a damaged store (or a huge reward) must stop at the limit instead of wrapping negative.
+inline int32_t SaturatingAdd(int32_t a, int64_t b) {
+    const int64_t sum = int64_t(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return int32_t(sum);
+}
 // Clamps to [0, 1].
 inline float Clamp01(float v) {
     return Clamp(v, 0.0f, 1.0f);

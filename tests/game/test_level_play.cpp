@@ -14,6 +14,8 @@
 #include "game/level/level_table.h"
 #include "game/play/game_manager.h"
 #include "platform/core/paths.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/prefs_format.h"
 #include "platform/runtime/scene.h"
 
 using namespace offramp;
@@ -284,4 +286,76 @@ TEST_F(LevelPlay, TheCrashPushesTheDriverAFifthOfAUnitAwayFromTheHitCar) {
     EXPECT_EQ(front->GetComponent<WaypointManager>()->lastCollisionPosition, before);
     EXPECT_FALSE(driver->isReturning);
     EXPECT_TRUE(driver->canmove);
+}
+
+namespace {
+
+// A store in memory that keeps every state it was written in, in order.
+class RecordingStorage : public MemoryPrefStorage {
+   public:
+    explicit RecordingStorage(std::vector<std::map<std::string, PrefValue>>& states)
+        : states_(states) {}
+    bool Write(const std::string& in, std::string& error) override {
+        if (!MemoryPrefStorage::Write(in, error)) return false;
+        states_.push_back(ParsePrefs(in).entries);
+        return true;
+    }
+
+   private:
+    std::vector<std::map<std::string, PrefValue>>& states_;
+};
+
+int StoredInt(const std::map<std::string, PrefValue>& state, const char* key) {
+    auto it = state.find(key);
+    return it == state.end() ? -1 : it->second.i;
+}
+
+}  // namespace
+
+TEST_F(LevelPlay, APassReachesTheStoreInOneWriteWithTheLastCarsCoinAndPoints) {
+    std::string dir = Table("two", 2, [](int) { return OneCarLevel(4, 2); });
+    struct Case {
+        const char* how;
+        const char* send;  // the script lines that send the car off
+        int points;        // a flown car pays two
+    } cases[] = {
+        {"driven", "tap a\n", 1},
+        {"flown", "call GameManager GameManager.EnableFlying\ntap a\n", 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::map<std::string, PrefValue>> states;
+        AppOptions options = Options(dir);
+        options.storage = std::make_unique<RecordingStorage>(states);
+        AppHost host(std::move(options));
+        std::ostringstream out, err;
+        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+        std::vector<ScenarioCommand> commands;
+        std::string error;
+        // Less than the 2 s to the level-complete screen pass after the car leaves: a player who
+        // closes the game there must find the whole pass stored.
+        ASSERT_TRUE(ParseScenario(std::string("load 2\npref-set _TutorialCompleted int 1\nflush\n"
+                                              "run 1.2\n") +
+                                      c.send +
+                                      "run-until /level/cars/a/carCollected == true 3\n"
+                                      "run 1.5\nexpect /objects/levelCompleteCanvas/active == "
+                                      "false\nflush\n",
+                                  commands, error))
+            << error;
+        ASSERT_EQ(runner.Run(commands), kRunOk) << c.how << ": " << out.str() << err.str();
+        bool passStored = false;
+        for (const auto& state : states) {
+            const bool passed = StoredInt(state, "_ActiveLevel") == 1;
+            // No state on the disk holds part of the pass: its coin without the progress, or
+            // the progress without the level number, the score or the life given back.
+            EXPECT_EQ(StoredInt(state, "_Coins") >= 1, passed) << c.how;
+            if (!passed) continue;
+            passStored = true;
+            EXPECT_EQ(StoredInt(state, "_CurrentUserLevel"), 1) << c.how;
+            EXPECT_EQ(StoredInt(state, "Random_Level"), 1) << c.how;
+            EXPECT_EQ(StoredInt(state, "_PlayerScore"), c.points) << c.how;
+            EXPECT_EQ(StoredInt(state, "_Coins"), c.points) << c.how;
+            EXPECT_EQ(StoredInt(state, "currentLives"), 5) << c.how;
+        }
+        EXPECT_TRUE(passStored) << c.how;
+    }
 }
