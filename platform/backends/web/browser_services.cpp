@@ -17,6 +17,8 @@ namespace {
 // A JavaScript string handed to C++: malloc'd UTF-8 the caller frees, or 0 for none.
 // Local storage can throw (SecurityError when switched off, QuotaExceededError when full); the
 // message comes back through `errorOut` as such a string.
+// The browser-side code is JavaScript, which clang-format would rewrite as C++ (=== to == =).
+// clang-format off
 EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
     function give(s) {
         var n = lengthBytesUTF8(s) + 1;
@@ -27,7 +29,7 @@ EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
     HEAP32[errorOut >> 2] = 0;
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        return v == = null ? 0 : give(v);
+        return v === null ? 0 : give(v);
     } catch (e) {
         HEAP32[errorOut >> 2] = give(String(e && e.name ? e.name + ': ' + e.message : e));
         return 0;
@@ -49,7 +51,7 @@ EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
 
 EM_JS(int, offramp_storage_has, (const char* key), {
     try {
-        return window.localStorage.getItem(UTF8ToString(key)) == = null ? 0 : 1;
+        return window.localStorage.getItem(UTF8ToString(key)) === null ? 0 : 1;
     } catch (e) {
         return 0;
     }
@@ -73,7 +75,7 @@ EM_JS(void, offramp_install_audio_unlock, (), {
     var events = [ 'touchstart', 'touchend', 'mousedown', 'click', 'keydown' ];
     function contexts() {
         var out = [];
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
                 if (c && c.audioCtx) out.push(c.audioCtx);
@@ -85,7 +87,7 @@ EM_JS(void, offramp_install_audio_unlock, (), {
         var list = contexts();
         var waiting = false;
         list.forEach(function(ac) {
-            if (ac.state == = 'suspended') {
+            if (ac.state === 'suspended') {
                 waiting = true;
                 ac.resume().catch(function(){});
             }
@@ -119,7 +121,7 @@ EM_JS(char*, offramp_audio_state, (), {
 EM_JS(char*, offramp_query_parameter, (const char* name), {
     var params = new URLSearchParams(window.location.search);
     var v = params.get(UTF8ToString(name));
-    if (v == = null) return 0;
+    if (v === null) return 0;
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);
@@ -134,10 +136,11 @@ EM_JS(void, offramp_on_page_hidden, (), {
     }
     document.addEventListener(
         'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden') hidden();
+            if (document.visibilityState === 'hidden') hidden();
         });
     window.addEventListener('pagehide', hidden);
 });
+// clang-format on
 
 std::string Take(char* p) {
     if (!p) return {};
