@@ -17,6 +17,8 @@ namespace {
 // A JavaScript string handed to C++: malloc'd UTF-8 the caller frees, or 0 for none.
 // Local storage can throw (SecurityError when switched off, QuotaExceededError when full); the
 // message comes back through `errorOut` as such a string.
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
     function give(s) {
         var n = lengthBytesUTF8(s) + 1;
@@ -27,13 +29,16 @@ EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
     HEAP32[errorOut >> 2] = 0;
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        return v == = null ? 0 : give(v);
+        return v === null ? 0 : give(v);
     } catch (e) {
         HEAP32[errorOut >> 2] = give(String(e && e.name ? e.name + ': ' + e.message : e));
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -46,34 +51,43 @@ EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
         return p;
     }
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(int, offramp_storage_has, (const char* key), {
     try {
-        return window.localStorage.getItem(UTF8ToString(key)) == = null ? 0 : 1;
+        return window.localStorage.getItem(UTF8ToString(key)) === null ? 0 : 1;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                   : [navigator.language || ""];
+                                                                    : [navigator.language || ""];
     var s = Array.prototype.join.call(list, ',');
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     stringToUTF8(s, p, n);
     return p;
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_install_audio_unlock, (), {
     if (Module['offrampAudioUnlock']) return;
     // Emscripten's OpenAL keeps its contexts in AL.contexts; each has a Web Audio context that
     // starts suspended until a gesture. touchend and click count as gestures where touchstart
     // does not (iOS), so all of them try, and the listeners go once sound runs.
-    var events = [ 'touchstart', 'touchend', 'mousedown', 'click', 'keydown' ];
+    var events = ['touchstart', 'touchend', 'mousedown', 'click', 'keydown'];
     function contexts() {
         var out = [];
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
                 if (c && c.audioCtx) out.push(c.audioCtx);
@@ -85,9 +99,9 @@ EM_JS(void, offramp_install_audio_unlock, (), {
         var list = contexts();
         var waiting = false;
         list.forEach(function(ac) {
-            if (ac.state == = 'suspended') {
+            if (ac.state === 'suspended') {
                 waiting = true;
-                ac.resume().catch(function(){});
+                ac.resume().catch(function() {});
             }
         });
         if (list.length && !waiting) {
@@ -107,7 +121,10 @@ EM_JS(void, offramp_install_audio_unlock, (), {
         events.forEach(function(e) { document.addEventListener(e, unlock, true); });
     };
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_audio_state, (), {
     var s = Module['offrampAudioState'] ? Module['offrampAudioState']() : 'none';
     var n = lengthBytesUTF8(s) + 1;
@@ -115,29 +132,33 @@ EM_JS(char*, offramp_audio_state, (), {
     stringToUTF8(s, p, n);
     return p;
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_query_parameter, (const char* name), {
     var params = new URLSearchParams(window.location.search);
     var v = params.get(UTF8ToString(name));
-    if (v == = null) return 0;
+    if (v === null) return 0;
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);
     return p;
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_on_page_hidden, (), {
     // pagehide fires on a closed or replaced tab where beforeunload may not (mobile browsers);
     // visibilitychange covers the tab sent to the background.
-    function hidden() {
-        _offramp_page_hidden();
-    }
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden') hidden();
-        });
+    function hidden() { _offramp_page_hidden(); }
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') hidden();
+    });
     window.addEventListener('pagehide', hidden);
 });
+// clang-format on
 
 std::string Take(char* p) {
     if (!p) return {};
