@@ -1,7 +1,6 @@
 // [SECTION] Command line
 // [SECTION] Start-up and the frame
 // [SECTION] Running: interactive, screenshot, script
-// [SECTION] Test-ad overlay
 // [SECTION] Inspector
 #include "app/desktop/desktop_app.h"
 
@@ -14,8 +13,6 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
-
-#include "platform/render/test_ad_overlay.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_WINDOWS_UTF8
@@ -155,10 +152,8 @@ constexpr double kFixedDt = 1.0 / 60.0;
 DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
-    AudioDevice::SetCurrent(nullptr);
     // The game goes before the GL context, the context before SDL.
-    host_.reset();
-    renderer_.Shutdown();
+    windowHost_.Shutdown();
     window_.Close();
 }
 
@@ -170,13 +165,7 @@ bool DesktopApp::Start(std::string& error) {
     // A script sees the same wall clock as under offramp-sim, so it plays out the same way
     // in the window; free play runs on the system clock.
     if (!options_.script.empty()) ao.manualClockStart = ManualWallClock::DefaultStart();
-    host_ = std::make_unique<AppHost>(std::move(ao));
-    if (!host_->ok()) {
-        error = host_->error();
-        return false;
-    }
-    // Touches arrive in reference pixels whatever the window size, as in the runner.
-    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    if (!windowHost_.StartApp(std::move(ao), error)) return false;
 
     sdl::Window::Options wo;
     wo.width = options_.width;
@@ -193,27 +182,14 @@ bool DesktopApp::Start(std::string& error) {
     }
     // A player's links open in the browser; scripted and screenshot runs only record them, so
     // tests never start one.
-    if (interactive) {
-        links_ = CreateSystemLinkOpener();
-        Services bundle = host_->services().Bundle();
-        bundle.links = links_.get();
-        Services::Install(bundle);
-    }
-    render::Renderer::Options ro;
-    ro.es = window_.isES();
-    ro.fontDir = FontDir();
-    if (!renderer_.Init(&sdl::Window::GetProc, ro, error)) return false;
+    if (interactive) windowHost_.OpenLinksWith(CreateSystemLinkOpener());
+    if (!windowHost_.StartRenderer(&sdl::Window::GetProc, window_.isES(), FontDir(), error))
+        return false;
     Log::Info("Renderer: " + window_.glDescription());
     window_.onPress = [this](Vec2 p) { return OverlayPress(p); };
     window_.onKey = [this](int k, bool shift) { OnKey(k, shift); };
 
-    if (options_.audio) {
-        std::string why;
-        if (audio_.Open(why))
-            AudioDevice::SetCurrent(&audio_);
-        else
-            Log::Info("Audio: " + why + "; playing silence");
-    }
+    if (options_.audio) windowHost_.StartAudio();
     return BootScene(error);
 }
 
@@ -222,18 +198,18 @@ bool DesktopApp::BootScene(std::string& error) {
     if (options_.level) {
         // The gameplay scene plays the level stored as the active one, as it opens for a
         // player who reached it: past the tutorial, with its number on the counter.
-        host_->prefs().SetInt("_ActiveLevel", *options_.level);
+        host().prefs().SetInt("_ActiveLevel", *options_.level);
         if (*options_.level > 0) {
-            host_->prefs().SetInt("_CurrentUserLevel", *options_.level);
-            host_->prefs().SetInt("_TutorialCompleted", 1);
+            host().prefs().SetInt("_CurrentUserLevel", *options_.level);
+            host().prefs().SetInt("_TutorialCompleted", 1);
         }
-        if (!host_->engine().LoadSceneNow(2)) {
+        if (!host().engine().LoadSceneNow(2)) {
             error = "the gameplay scene (build index 2) is not part of this build";
             return false;
         }
         return true;
     }
-    if (!host_->engine().LoadSceneNow(0)) {
+    if (!host().engine().LoadSceneNow(0)) {
         error = "the splash scene (build index 0) is not part of this build";
         return false;
     }
@@ -242,24 +218,21 @@ bool DesktopApp::BootScene(std::string& error) {
 
 bool DesktopApp::Frame(double dt) {
     bool open = window_.PumpEvents();
-    host_->Frame(dt);
-    AudioDevice::Current().Update();
+    windowHost_.Frame(dt);
     Draw();
     window_.Swap();
     return open;
 }
 
 void DesktopApp::Draw() {
-    renderer_.Begin(window_.target());
-    renderer_.DrawScene();
-    DrawAdOverlay();
-    if (inspector_) DrawInspector();
-    renderer_.End();
+    windowHost_.Draw(window_.target(), [this](render::UiPainter& p) {
+        if (inspector_) DrawInspector(p);
+    });
 }
 
 bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
     int w = 0, h = 0;
-    std::vector<uint8_t> rgb = renderer_.ReadPixels(w, h);
+    std::vector<uint8_t> rgb = renderer().ReadPixels(w, h);
     if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
         error = "cannot write the screenshot '" + path + "'";
         return false;
@@ -302,7 +275,7 @@ int DesktopApp::Run() {
             std::cerr << options_.script << ": " << error << "\n";
             return 2;
         }
-        ScenarioRunner runner(*host_, kFixedDt, std::cout, std::cerr);
+        ScenarioRunner runner(host(), kFixedDt, std::cout, std::cerr);
         // With a screenshot to take the script runs flat out; otherwise at the pace of the
         // clock, so a person can watch it play.
         bool paced = options_.screenshot.empty();
@@ -312,7 +285,7 @@ int DesktopApp::Run() {
             if (open)
                 open = Frame(dt);
             else
-                host_->Frame(dt);
+                host().Frame(dt);
             if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
         };
         int rc = runner.Run(cmds);
@@ -340,26 +313,20 @@ int DesktopApp::Run() {
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
         std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
     }
-    host_->Flush();
+    host().Flush();
     return 0;
 }
 
-// [SECTION] Test-ad overlay ---------------------------------------------------------------------
+// [SECTION] Inspector ---------------------------------------------------------------------------
 
 bool DesktopApp::OverlayPress(Vec2 p) {
-    if (render::PressTestAdOverlay(host_->services().network(), p)) return true;
+    if (windowHost_.OverlayPress(p)) return true;
     if (inspector_) {
         SelectAt(p);
         return true;
     }
     return false;
 }
-
-void DesktopApp::DrawAdOverlay() {
-    render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network());
-}
-
-// [SECTION] Inspector ---------------------------------------------------------------------------
 
 void DesktopApp::OnKey(int key, bool shift) {
     if (key == SDLK_F1) {
@@ -395,7 +362,7 @@ void DesktopApp::SelectAt(Vec2 p) {
         if (Camera* cam = Camera::main()) {
             Ray ray = cam->ScreenPointToRay(p);
             physics::RayHit rh;
-            Engine& e = host_->engine();
+            Engine& e = host().engine();
             if (e.physics().Raycast(ray.origin, ray.direction, cam->farClipPlane, rh))
                 if (BoxCollider* c = e.ColliderOfBody(rh.body)) hit = c->gameObject();
         }
@@ -405,8 +372,7 @@ void DesktopApp::SelectAt(Vec2 p) {
         if (g == hit) selected_ = name;
 }
 
-void DesktopApp::DrawInspector() {
-    render::UiPainter& p = renderer_.overlay();
+void DesktopApp::DrawInspector(render::UiPainter& p) {
     render::Rect panel{20, 20, 1040, 900};
     p.RoundRect(panel, 30, {0.05f, 0.06f, 0.1f, 0.88f});
     p.RoundRectOutline(panel, 30, 3, {0.4f, 0.7f, 1, 0.6f});
@@ -417,7 +383,7 @@ void DesktopApp::DrawInspector() {
     h.color = {0.55f, 0.8f, 1, 1};
     h.wrap = false;
     h.rich = false;
-    Json dump = BuildStateDump(*host_);
+    Json dump = BuildStateDump(host());
     std::string title = "Inspector  ·  " + dump["scene"].value("name", std::string("?")) +
                         "  ·  frame " + std::to_string(dump["time"].value("frame", 0));
     p.Text(title, {50, 850, 980, 56}, h);

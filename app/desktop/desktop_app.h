@@ -1,7 +1,8 @@
-// The desktop game: the shared app set-up (AppHost) in an SDL window with the renderer and
-// OpenAL, plus what only a window has: the test-ad overlay, the F1 inspector, screenshots and
-// scripted runs that draw as they go. The `offramp` program, the render benchmark and the
-// desktop tests all drive this one class.
+// The desktop game: the windowed front ends' shared set-up (WindowHost: the app, the renderer
+// with the game's art, OpenAL, the test-ad overlay) in an SDL window, plus what only the
+// desktop has: its command line, the F1 inspector, screenshots and scripted runs that draw as
+// they go. The `offramp` program, the render benchmark and the desktop tests all drive this
+// one class.
 #pragma once
 
 #include <memory>
@@ -9,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/host/app_host.h"
-#include "platform/backends/sdl/openal_audio.h"
+#include "app/host/window_host.h"
 #include "platform/backends/sdl/sdl_window.h"
-#include "platform/render/renderer.h"
 
 namespace offramp {
 
@@ -47,24 +46,21 @@ class DesktopApp {
     // Writes the last drawn frame as a PNG; false with the reason.
     bool WriteScreenshot(const std::string& path, std::string& error);
 
-    AppHost& host() { return *host_; }
-    render::Renderer& renderer() { return renderer_; }
+    AppHost& host() { return windowHost_.app(); }
+    render::Renderer& renderer() { return windowHost_.renderer(); }
     sdl::Window& window() { return window_; }
 
    private:
     bool BootScene(std::string& error);
     bool OverlayPress(Vec2 p);
-    void DrawAdOverlay();
-    void DrawInspector();
+    void DrawInspector(render::UiPainter& p);
     void OnKey(int key, bool shift);
     void SelectAt(Vec2 p);
 
     DesktopOptions options_;
-    std::unique_ptr<LinkOpener> links_;  // the system opener in free play; outlives the host
-    std::unique_ptr<AppHost> host_;
+    // The window outlives the host: the renderer frees its GL objects while the context exists.
     sdl::Window window_;
-    render::Renderer renderer_;
-    sdl::OpenALDevice audio_;
+    WindowHost windowHost_;
     bool inspector_ = false;
     std::string selected_;
     bool pacing_ = true;

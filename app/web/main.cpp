@@ -13,13 +13,14 @@ namespace {
 
 std::unique_ptr<offramp::WebApp> gApp;
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_failed, (const char* message), {
     var text = UTF8ToString(message);
-    if (Module['offrampFailed'])
-        Module['offrampFailed'](text);
-    else
-        console.error(text);
+    if (Module['offrampFailed']) Module['offrampFailed'](text);
+    else console.error(text);
 });
+// clang-format on
 
 void RunFrame(void*) {
     gApp->Frame();
@@ -39,10 +40,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int offramp_locate(const char* name, float* out)
     return gApp && gApp->Locate(name, out[0], out[1]) ? 1 : 0;
 }
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_mark_main, (), {
     Module['offrampTimings'] = Module['offrampTimings'] || {};
     Module['offrampTimings']['main'] = performance.now();
 });
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void offramp_reference_to_css(float x, float y, float* out) {
     offramp::Vec2 p = gApp ? gApp->ReferenceToCss({x, y}) : offramp::Vec2{};

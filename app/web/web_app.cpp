@@ -2,7 +2,6 @@
 //
 // [SECTION] Start-up and the frame
 // [SECTION] Test hooks
-// [SECTION] Test-ad overlay
 #include "app/web/web_app.h"
 
 #include <emscripten.h>
@@ -10,16 +9,13 @@
 #include <algorithm>
 
 #include "app/host/state_dump.h"
-#include "platform/audio/audio.h"
 #include "platform/backends/web/browser_services.h"
 #include "platform/core/paths.h"
-#include "platform/render/test_ad_overlay.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_input.h"
 
 namespace offramp {
 
@@ -53,9 +49,7 @@ int ActiveIndex(AppHost& host) {
 WebApp::WebApp(WebOptions options) : options_(std::move(options)) {}
 
 WebApp::~WebApp() {
-    AudioDevice::SetCurrent(nullptr);
-    host_.reset();
-    renderer_.Shutdown();
+    windowHost_.Shutdown();
     canvas_.Close();
 }
 
@@ -68,42 +62,26 @@ bool WebApp::Start(std::string& error) {
     // browser (the stand-ins keep the events in memory for the state dump).
     ao.storage = std::make_unique<web::LocalStoragePrefStorage>();
     ao.culture = web::CultureFromBrowser().Name();
-    host_ = std::make_unique<AppHost>(std::move(ao));
-    if (!host_->ok()) {
-        error = host_->error();
-        return false;
-    }
+    if (!windowHost_.StartApp(std::move(ao), error)) return false;
     Log::Info("Culture: " + Culture::Current().Name() +
               " (the browser's languages: " + web::BrowserLanguages() + ")");
     // The stand-ins serve everything but the links, which open for real in a new tab.
-    links_ = CreateSystemLinkOpener();
-    Services bundle = host_->services().Bundle();
-    bundle.links = links_.get();
-    Services::Install(bundle);
-
-    // Touches arrive in reference pixels whatever the canvas size, as in the runner.
-    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    windowHost_.OpenLinksWith(CreateSystemLinkOpener());
 
     if (!canvas_.Open(options_.canvas, error)) return false;
-    render::Renderer::Options ro;
-    ro.es = true;
-    ro.fontDir = options_.fontDir;
-    if (!renderer_.Init(&web::Canvas::GetProc, ro, error)) return false;
+    if (!windowHost_.StartRenderer(&web::Canvas::GetProc, true, options_.fontDir, error))
+        return false;
     Log::Info("Renderer: " + canvas_.glDescription());
     offramp_mark("rendererReady");
-    canvas_.onPress = [this](Vec2 p) { return OverlayPress(p); };
+    canvas_.onPress = [this](Vec2 p) { return windowHost_.OverlayPress(p); };
 
-    std::string why;
-    if (audio_.Open(why))
-        AudioDevice::SetCurrent(&audio_);
-    else
-        Log::Info("Audio: " + why + "; playing silence");
+    windowHost_.StartAudio();
 
     // A phone pauses an app it hides; the store is flushed then, as every write that must last
     // is already flushed when it happens.
-    web::OnPageHidden([this] { host_->Flush(); });
+    web::OnPageHidden([this] { host().Flush(); });
 
-    if (!host_->engine().LoadSceneNow(0)) {
+    if (!host().engine().LoadSceneNow(0)) {
         error = "the splash scene (build index 0) is not part of this build";
         return false;
     }
@@ -114,11 +92,11 @@ bool WebApp::Start(std::string& error) {
 
 void WebApp::FastForwardSplash() {
     double t = 0;
-    while (ActiveIndex(*host_) == 0 && t < kFastBootLimit) {
-        host_->Frame(kFastBootDt);
+    while (ActiveIndex(host()) == 0 && t < kFastBootLimit) {
+        host().Frame(kFastBootDt);
         t += kFastBootDt;
     }
-    if (ActiveIndex(*host_) == 0)
+    if (ActiveIndex(host()) == 0)
         Log::Error("Fast boot: the splash scene did not open the menu within " +
                    std::to_string(int(kFastBootLimit)) + " s of game time");
 }
@@ -127,34 +105,25 @@ void WebApp::Frame() {
     double now = emscripten_get_now();
     double dt = std::clamp((now - lastFrame_) / 1000.0, 0.0, kLongestFrame);
     lastFrame_ = now;
-    if (options_.fastBoot && ActiveIndex(*host_) == 0) {
+    if (options_.fastBoot && ActiveIndex(host()) == 0) {
         FastForwardSplash();
         offramp_mark("splashDone");
         dt = 0;  // the waits are done; this frame only shows their result
     }
     canvas_.FollowSize();
-    UIInput::Update();
-    host_->Frame(dt);
-    AudioDevice::Current().Update();
-    Draw();
-    if (!menuShown_ && ActiveIndex(*host_) == 1) {
+    windowHost_.Frame(dt);
+    windowHost_.Draw(canvas_.target());
+    if (!menuShown_ && ActiveIndex(host()) == 1) {
         // The menu's first frame is on screen and its buttons take the next touch.
         menuShown_ = true;
         offramp_mark("menuInteractive");
     }
 }
 
-void WebApp::Draw() {
-    renderer_.Begin(canvas_.target());
-    renderer_.DrawScene();
-    DrawAdOverlay();
-    renderer_.End();
-}
-
 // [SECTION] Test hooks --------------------------------------------------------------------------
 
 std::string WebApp::StateJson() {
-    return BuildStateDump(*host_).dump();
+    return BuildStateDump(host()).dump();
 }
 
 bool WebApp::Locate(const std::string& name, float& cssX, float& cssY) {
@@ -177,16 +146,6 @@ bool WebApp::Locate(const std::string& name, float& cssX, float& cssY) {
     cssX = css.x;
     cssY = css.y;
     return true;
-}
-
-// [SECTION] Test-ad overlay ---------------------------------------------------------------------
-
-bool WebApp::OverlayPress(Vec2 p) {
-    return render::PressTestAdOverlay(host_->services().network(), p);
-}
-
-void WebApp::DrawAdOverlay() {
-    render::DrawTestAdOverlay(renderer_.overlay(), host_->services().network());
 }
 
 }  // namespace offramp

@@ -1,7 +1,8 @@
-// The game in a browser tab: the shared app set-up (AppHost) on a WebGL canvas with Emscripten's
-// OpenAL, the preference store in local storage and the browser's language as the culture,
-// plus what only the page has: the test-ad overlay drawn over the game, the hooks the browser
-// tests read the game through, and a test-only fast boot.
+// The game in a browser tab: the windowed front ends' shared set-up (WindowHost: the app, the
+// renderer with the game's art, Emscripten's OpenAL, the test-ad overlay) on a WebGL canvas,
+// with the preference store in local storage and the browser's language as the culture, plus
+// what only the page has: the hooks the browser tests read the game through, and a test-only
+// fast boot.
 //
 // The browser owns the loop: main() starts the app and hands Frame() to
 // emscripten_set_main_loop, which calls it once per display refresh.
@@ -10,11 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/host/app_host.h"
-#include "platform/backends/sdl/openal_audio.h"
+#include "app/host/window_host.h"
 #include "platform/backends/web/web_canvas.h"
-#include "platform/render/renderer.h"
-#include "platform/services/links.h"
 
 namespace offramp {
 
@@ -51,22 +49,15 @@ class WebApp {
     // for what has no object, such as the test-ad overlay's controls.
     Vec2 ReferenceToCss(Vec2 reference) const { return canvas_.FromReference(reference); }
 
-    AppHost& host() { return *host_; }
+    AppHost& host() { return windowHost_.app(); }
 
    private:
     void FastForwardSplash();
-    void Draw();
-    bool OverlayPress(Vec2 p);
-    void DrawAdOverlay();
 
     WebOptions options_;
-    // The browser's link opener (a new tab) in place of the stand-ins' recorder; outlives the
-    // host, whose game code holds the installed services.
-    std::unique_ptr<LinkOpener> links_;
-    std::unique_ptr<AppHost> host_;
+    // The canvas outlives the host: the renderer frees its GL objects while the context exists.
     web::Canvas canvas_;
-    render::Renderer renderer_;
-    sdl::OpenALDevice audio_;
+    WindowHost windowHost_;
     double lastFrame_ = 0;
     bool menuShown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/replace_car.h"
 #include "game/hazards/level_manager.h"
@@ -309,16 +310,16 @@ void WaypointManager::DetermineCollisionSide(const Collision& collision) {
         if (ax > ay && ax > az) {
             if (n.x > 0) {
                 Log::Info("Collision on the RIGHT side of the static object.");
-                if (anim) anim->SetTrigger("fl");
+                if (anim) anim->SetTrigger(art::anim::kFrontLeft);
             } else {
                 Log::Info("Collision on the LEFT side of the static object.");
-                if (anim) anim->SetTrigger("fr");
+                if (anim) anim->SetTrigger(art::anim::kFrontRight);
             }
         } else if (ay > ax && ay > az) {
             Log::Info(n.y > 0 ? "Collision on the TOP side of the static object."
                               : "Collision on the BOTTOM side of the static object.");
         } else if (anim) {
-            anim->SetTrigger(n.z > 0 ? "back" : "frnt");
+            anim->SetTrigger(n.z > 0 ? art::anim::kBack : art::anim::kFront);
         }
     }
 }
@@ -413,7 +414,7 @@ Task WaypointManager::FlyMyCar() {
     PrefStore& prefs = PrefStore::Current();
     SetWings();
     openWings = true;
-    if (anim) anim->SetBool("Fly", true);
+    if (anim) anim->SetBool(art::anim::kFly, true);
     carsList.clear();
     if (gm) gm->noCarMove = true;
     prefs.SetInt("Flying", prefs.GetInt("Flying") - 1);

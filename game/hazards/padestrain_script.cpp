@@ -1,5 +1,6 @@
 #include "game/hazards/padestrain_script.h"
 
+#include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/level_manager.h"
@@ -45,9 +46,9 @@ Task PadestrainScript::MoveToWaypoints() {
             d.Normalized() == Vec3::Zero() ? Quat::Identity() : Quat::LookRotation(d, Vec3::Up());
         t->SetRotation(Quat::Slerp(t->rotation(), look, rotationSpeed * dt));
         t->SetPosition(Vec3::MoveTowards(t->position(), target, moveSpeed * dt));
-        if (anim) anim->SetBool("Walk", true);
+        if (anim) anim->SetBool(art::anim::kWalk, true);
         if (Vec3::Distance(t->position(), target) < kArrived) {
-            if (anim) anim->SetBool("Walk", false);
+            if (anim) anim->SetBool(art::anim::kWalk, false);
             co_await WaitForSeconds(1);
             currentWaypointIndex = (currentWaypointIndex + 1) % int(waypoints.size());
         }
@@ -72,7 +73,7 @@ void PadestrainScript::OnTriggerEnter(BoxCollider* other) {
     const Vec3 p = t->position();
     const Vec3 n = (p - car->transform()->position()).Normalized();
     t->SetPosition({p.x + n.x / kKnockDivisor, p.y, p.z + n.z / kKnockDivisor});
-    if (anim) anim->SetTrigger("Hit");
+    if (anim) anim->SetTrigger(art::anim::kHit);
     auto* controller = car->GetComponent<WaypointManager>();
     if (controller && controller->ambulance)
         if (Audiomanager* a = Audiomanager::Instance.get())

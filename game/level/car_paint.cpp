@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/art/names.h"
 #include "game/cars/replace_car.h"
 #include "platform/anim/animator.h"
 #include "platform/runtime/engine.h"
@@ -42,16 +43,16 @@ GameObject* Part(Scene& s, const char* name, GameObject* parent, const char* mes
 // hinged near the middle), then cabin and wheels, which keep their own colours.
 GameObject* BuildSedan(Scene& t, const std::string& name) {
     GameObject* root = t.CreateObject(name);
-    Part(t, "body", root, "car_body", {0, 0, 0}, true);
-    Part(t, "leftWing", root, "wing", {-0.2f, 0.2f, 0.2f});
-    Part(t, "rightWing", root, "wing", {0.2f, 0.2f, 0.2f});
-    GameObject* cabin = Part(t, "cabin", root, "cabin", {0, 0.2f, 0});
+    Part(t, "body", root, art::mesh::kCarBody, {0, 0, 0}, true);
+    Part(t, "leftWing", root, art::mesh::kWing, {-0.2f, 0.2f, 0.2f});
+    Part(t, "rightWing", root, art::mesh::kWing, {0.2f, 0.2f, 0.2f});
+    GameObject* cabin = Part(t, "cabin", root, art::mesh::kCabin, {0, 0.2f, 0});
     cabin->GetComponent<MeshRenderer>()->material.color = {0.85f, 0.9f, 0.95f, 1};
     const Vec3 wheels[] = {{-0.21f, 0.08f, 0.28f},
                            {0.21f, 0.08f, 0.28f},
                            {-0.21f, 0.08f, -0.28f},
                            {0.21f, 0.08f, -0.28f}};
-    for (const Vec3& w : wheels) Part(t, "wheel", root, "wheel", w);
+    for (const Vec3& w : wheels) Part(t, "wheel", root, art::mesh::kWheel, w);
     return root;
 }
 
@@ -60,19 +61,19 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 const char* VehicleMesh(CarKind k) {
     switch (k) {
         case CarKind::Car:
-            return "car";
+            return art::mesh::kCar;
         case CarKind::Taxi:
-            return "taxi";
+            return art::mesh::kTaxi;
         case CarKind::Ambulance:
-            return "ambulance";
+            return art::mesh::kAmbulance;
         case CarKind::FireTruck:
-            return "fire_truck";
+            return art::mesh::kFireTruck;
         case CarKind::Bulldozer:
-            return "bulldozer";
+            return art::mesh::kBulldozer;
         case CarKind::Truck:
-            return "truck";
+            return art::mesh::kTruck;
     }
-    return "car";
+    return art::mesh::kCar;
 }
 
 GameObject* CarBodyTemplate(CarKind kind) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/art/names.h"
 #include "game/cars/coin_player.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/hazard_content.h"
@@ -474,14 +475,15 @@ void BuildPedestrian(Scene& scene, const LevelFile& f, const PedestrianEntry& e,
     const std::string name = "Pedestrian" + std::to_string(n);
     GameObject* g = scene.CreateObject(name, root);
     g->transform()->SetPosition(PointPosition(f, e.path[0]));
-    Mesh(g, "pedestrian", {0.85f, 0.3f, 0.3f, 1});
+    Mesh(g, art::mesh::kPedestrian, {0.85f, 0.3f, 0.3f, 1});
     g->AddComponent<Animator>();
     Volume(g, {0.3f, 0.5f, 0.3f});
     auto* p = g->AddComponent<PadestrainScript>();
     p->moveSpeed = e.moveSpeed;
     p->rotationSpeed = e.rotationSpeed;
-    p->stars = Effect(scene, name + ".stars", g, "stars", false, false);
-    p->arrow = WorldSprite(scene, name + ".arrow", g, {0, 0.65f, 0}, "star", 0.004f)->gameObject();
+    p->stars = Effect(scene, name + ".stars", g, art::effect::kStars, false, false);
+    p->arrow = WorldSprite(scene, name + ".arrow", g, {0, 0.65f, 0}, art::sprite::kStar, 0.004f)
+                   ->gameObject();
     for (size_t k = 0; k < e.path.size(); ++k) {
         GameObject* wp = scene.CreateObject(name + "-wp" + std::to_string(k), routes);
         wp->transform()->SetPosition(PointPosition(f, e.path[k]));
@@ -498,32 +500,32 @@ void BuildLight(Scene& scene, const LevelFile& f, const LightEntry& e, int n, Ga
     GameObject* line = scene.CreateObject(name + ".line", root);
     line->transform()->SetPosition(edge + Vec3{0, 0.001f, 0});
     line->transform()->SetRotation(HeadingRotation(e.heading));
-    Mesh(line, "stop_line", {1, 1, 1, 1}, false);
+    Mesh(line, art::mesh::kStopLine, {1, 1, 1, 1}, false);
 
     // The pole stands at the right of the lane and faces the cars that come to it.
     GameObject* pole = scene.CreateObject(name, root);
     pole->transform()->SetPosition(edge + right * 0.6f);
     pole->transform()->SetRotation(HeadingRotation(Reverse(e.heading)));
-    Mesh(pole, "traffic_light", {0.25f, 0.27f, 0.3f, 1});
+    Mesh(pole, art::mesh::kTrafficLight, {0.25f, 0.27f, 0.3f, 1});
     auto* tm = pole->AddComponent<TrafficManager>();
     tm->greenTimer = e.greenTimer;
     GameObject* red = scene.CreateObject(name + ".redlight", pole);
     red->transform()->SetLocalPosition({0, 0.78f, 0.07f});
-    Mesh(red, "lamp", {1, 0.15f, 0.1f, 1}, false);
+    Mesh(red, art::mesh::kLamp, {1, 0.15f, 0.1f, 1}, false);
     GameObject* green = scene.CreateObject(name + ".greenLight", pole);
     green->transform()->SetLocalPosition({0, 0.6f, 0.07f});
-    Mesh(green, "lamp", {0.2f, 1, 0.3f, 1}, false);
+    Mesh(green, art::mesh::kLamp, {0.2f, 1, 0.3f, 1}, false);
     green->SetActive(false);
     tm->redlight = red;
     tm->greenLight = green;
-    tm->timerImage = WorldSprite(scene, name + ".timerImage", pole, {0, 1.15f, 0}, "timer_stop",
-                                 TrafficManager::kSymbolScale);
-    tm->Stop = "timer_stop";
-    tm->Go = "timer_go";
-    tm->t4 = "timer_4";
-    tm->t3 = "timer_3";
-    tm->t2 = "timer_2";
-    tm->t1 = "timer_1";
+    tm->timerImage = WorldSprite(scene, name + ".timerImage", pole, {0, 1.15f, 0},
+                                 art::sprite::kTimerStop, TrafficManager::kSymbolScale);
+    tm->Stop = art::sprite::kTimerStop;
+    tm->Go = art::sprite::kTimerGo;
+    tm->t4 = art::sprite::kTimer4;
+    tm->t3 = art::sprite::kTimer3;
+    tm->t2 = art::sprite::kTimer2;
+    tm->t1 = art::sprite::kTimer1;
 
     // What the lamps carry is there only while the lamp is lit.
     if (e.stopLine) {
@@ -543,8 +545,8 @@ void BuildLight(Scene& scene, const LevelFile& f, const LightEntry& e, int n, Ga
         Volume(g, {0.9f, 0.5f, 0.9f});
         auto* det = g->AddComponent<TrafficDetector>();
         det->Green = d.green;
-        Image* counter =
-            WorldSprite(scene, dname + ".moveCOunter", g, {0, 0.9f, 0}, "moves", 0.008f);
+        Image* counter = WorldSprite(scene, dname + ".moveCOunter", g, {0, 0.9f, 0},
+                                     art::sprite::kMoves, 0.008f);
         counter->gameObject()->AddComponent<MoveCounterFlash>()->detector = det;
         counter->gameObject()->SetActive(false);
         det->moveCOunter = counter->gameObject();
@@ -596,7 +598,7 @@ void BuildPatient(Scene& scene, const LevelFile& f, const PatientEntry& e, int n
     GameObject* prop = scene.CreateObject(name + ".prop", g);
     prop->transform()->SetPosition(CellCenter(f, e.cell) + Direction(e.side) * 0.8f);
     if (!e.burning) {
-        Mesh(prop, "patient", {1, 1, 1, 1});
+        Mesh(prop, art::mesh::kPatient, {1, 1, 1, 1});
         auto* p = g->AddComponent<PatientScriptV2>();
         GameObject* help = scene.CreateObject(name + ".help", prop);
         help->transform()->SetLocalPosition({0, 0.6f, 0});
@@ -607,22 +609,23 @@ void BuildPatient(Scene& scene, const LevelFile& f, const PatientEntry& e, int n
         t->color = {1, 0.25f, 0.2f, 1};
         p->help = help;
         p->happy =
-            WorldSprite(scene, name + ".happy", prop, {0, 0.6f, 0}, "heart", 0.006f)->gameObject();
+            WorldSprite(scene, name + ".happy", prop, {0, 0.6f, 0}, art::sprite::kHeart, 0.006f)
+                ->gameObject();
         p->happy->SetActive(false);
         p->Counter = MoveCounter(scene, name + ".Counter", prop);
         return;
     }
-    Mesh(prop, "burning_site", {0.45f, 0.4f, 0.38f, 1});
+    Mesh(prop, art::mesh::kBurningSite, {0.45f, 0.4f, 0.38f, 1});
     auto* p = g->AddComponent<PatientScript>();
-    p->fire = Effect(scene, name + ".fire", prop, "fire", true, true);
-    p->smoke = Effect(scene, name + ".smoke", prop, "smoke", true, true);
-    p->water = Effect(scene, name + ".water", prop, "water", true, false);
-    p->explosion = Effect(scene, name + ".explosion", prop, "explosion", false, false);
+    p->fire = Effect(scene, name + ".fire", prop, art::effect::kFire, true, true);
+    p->smoke = Effect(scene, name + ".smoke", prop, art::effect::kSmoke, true, true);
+    p->water = Effect(scene, name + ".water", prop, art::effect::kWater, true, false);
+    p->explosion = Effect(scene, name + ".explosion", prop, art::effect::kExplosion, false, false);
     // The finishing smoke outlives the site, so it is not one of its children.
     GameObject* done = scene.CreateObject(name + ".completeSmoke", root);
     done->transform()->SetPosition(prop->transform()->position());
     auto* ps = done->AddComponent<ParticleSystem>();
-    ps->effect = "smoke";
+    ps->effect = art::effect::kSmoke;
     ps->looping = true;
     done->SetActive(false);
     p->completeSmoke = ps;
@@ -646,7 +649,7 @@ void BuildHurdle(Scene& scene, const PlannedLevel& level, const HurdleEntry& e, 
     const Vec3 at = CellCenter(f, e.cell);
     g->transform()->SetPosition(at);
     g->transform()->SetRotation(HeadingRotation(e.heading));
-    Mesh(g, "hurdle", {1, 1, 1, 1});
+    Mesh(g, art::mesh::kHurdle, {1, 1, 1, 1});
     Volume(g, {0.8f, 0.3f, 0.3f});
     g->AddComponent<Hurdelz>()->hurdles = e.hurdles;
 

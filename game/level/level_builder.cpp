@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/art/names.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/level/board_exit_watcher.h"
 #include "game/level/board_framing.h"
@@ -41,17 +42,17 @@ Color RouteColor(RouteKind r) {
 const char* RouteArrow(RouteKind r) {
     switch (r) {
         case RouteKind::Straight:
-            return "arrow_straight";
+            return art::mesh::kArrowStraight;
         case RouteKind::Left:
-            return "arrow_left";
+            return art::mesh::kArrowLeft;
         case RouteKind::Right:
-            return "arrow_right";
+            return art::mesh::kArrowRight;
         case RouteKind::UTurnLeft:
-            return "arrow_uturn_left";
+            return art::mesh::kArrowUTurnLeft;
         case RouteKind::UTurnRight:
-            return "arrow_uturn_right";
+            return art::mesh::kArrowUTurnRight;
     }
-    return "arrow_straight";
+    return art::mesh::kArrowStraight;
 }
 
 MeshRenderer* Mesh(GameObject* g, const char* mesh, Color color) {
@@ -69,7 +70,7 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
     ground->transform()->SetLocalScale({float(f.width) + 4, 1, float(f.height) + 4});
     // Just below the road tiles, which lie on y = 0 .. 0.02, so the two never fight for depth.
     ground->transform()->SetLocalPosition({0, -0.03f, 0});
-    Mesh(ground, "ground", {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
+    Mesh(ground, art::mesh::kGround, {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
     auto tile = [&](Cell c, const char* mesh) {
         char name[32];
         std::snprintf(name, sizeof name, "Road %d,%d", c.x, c.y);
@@ -79,10 +80,11 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
     };
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x)
-            if (f.IsRoad({x, y})) tile({x, y}, "road_plain");
+            if (f.IsRoad({x, y})) tile({x, y}, art::mesh::kRoadPlain);
     // The roads run on past the edge where routes leave.
     for (const PlannedRoute& r : level.routes)
-        for (int k = 0; k <= kRunOutCells; ++k) tile(Step(r.exit, r.exitHeading, k), "road");
+        for (int k = 0; k <= kRunOutCells; ++k)
+            tile(Step(r.exit, r.exitHeading, k), art::mesh::kRoad);
 }
 
 GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, GameObject* root) {
@@ -96,13 +98,13 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
 
     GameObject* dust = scene.CreateObject(carFile.id + ".particles", car);
     auto* dustFx = dust->AddComponent<ParticleSystem>();
-    dustFx->effect = "dust";
+    dustFx->effect = art::effect::kDust;
     dustFx->looping = true;
     dust->transform()->SetLocalPosition({0, 0.05f, -col->size.z * 0.5f});
     dust->SetActive(false);
     GameObject* coins = scene.CreateObject(carFile.id + ".CoinParticles", car);
     auto* coinFx = coins->AddComponent<ParticleSystem>();
-    coinFx->effect = "coins";
+    coinFx->effect = art::effect::kCoins;
     coins->SetActive(false);
 
     GameObject* body = scene.CreateObject(carFile.id + ".SimpleCar", car);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
 #include "game/cars/camera_pan.h"
@@ -30,7 +31,7 @@ GameObject* CrashEffectTemplate() {
     if (GameObject* existing = templates.Find("collisionParticles")) return existing;
     GameObject* fx = templates.CreateObject("collisionParticles");
     auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->effect = "sparks";
+    ps->effect = art::effect::kSparks;
     ps->duration = 0.6f;
     return fx;
 }
@@ -88,7 +89,7 @@ void BuildGameplayScene(Scene& scene) {
 
     GameObject* glow = scene.CreateObject("glowTemplate");
     auto* glowMesh = glow->AddComponent<MeshRenderer>();
-    glowMesh->mesh = "hint_glow";
+    glowMesh->mesh = art::mesh::kHintGlow;
     glowMesh->castsShadow = false;
     glow->SetActive(false);
     gm->glowTemplate = glow;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/art/names.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
 #include "game/scenes/outcome_ui.h"
@@ -28,7 +29,7 @@ GameObject* Canvas(Scene& scene, const std::string& name, GameObject* parent, in
 // The number of power-ups the player holds, on a red badge at the button's top right corner.
 Text* CountBadge(Scene& scene, const std::string& name, GameObject* button) {
     GameObject* badge = Element(scene, name + "Badge", button, {1, 1}, {-25, -25}, {76, 76});
-    Picture(badge, "circle", {0.9f, 0.22f, 0.25f, 1});
+    Picture(badge, art::sprite::kCircle, {0.9f, 0.22f, 0.25f, 1});
     Text* t = Label(scene, name, badge, {0.5f, 0.5f}, {0, 0}, {76, 60}, "0", 40);
     t->bold = true;
     return t;
@@ -38,10 +39,10 @@ Text* CountBadge(Scene& scene, const std::string& name, GameObject* button) {
 GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent,
                   const std::string& title, const std::string& body, GameObject*& root) {
     root = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    Picture(root, "dim");
+    Picture(root, art::sprite::kDim);
     root->SetActive(false);
     GameObject* card = Element(scene, name + "Card", root, {0.5f, 0.5f}, {0, 60}, {900, 760});
-    Picture(card, "panel", kWhite, 40);
+    Picture(card, art::sprite::kPanel, kWhite, 40);
     Label(scene, name + "Title", card, {0.5f, 1}, {0, -90}, {820, 110}, title, 72, kInk)->bold =
         true;
     Label(scene, name + "Text", card, {0.5f, 0.5f}, {0, 40}, {800, 320}, body, 46, kInk);
@@ -53,7 +54,7 @@ GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent,
 void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager& gm,
                  bool restoresColliders) {
     Button* ok = MakeButton(scene, popup->name + "Ok", card, {0.5f, 0}, {0, 120}, {420, 140},
-                            "button_green", "OK", 52);
+                            art::sprite::kButtonGreen, "OK", 52);
     ok->BindAction(&gm, "CanMove");
     if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
     Ref<GameObject> target(popup);
@@ -69,38 +70,41 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
 void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* hud = Canvas(scene, "GameUI", gm.gameObject(), 0, true);
     GameObject* top = Element(scene, "TopBar", hud, {0.5f, 1}, {0, -90}, {1080, 180});
-    Picture(top, "panel_dark");
+    Picture(top, art::sprite::kPanelDark);
     gm.LevelNumber =
         Label(scene, "LevelNumber", top, {0.5f, 0.5f}, {0, 0}, {460, 100}, "Level 1", 64);
     gm.LevelNumber->bold = true;
     GameObject* coinIcon = Element(scene, "CoinIcon", top, {1, 0.5f}, {-250, 0}, {80, 80});
-    Picture(coinIcon, "coin");
+    Picture(coinIcon, art::sprite::kCoin);
     gm.Scoore = Label(scene, "Scoore", top, {1, 0.5f}, {-120, 0}, {180, 90}, "0", 56);
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
     // This level's coins so far, on a chip of its own under the balance.
     GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
-    Picture(levelChip, "panel_dark", kWhite, 38);
-    Picture(Element(scene, "levelCoinsChipIcon", levelChip, {0, 0.5f}, {42, 0}, {50, 50}), "coin");
+    Picture(levelChip, art::sprite::kPanelDark, kWhite, 38);
+    Picture(Element(scene, "levelCoinsChipIcon", levelChip, {0, 0.5f}, {42, 0}, {50, 50}),
+            art::sprite::kCoin);
     gm.levelGetCoins =
         Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 1", 40);
 
-    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130}, "button_round", "",
-               52);
+    MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130},
+               art::sprite::kButtonRound, "", 52);
     gm.settingButton = scene.Find("settingButton");
     Picture(Element(scene, "settingIcon", gm.settingButton.get(), {0.5f, 0.5f}, {0, 0}, {80, 80}),
-            "settings");
+            art::sprite::kSettings);
 
-    MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200}, "button_round", "", 52);
+    MakeButton(scene, "flyingButton", hud, {0, 0}, {180, 200}, {200, 200},
+               art::sprite::kButtonRound, "", 52);
     gm.flyingButton = scene.Find("flyingButton");
     Picture(Element(scene, "flyingIcon", gm.flyingButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}),
-            "fly");
+            art::sprite::kFly);
     gm.flyingBtnText = CountBadge(scene, "flyingBtnText", gm.flyingButton.get());
     gm.flyingButton->SetActive(false);
 
-    MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, "button_round", "", 52);
+    MakeButton(scene, "hintButton", hud, {1, 0}, {-180, 200}, {200, 200}, art::sprite::kButtonRound,
+               "", 52);
     gm.hintButton = scene.Find("hintButton");
     Picture(Element(scene, "hintIcon", gm.hintButton.get(), {0.5f, 0.5f}, {0, 10}, {120, 120}),
-            "hint");
+            art::sprite::kHint);
     gm.hintBtnText = CountBadge(scene, "hintBtnText", gm.hintButton.get());
     gm.hintButton->SetActive(false);
 
@@ -111,8 +115,8 @@ void BuildHud(Scene& scene, GameManager& gm) {
                              {200, 60}, "3", 40);
 
     // The skip is offered by the power-up controls; it starts hidden.
-    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130}, "button_yellow", "Skip",
-               52);
+    MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130},
+               art::sprite::kButtonYellow, "Skip", 52);
     gm.skipNButton = scene.Find("skipNButton");
     gm.skipNButton->SetActive(false);
 }
@@ -121,12 +125,12 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     GameObject* root = Canvas(scene, "OutcomeCanvas", lm.gameObject(), 10, true);
 
     GameObject* logo = Element(scene, "LevelLogo", root, {0.5f, 1}, {0, -250}, {520, 110});
-    Picture(logo, "ribbon");
+    Picture(logo, art::sprite::kRibbon);
     Label(scene, "LevelLogoText", logo, {0.5f, 0.5f}, {0, 0}, {500, 100}, "Clear the road!", 48);
     lm.LevelLogo = logo;
 
     GameObject* moves = Element(scene, "movesOnLevel", root, {0.5f, 1}, {0, -380}, {420, 100});
-    Picture(moves, "panel_dark", kWhite, 30);
+    Picture(moves, art::sprite::kPanelDark, kWhite, 30);
     lm.MovesOnLevelsText =
         Label(scene, "MovesOnLevelsText", moves, {0.5f, 0.5f}, {0, 0}, {400, 90}, "Moves: 0", 54);
     moves->SetActive(false);
@@ -136,21 +140,22 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     GameObject* card =
         Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "Every car is out.", panel);
     // What the level paid, in ink beside a coin so it reads on the light card.
-    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}), "coin");
+    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}),
+            art::sprite::kCoin);
     gm.levelCoins =
         Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
     gm.levelCoins->bold = true;
-    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140}, "button_green", "Next",
-               52)
+    MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140},
+               art::sprite::kButtonGreen, "Next", 52)
         ->BindAction(&lm, "NextLevel");
-    MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140}, "button_blue",
-               "x2 Coins", 52)
+    MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
+               art::sprite::kButtonBlue, "x2 Coins", 52)
         ->BindAction(&gm, "DoubleCoins");
     lm.levelCompleteCanvas = panel;
 
     card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", "Five more moves?", panel);
-    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140}, "button_green",
-               "+5 Moves", 52);
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140},
+               art::sprite::kButtonGreen, "+5 Moves", 52);
     gm.extraMovesButton = scene.Find("extraMovesButton");
     gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {0.5f, 0},
                                {0, -40}, {200, 60}, "25", 40, kInk);
@@ -169,9 +174,9 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     Picture(loading, "", {0.11f, 0.13f, 0.18f, 1});
     Label(scene, "loadingText", loading, {0.5f, 0.5f}, {0, 80}, {700, 100}, "Loading...", 60);
     GameObject* bar = Element(scene, "loadingBar", loading, {0.5f, 0.5f}, {0, -40}, {760, 48});
-    Picture(bar, "bar", kWhite, 24);
+    Picture(bar, art::sprite::kBar, kWhite, 24);
     GameObject* fill = Element(scene, "img", bar, {0.5f, 0.5f}, {0, 0}, {760, 48});
-    Image* fillImage = Picture(fill, "bar_fill", kWhite, 24);
+    Image* fillImage = Picture(fill, art::sprite::kBarFill, kWhite, 24);
     fillImage->kind = ImageKind::FilledHorizontal;
     fillImage->fillAmount = 0;
     gm.img = fillImage;
@@ -209,7 +214,7 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     }
 
     GameObject* flyPanel = Element(scene, "flyingBtnPanel", root, {0.5f, 0}, {0, 420}, {900, 120});
-    Picture(flyPanel, "panel_dark", kWhite, 30);
+    Picture(flyPanel, art::sprite::kPanelDark, kWhite, 30);
     Label(scene, "flyingBtnPanelText", flyPanel, {0.5f, 0.5f}, {0, 0}, {880, 100},
           "Tap a car to fly it away", 48);
     flyPanel->SetActive(false);
@@ -227,7 +232,7 @@ void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handP
         // of two neighbours is meant.
         GameObject* hand =
             Element(scene, "hand" + std::to_string(i), overlay, {0, 0}, handPoints[i], {170, 170});
-        Picture(hand, "ring", {1, 1, 1, 0.9f});
+        Picture(hand, art::sprite::kRing, {1, 1, 1, 0.9f});
         hand->SetActive(i == 0);
         gm.handAnimationUI.push_back(hand);
     }
@@ -247,7 +252,7 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     // The coin notice rests below the screen until the lives keeper slides it in.
     GameObject* toaster = Element(scene, "toaster", root, {0.5f, 0.5f}, {0, -1400}, {800, 140});
     toaster->transform()->SetLocalPosition({0, -1400, 0});
-    Picture(toaster, "panel_dark", kWhite, 30);
+    Picture(toaster, art::sprite::kPanelDark, kWhite, 30);
     Label(scene, "toasterText", toaster, {0.5f, 0.5f}, {0, 0}, {780, 120}, "Not enough coins!", 50);
     gm.toaster = toaster;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
 #include "game/boot/app_settings.h"
@@ -21,8 +22,6 @@
 #include "platform/core/fmath.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/render/meshes.h"
-#include "platform/render/sprites.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -52,8 +51,8 @@ float MenuMapLayout::AnchorZ(int anchorIndex) {
 
 namespace {
 
-namespace mesh = render::mesh;
-namespace sprite = render::sprite;
+namespace mesh = art::mesh;
+namespace sprite = art::sprite;
 
 // The marker path winds left and right along the map.
 float MarkerX(int index) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/art/names.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
 #include "game/scenes/ui_parts.h"
@@ -44,23 +45,24 @@ void Art(Scene& scene, GameObject* card, const char* sprite) {
 void WaysOut(Scene& scene, GameObject* card, const std::string& prefix, GameManager& gm) {
     if (!card) return;
     // The pause flag goes first: it is what lets the replay reload the level.
-    Button* replay = CaptionButton(scene, prefix + "ReplayButton", card, {200, 120}, "button_green",
-                                   "replay", "Retry");
+    Button* replay = CaptionButton(scene, prefix + "ReplayButton", card, {200, 120},
+                                   art::sprite::kButtonGreen, art::sprite::kReplay, "Retry");
     replay->BindAction(&gm, "IsPauseAction");
     replay->BindAction(&gm, "Replaying");
-    CaptionButton(scene, prefix + "HomeButton", card, {-200, 120}, "button_blue", "home", "Home")
+    CaptionButton(scene, prefix + "HomeButton", card, {-200, 120}, art::sprite::kButtonBlue,
+                  art::sprite::kHome, "Home")
         ->BindAction(&gm, "GotoHome", "1");
 }
 
 }  // namespace
 
 void BuildFailureScreenControls(Scene& scene, LevelManager& lm, GameManager& gm) {
-    Art(scene, CardOf(scene, lm.MovesLooseCanvas), "no_moves");
+    Art(scene, CardOf(scene, lm.MovesLooseCanvas), art::sprite::kNoMoves);
     GameObject* ped = CardOf(scene, lm.PedestrainCanvas);
-    Art(scene, ped, "pedestrian_hit");
+    Art(scene, ped, art::sprite::kPedestrianHit);
     WaysOut(scene, ped, "ped", gm);
     GameObject* signal = CardOf(scene, lm.SignalCanvas);
-    Art(scene, signal, "red_light");
+    Art(scene, signal, art::sprite::kRedLight);
     WaysOut(scene, signal, "signal", gm);
 }
 

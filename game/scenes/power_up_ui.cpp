@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/replace_car.h"
 #include "game/play/game_manager.h"
@@ -50,7 +51,8 @@ class SkipOffer : public Component {
 // A small round icon button.
 Button* IconButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
                    const char* icon) {
-    Button* b = MakeButton(scene, name, parent, anchor, pos, {120, 120}, "button_round", "", 44);
+    Button* b =
+        MakeButton(scene, name, parent, anchor, pos, {120, 120}, art::sprite::kButtonRound, "", 44);
     auto* img = Element(scene, name + "Icon", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {72, 72})
                     ->AddComponent<Image>();
     img->sprite = icon;
@@ -88,8 +90,8 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
                                   std::function<void(Audiomanager&, bool)> set,
                                   const char* caption) {
     Text* label = nullptr;
-    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110}, "button_blue",
-                           caption, 44, &label);
+    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110},
+                           art::sprite::kButtonBlue, caption, 44, &label);
     Ref<Text> text(label);
     std::string title = caption;
     auto isOn = [key, defaultOn, isFloat] {
@@ -111,11 +113,11 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
 
 void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     GameObject* panel = Element(scene, "settingsPanel", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    panel->AddComponent<Image>()->sprite = "dim";
+    panel->AddComponent<Image>()->sprite = art::sprite::kDim;
     GameObject* card =
         Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1200});
     auto* cardImage = card->AddComponent<Image>();
-    cardImage->sprite = "panel";
+    cardImage->sprite = art::sprite::kPanel;
     cardImage->cornerRadius = 40;
     Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 520}, {820, 110}, "Paused", 72, kInk)
         ->bold = true;
@@ -134,7 +136,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -60}, {560, 130},
-                                "button_green", "Resume", 44);
+                                art::sprite::kButtonGreen, "Resume", 44);
     resume->BindAction(&gm, "MusicOnBtn");
     resume->BindAction(&gm, "OnSettingsClosed");
     resume->BindAction(&gm, "UnMutemusic");
@@ -142,7 +144,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
 
     // Replay: the reload waits on scaled time, so time is let run again at once.
     Button* replay = MakeButton(scene, "replayButton", card, {0.5f, 0.5f}, {-150, -230}, {260, 130},
-                                "button_yellow", "Replay", 44);
+                                art::sprite::kButtonYellow, "Replay", 44);
     replay->BindAction(&gm, "MusicOnBtn");
     replay->BindAction(&gm, "IsPauseAction");
     replay->BindAction(&gm, "Replaying");
@@ -150,14 +152,14 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     Hide(replay, panel);
 
     Button* home = MakeButton(scene, "homeButton", card, {0.5f, 0.5f}, {150, -230}, {260, 130},
-                              "button_red", "Home", 44);
+                              art::sprite::kButtonRed, "Home", 44);
     home->BindAction(&gm, "MusicOnBtn");
     home->BindAction(&gm, "OnSettingsClosed");
     home->BindAction(&gm, "GotoHome", "1");
     Hide(home, panel);
 
     Button* privacy = MakeButton(scene, "privacyButton", card, {0.5f, 0.5f}, {0, -400}, {560, 110},
-                                 "button_grey", "Privacy Policy", 44);
+                                 art::sprite::kButtonGrey, "Privacy Policy", 44);
     privacy->BindAction(&gm, "MusicOnBtn");
     privacy->BindAction(&gm, "PrivacyPolicy");
     panel->SetActive(false);
@@ -183,10 +185,10 @@ void RestockButtons(Scene& scene, GameManager& gm, const Ref<GameObject>& offer,
     if (!card) return;
     const std::string arg = std::to_string(id);
     MakeButton(scene, std::string(prefix) + "CoinsButton", card, {0.5f, 0}, {-200, 300}, {360, 130},
-               "button_yellow", "220 Coins", 44)
+               art::sprite::kButtonYellow, "220 Coins", 44)
         ->BindAction(&gm, "GetPowerUpCoins", arg);
     Button* ad = MakeButton(scene, std::string(prefix) + "AdButton", card, {0.5f, 0}, {200, 300},
-                            {360, 130}, "button_blue", "Watch Ad", 44);
+                            {360, 130}, art::sprite::kButtonBlue, "Watch Ad", 44);
     ad->BindAction(&gm, "GetPowerUpWithAd", arg);
     // The offer goes at once, paid or not; taps must not stay blocked behind it. While the ad
     // shows, its overlay takes the touches.
@@ -234,12 +236,13 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     // The lives offer: a life for coins (which reloads the level) or for an ad, or back.
     if (GameObject* card = CardOf(gm.getMoreLivePanel)) {
         MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 130},
-                   "button_yellow", "200 Coins", 44)
+                   art::sprite::kButtonYellow, "200 Coins", 44)
             ->BindAction(&gm, "GetLifeWithCoins");
-        MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130}, "button_blue",
-                   "Watch Ad", 44)
+        MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130},
+                   art::sprite::kButtonBlue, "Watch Ad", 44)
             ->BindAction(&gm, "GetLifeWithAd");
-        Hide(IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80}, "close"),
+        Hide(IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80},
+                        art::sprite::kClose),
              gm.getMoreLivePanel.get());
     }
 
@@ -248,19 +251,19 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     // The result screens' own ways home and back in (the settings button is off by then). They
     // sit on the card's top corners, half outside it, clear of the title.
     if (GameObject* complete = scene.Find("levelCompleteCanvasCard"))
-        IconButton(scene, "completeHomeButton", complete, {0, 1}, {70, 20}, "home")
+        IconButton(scene, "completeHomeButton", complete, {0, 1}, {70, 20}, art::sprite::kHome)
             ->BindAction(&gm, "GotoHome", "1");
     if (GameObject* failed = scene.Find("MovesLooseCanvasCard")) {
-        IconButton(scene, "failHomeButton", failed, {0, 1}, {70, 20}, "home")
+        IconButton(scene, "failHomeButton", failed, {0, 1}, {70, 20}, art::sprite::kHome)
             ->BindAction(&gm, "GotoHome", "1");
-        IconButton(scene, "failReplayButton", failed, {1, 1}, {-70, 20}, "replay")
+        IconButton(scene, "failReplayButton", failed, {1, 1}, {-70, 20}, art::sprite::kReplay)
             ->BindAction(&gm, "Replaying");
     }
 
     // While a car is to be chosen for a flight, the player may change their mind.
     if (GameObject* panel = scene.Find("flyingBtnPanel")) {
-        Button* cancel =
-            IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0}, "close");
+        Button* cancel = IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0},
+                                    art::sprite::kClose);
         cancel->BindAction(&gm, "DisableFlying");
         Hide(cancel, panel);
     }

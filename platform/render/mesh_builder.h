@@ -1,5 +1,10 @@
 // Vertex data of the generated meshes, built on the CPU before any GL exists (so tests and
-// tools can inspect them) and uploaded once by the renderer.
+// tools can inspect them) and uploaded once by the renderer. The recipes are the app's,
+// registered in the art catalogue (art.h).
+//
+// Conventions shared by every mesh, so scene builders can place objects without reading
+// the recipes: one world unit is one board cell; +z is the object's forward, +x its right,
+// +y up; standing things have their origin at the footprint's centre on y = 0.
 //
 // Shapes are faceted on purpose: each face has its own vertices and normal, the low-poly look
 // of the game. A vertex carries its colour, whether the material paints it, whether it glows
@@ -7,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -53,7 +57,7 @@ class MeshBuilder {
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, const Paint& p);
     // Axis-aligned box.
     void Box(Vec3 min, Vec3 max, const Paint& p);
-    // A box whose top face is a different rectangle (car cabins, roofs, cones of light):
+    // A box whose top face is a different rectangle (cabins, roofs, cones of light):
     // bottom x0..x1, z0..z1 at y0; top tx0..tx1, tz0..tz1 at y1.
     void Frustum(float x0, float x1, float z0, float z1, float y0, float tx0, float tx1, float tz0,
                  float tz1, float y1, const Paint& p, bool bottomFace = true);
@@ -77,12 +81,5 @@ class MeshBuilder {
     void Push(const MeshVertex& v);
     MeshData& out_;
 };
-
-// Builds a mesh of the catalogue (meshes.h); false for an unknown name.
-bool GenerateMesh(std::string_view name, MeshData& out);
-
-// Builds the distant version of a mesh: the same silhouette, colours and paint in a few boxes,
-// for objects a few dozen pixels tall. False when the mesh has none (it is cheap already).
-bool GenerateFarMesh(std::string_view name, MeshData& out);
 
 }  // namespace offramp::render

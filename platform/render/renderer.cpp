@@ -13,12 +13,11 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/render/art.h"
 #include "platform/render/gl_util.h"
 #include "platform/render/mesh_builder.h"
-#include "platform/render/meshes.h"
 #include "platform/render/particles.h"
 #include "platform/render/sprite_draw.h"
-#include "platform/render/sprites.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
@@ -128,7 +127,8 @@ void main() {
 }
 )";
 
-// Shapes: 0 soft puff, 1 hard disc with a bright core (sparks, coins), 2 five-pointed star.
+// Shapes: 0 soft puff, 1 hard disc with a bright core (sparks, coin-like discs), 2 five-pointed
+// star.
 const char* kParticleFragment = R"(
 #ifdef GL_ES
 precision mediump float;
@@ -164,10 +164,6 @@ float Luminance(Color c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
-float SmoothStep(float a, float b, float x) {
-    float t = Clamp01((x - a) / (b - a));
-    return t * t * (3 - 2 * t);
-}
 }  // namespace
 
 // [SECTION] Set-up ------------------------------------------------------------------------------
@@ -263,16 +259,16 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
             r = std::max({r, std::fabs(d.boundsMin[i]), std::fabs(d.boundsMax[i])});
         return r * 1.2f;
     };
-    for (const MeshInfo& info : MeshCatalogue()) {
+    for (const MeshArt& info : art_.meshes()) {
         MeshData d;
-        GenerateMesh(info.name, d);
+        BuildMesh(info, d);
         GpuMesh& m = meshes_[info.name];
         upload(d, m);
         m.footprintX = info.footprintX;
         m.footprintZ = info.footprintZ;
         m.radius = radius(d);
         MeshData far;
-        if (GenerateFarMesh(info.name, far)) {
+        if (BuildFarMesh(info, far)) {
             GpuMesh& f = farMeshes_[info.name];
             upload(far, f);
             f.footprintX = info.footprintX;
@@ -324,9 +320,9 @@ void Renderer::LogOnce(const std::string& key, const std::string& text) {
 const Renderer::GpuMesh* Renderer::MeshFor(const std::string& name) {
     auto it = meshes_.find(name);
     if (it != meshes_.end()) return &it->second;
-    LogOnce("mesh:" + name,
-            "Renderer: no mesh named '" + name +
-                "'; drawing a placeholder box (see platform/render/meshes.h for the names)");
+    LogOnce("mesh:" + name, "Renderer: no mesh named '" + name +
+                                "'; drawing a placeholder box (the app registers its meshes in "
+                                "the renderer's art catalogue before Init)");
     return &placeholder_;
 }
 
@@ -386,14 +382,14 @@ void Renderer::DrawScene() {
         cameraPos_ = cam->transform()->position();
         cameraForward_ = cam->transform()->rotation() * Vec3{0, 0, 1};
     }
-    std::unordered_map<uint64_t, double> previousFly;
-    previousFly.swap(flyStart_);
-    flyStart_.reserve(previousFly.size());
+    decltype(heldSince_) previousHeld;
+    previousHeld.swap(heldSince_);
+    heldSince_.reserve(previousHeld.size());
     // Poses that need a start time carry it across frames only while their flag stays set.
-    for (auto& [k, v] : previousFly) flyStart_[k] = -v - 1;  // marked unseen (negative)
+    for (auto& [k, v] : previousHeld) heldSince_[k] = -v - 1;  // marked unseen (negative)
     for (Scene* s : engine.liveScenes())
         for (GameObject* root : s->roots()) Collect(root, Mat4::Identity(), 0, 0);
-    std::erase_if(flyStart_, [](const auto& kv) { return kv.second < 0; });
+    std::erase_if(heldSince_, [](const auto& kv) { return kv.second < 0; });
 
     if (cam) {
         const Transform* ct = cam->transform();
@@ -445,50 +441,37 @@ Mat4 Renderer::AnimatorPose(GameObject* g, float& lift, float& swing) {
     if (!an || !an->enabled()) return Mat4::Identity();
     Mat4 pose = Mat4::Identity();
     uint64_t key = KeyOf(g);
-    if (an->GetBool("Fly")) {
-        auto it = flyStart_.find(key);
-        double start =
-            it == flyStart_.end() ? now_ : (it->second < 0 ? -it->second - 1 : it->second);
-        flyStart_[key] = start;
-        float t = float(now_ - start);
-        float k = SmoothStep(0, 1.8f, t);
-        float up = 2.4f * k + 0.03f * std::sin(t * 7);
-        lift += up;
-        pose = pose * Mat4::TRS({0, up, 0.3f * k},
-                                Quat::Euler(-12 * SmoothStep(0, 0.6f, t), 0, 4 * std::sin(t * 5)),
-                                {1, 1, 1});
-    }
     const auto& trig = an->triggers();
-    if (!trig.empty()) {
-        const std::string& last = trig.back();
-        float dt = float(now_ - an->lastTriggerTime());
-        const float kShake = 0.5f;
-        if (dt >= 0 && dt < kShake &&
-            (last == "fl" || last == "fr" || last == "back" || last == "frnt")) {
-            float w = std::sin(dt * 40) * (1 - dt / kShake);
-            Vec3 e{0, 0, 0}, off{0, 0, 0};
-            if (last == "fl") e = {0, -5 * w, 7 * w};
-            if (last == "fr") e = {0, 5 * w, -7 * w};
-            if (last == "back") {
-                e = {-6 * w, 0, 0};
-                off = {0, 0, -0.03f * w};
+    const std::string* last = trig.empty() ? nullptr : &trig.back();
+    float sinceLast = float(now_ - an->lastTriggerTime());
+    const std::vector<PoseArt>& poses = art_.poses();
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const PoseArt& p = poses[i];
+        PoseTime time{0, now_, key};
+        switch (p.when) {
+            case PoseArt::When::WhileSet: {
+                if (!an->GetBool(p.parameter)) continue;
+                // A bool's pose runs from the frame it was first seen set.
+                HeldKey held{key, i};
+                auto it = heldSince_.find(held);
+                double start =
+                    it == heldSince_.end() ? now_ : (it->second < 0 ? -it->second - 1 : it->second);
+                heldSince_[held] = start;
+                time.t = float(now_ - start);
+                break;
             }
-            if (last == "frnt") {
-                e = {6 * w, 0, 0};
-                off = {0, 0, 0.03f * w};
-            }
-            pose = pose * Mat4::TRS(off, Quat::Euler(e), {1, 1, 1});
+            case PoseArt::When::AfterTrigger:
+                if (!last || *last != p.parameter || !(sinceLast >= 0 && sinceLast < p.duration))
+                    continue;
+                time.t = sinceLast;
+                break;
+            case PoseArt::When::OnceFired:
+                if (std::find(trig.begin(), trig.end(), p.parameter) == trig.end()) continue;
+                time.t = *last == p.parameter ? sinceLast : kLongAgo;
+                break;
         }
-        if (std::find(trig.begin(), trig.end(), "Hit") != trig.end()) {
-            float k = last == "Hit" ? SmoothStep(0, 0.3f, dt) : 1.0f;
-            pose = pose * Mat4::TRS({0, 0.02f * k, 0}, Quat::Euler(-85 * k, 0, 10 * k), {1, 1, 1});
-            return pose;  // a knocked-down pedestrian walks no more
-        }
-    }
-    if (an->GetBool("Walk")) {
-        float phase = float(now_) * 9.0f + float(key % 97);
-        swing = 0.6f * std::sin(phase);
-        pose = pose * Mat4::Translate({0, 0.012f * std::fabs(std::cos(phase)), 0});
+        pose = pose * p.pose(time, lift, swing);
+        if (p.final) break;
     }
     return pose;
 }
@@ -540,19 +523,20 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
         }
     }
     if (auto* ps = g->GetComponent<ParticleSystem>(); ps && ps->enabled()) {
-        Effect e = EffectFromName(ps->effect);
-        if (e == Effect::Unknown) {
+        const EffectArt* e = art_.FindEffect(ps->effect);
+        if (!e) {
+            std::string known;
+            for (const std::string& n : art_.EffectNames())
+                known += (known.empty() ? "" : ", ") + n;
             LogOnce("fx:" + ps->effect, "Renderer: no particle effect named '" + ps->effect +
-                                            "' (known: crash or sparks, coins, stars, dust, fire, "
-                                            "smoke, water, explosion)");
+                                            "' (known: " + known + ")");
         } else {
             float age = float(now_ - ps->startTime());
-            bool visible =
-                ps->looping ? ps->isPlaying() : (ps->isPlaying() || age < ParticleLifetime(e));
+            bool visible = ps->looping ? ps->isPlaying() : (ps->isPlaying() || age < e->lifetime);
             if (visible && age >= 0) {
                 Vec3 sx = world.TransformDirection({1, 0, 0});
                 emitters_.push_back({world.Translation(), world.TransformDirection({0, 0, 1}),
-                                     sx.Magnitude(), int(e), age, ps->looping,
+                                     sx.Magnitude(), e, age, ps->looping,
                                      uint32_t(KeyOf(g) * 2654435761u)});
             }
         }
@@ -754,9 +738,8 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
     };
     std::vector<V> verts;
     for (const Emitter& em : emitters_) {
-        Effect e = Effect(em.effect);
-        int n = ParticleCount(e);
-        for (int i = 0; i < n; ++i) {
+        const EffectArt& e = *em.effect;
+        for (int i = 0; i < e.count; ++i) {
             Particle p;
             if (!SampleParticle(e, i, em.age, em.looping, em.seed, em.forward, p)) continue;
             Vec3 c = em.position + p.offset * em.scale;
@@ -802,7 +785,7 @@ void Renderer::DrawWorldSprites(const Mat4& viewProj, Vec3 right) {
         float half = std::fabs((e.x - c.x) * 0.5f * W);
         Rect r{cx - half, cy - half, 2 * half, 2 * half};
         if (auto* img = ws.object->GetComponent<Image>(); img && img->enabled()) {
-            if (img->sprite.empty() || !DrawSprite(painter_, img->sprite, r, img->color))
+            if (img->sprite.empty() || !DrawSprite(img->sprite, r, img->color))
                 painter_.RoundRect(r, img->cornerRadius, img->color);
         }
         if (auto* t = ws.object->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
@@ -814,6 +797,13 @@ void Renderer::DrawWorldSprites(const Mat4& viewProj, Vec3 right) {
             painter_.Text(t->text, r, o);
         }
     }
+}
+
+bool Renderer::DrawSprite(const std::string& name, const Rect& r, Color tint) {
+    const SpritePainter* painter = art_.FindSprite(name);
+    if (!painter) return false;
+    (*painter)(painter_, r, tint);
+    return true;
 }
 
 void Renderer::DrawInterface() {
@@ -852,7 +842,8 @@ void Renderer::DrawElement(GameObject* g) {
         float fill = Clamp01(img->fillAmount);
         bool drawIt = img->kind == ImageKind::Simple || fill > 0;
         if (drawIt && img->kind == ImageKind::FilledRadial && fill < 1) {
-            Rect s = (img->sprite == "circle" || img->sprite == "ring" || img->sprite.empty())
+            Rect s = (img->sprite == primitive::kCircle || img->sprite == primitive::kRing ||
+                      img->sprite.empty())
                          ? r
                          : r.Square();
             painter_.RadialFill(s, img->sprite.empty() ? img->cornerRadius : s.w * 0.5f, fill, c);
@@ -860,12 +851,13 @@ void Renderer::DrawElement(GameObject* g) {
             if (img->kind == ImageKind::FilledHorizontal)
                 painter_.Clip({r.x, r.y, r.w * fill, r.h});
             if (img->kind == ImageKind::FilledVertical) painter_.Clip({r.x, r.y, r.w, r.h * fill});
-            bool known = !img->sprite.empty() && DrawSprite(painter_, img->sprite, r, c);
+            bool known = !img->sprite.empty() && DrawSprite(img->sprite, r, c);
             if (!known) {
                 if (!img->sprite.empty())
                     LogOnce("sprite:" + img->sprite,
                             "Renderer: no sprite named '" + img->sprite +
-                                "'; drawing a plain rectangle (see platform/render/sprites.h)");
+                                "'; drawing a plain rectangle (the app registers its sprites "
+                                "in the renderer's art catalogue)");
                 if (g->GetComponent<Button>())
                     DrawPlainButton(painter_, r, img->cornerRadius, c);
                 else

@@ -1,12 +1,14 @@
 // The renderer: draws the engine's live scenes (3D objects, shadows, particles, world-space
 // sprites) and their interface into a GL ES 2.0 context, then whatever the app overlays.
 //
-// It reads the scene generically through components: MeshRenderer (a mesh of the catalogue in
-// meshes.h, in its material colour), ParticleSystem (particles.h), Animator (crash shakes, the
-// flying car's lift, walking and knocked-down pedestrians), Camera::main() for the view, and
-// the UI components (UIRect, Image, Text, Button, InputField) laid out on the 1080 x 1920
-// reference screen. Nothing in the game knows it exists; the headless runner never creates one.
+// It reads the scene generically through components: MeshRenderer (a mesh of the art catalogue,
+// art.h, in its material colour), ParticleSystem (an effect of the catalogue), Animator (the
+// catalogue's poses for the bools and triggers it sets), Camera::main() for the view, and the
+// UI components (UIRect, Image with a sprite of the catalogue, Text, Button, InputField) laid
+// out on the 1080 x 1920 reference screen. Nothing in the game knows it exists; the headless
+// runner never creates one.
 //
+// Start: register the app's art in art(), then Init().
 // A frame: Begin(target) -> DrawScene() -> overlay() drawing by the app -> End().
 #pragma once
 
@@ -17,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/art.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/mesh_builder.h"
@@ -62,7 +65,12 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Loads GL entry points, compiles the shaders, builds every mesh and bakes the font.
+    // What the renderer draws by name; the app registers its art here before Init.
+    ArtCatalogue& art() { return art_; }
+    const ArtCatalogue& art() const { return art_; }
+
+    // Loads GL entry points, compiles the shaders, builds every mesh of the catalogue and bakes
+    // the font.
     // False with the reason in `error`; the context must be current.
     bool Init(gl::ProcLoader loader, const Options& options, std::string& error);
     // Frees GL objects (the context must still be current).
@@ -114,7 +122,7 @@ class Renderer {
     struct Emitter {
         Vec3 position, forward;
         float scale;
-        int effect;
+        const EffectArt* effect;
         float age;
         bool looping;
         uint32_t seed;
@@ -127,6 +135,8 @@ class Renderer {
 
     void Collect(GameObject* g, const Mat4& parent, float lift, float swing);
     Mat4 AnimatorPose(GameObject* g, float& lift, float& swing);
+    // Draws a sprite of the catalogue; false for a name it lacks.
+    bool DrawSprite(const std::string& name, const Rect& r, Color tint);
     const GpuMesh* MeshFor(const std::string& name);
     void DrawMeshes(const Mat4& viewProj);
     void DrawBlobs(const Mat4& viewProj);
@@ -137,6 +147,7 @@ class Renderer {
     void Background(Color c);
     void LogOnce(const std::string& key, const std::string& text);
 
+    ArtCatalogue art_;
     bool ready_ = false;
     FrameTarget target_;
     Font font_;
@@ -158,7 +169,7 @@ class Renderer {
     std::vector<DrawItem> items_;
     std::vector<MeshVertex> batch_;
     // Objects that stood still for a while are drawn from one prebuilt buffer; the buffer is
-    // rebuilt only when that set changes (a car sets off, stops, or goes).
+    // rebuilt only when that set changes (an object sets off, stops, or goes).
     std::unordered_map<uint64_t, Stillness> stillness_;
     std::vector<uint64_t> batchedKeys_;
     // The still-object buffer in pieces of at most 65536 vertices (16-bit indices are all
@@ -175,7 +186,18 @@ class Renderer {
     std::vector<Blob> blobs_;
     std::vector<Emitter> emitters_;
     std::vector<WorldSprite> worldSprites_;
-    std::unordered_map<uint64_t, double> flyStart_;
+    // When each (object, pose) of a held bool was first seen set, for the pose's own clock.
+    struct HeldKey {
+        uint64_t object;
+        size_t pose;
+        bool operator==(const HeldKey&) const = default;
+    };
+    struct HeldHash {
+        size_t operator()(const HeldKey& k) const {
+            return std::hash<uint64_t>()(k.object * 31 + k.pose);
+        }
+    };
+    std::unordered_map<HeldKey, double, HeldHash> heldSince_;
     std::unordered_set<std::string> logged_;
     double now_ = 0;
     RenderStats stats_;

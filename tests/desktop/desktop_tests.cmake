@@ -6,12 +6,18 @@ set(desktop_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
 # sanitizer builds); our own leaks are covered by the other test binaries.
 set(desktop_test_env "ASAN_OPTIONS=detect_leaks=0")
 add_executable(offramp_render_tests ${desktop_test_dir}/test_render_cpu.cpp ${desktop_test_dir}/test_render_gl.cpp)
-target_link_libraries(offramp_render_tests PRIVATE offramp_backend_sdl offramp_backend_headless
+target_link_libraries(offramp_render_tests PRIVATE offramp_game_art offramp_backend_sdl offramp_backend_headless
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(offramp_render_tests PRIVATE
   OFFRAMP_FONT_DIR="${OFFRAMP_FONT_BUILD_DIR}"
   OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp")
 gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})
+
+# The game's art as the front ends register it, and every art name the game's scenes use.
+add_executable(offramp_art_tests ${desktop_test_dir}/test_game_art.cpp)
+target_link_libraries(offramp_art_tests PRIVATE offramp_game_art offramp_sim_lib
+  GTest::gtest GTest::gtest_main)
+gtest_discover_tests(offramp_art_tests DISCOVERY_TIMEOUT 60)
 
 add_executable(offramp_desktop_tests ${desktop_test_dir}/test_desktop_app.cpp)
 target_link_libraries(offramp_desktop_tests PRIVATE offramp_desktop_lib GTest::gtest GTest::gtest_main)

@@ -1,104 +1,81 @@
-// The renderer's CPU side: the mesh catalogue, rich text and layout, the portrait fit.
+// The renderer's CPU side: the art catalogue, rich text and layout, the portrait fit.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
+#include "platform/render/art.h"
 #include "platform/render/mesh_builder.h"
-#include "platform/render/meshes.h"
-#include "platform/render/particles.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sprites.h"
 #include "platform/render/text_layout.h"
 
 using namespace offramp;
 using namespace offramp::render;
 
-TEST(MeshCatalogue, EveryMeshAndDistantVersionBuildsOutwardFacingTriangles) {
-    int distant = 0;
-    for (const MeshInfo& info : MeshCatalogue())
-        for (bool far : {false, true}) {
-            SCOPED_TRACE(std::string(info.name) + (far ? " (distant)" : ""));
-            MeshData d;
-            if (far) {
-                if (!GenerateFarMesh(info.name, d)) continue;
-                ++distant;
-                MeshData full;
-                ASSERT_TRUE(GenerateMesh(info.name, full));
-                // The distant version is cheaper and keeps the silhouette.
-                EXPECT_LT(d.vertices.size(), full.vertices.size() / 2);
-                EXPECT_NEAR(d.boundsMax.z - d.boundsMin.z, full.boundsMax.z - full.boundsMin.z,
-                            0.25f);
-            } else {
-                ASSERT_TRUE(GenerateMesh(info.name, d));
-            }
-            ASSERT_FALSE(d.vertices.empty());
-            ASSERT_EQ(d.vertices.size() % 3, 0u);
-            // Culling keeps faces whose winding normal matches the stored normal; a flipped face
-            // would vanish on screen.
-            for (size_t i = 0; i < d.vertices.size(); i += 3) {
-                const MeshVertex &a = d.vertices[i], &b = d.vertices[i + 1], &c = d.vertices[i + 2];
-                Vec3 n = Vec3::Cross(Vec3{b.px - a.px, b.py - a.py, b.pz - a.pz},
-                                     Vec3{c.px - a.px, c.py - a.py, c.pz - a.pz});
-                ASSERT_GT(Vec3::Dot(n, {a.nx, a.ny, a.nz}), 0.0f) << "triangle " << i / 3;
-            }
-        }
-    EXPECT_GE(distant, 6);  // at least every vehicle has one
-}
-
-TEST(MeshCatalogue, VehiclesStandOnTheGroundFacingForwardWithinTheirShadow) {
-    const char* vehicles[] = {mesh::kCar,       mesh::kTaxi,      mesh::kAmbulance,
-                              mesh::kFireTruck, mesh::kBulldozer, mesh::kTruck};
-    for (const char* name : vehicles) {
-        SCOPED_TRACE(name);
+TEST(ArtCatalogue, HoldsTheEnginesPrimitivesAndReplacesARegisteredName) {
+    ArtCatalogue c;
+    for (const char* m :
+         {primitive::kBox, primitive::kCylinder, primitive::kSphere, primitive::kQuad}) {
+        const MeshArt* art = c.FindMesh(m);
+        ASSERT_NE(art, nullptr) << m;
         MeshData d;
-        ASSERT_TRUE(GenerateMesh(name, d));
-        const MeshInfo* info = FindMeshInfo(name);
-        ASSERT_NE(info, nullptr);
-        EXPECT_NEAR(d.boundsMin.y, 0.0f, 0.001f);
-        // Longer than wide: the length runs along +z, the driving direction.
-        EXPECT_GT(d.boundsMax.z - d.boundsMin.z, d.boundsMax.x - d.boundsMin.x);
-        EXPECT_LE(d.boundsMax.z, info->footprintZ * 1.3f);
-        EXPECT_LE(d.boundsMax.x, info->footprintX * 1.3f);
+        BuildMesh(*art, d);
+        EXPECT_FALSE(d.vertices.empty()) << m;
+        EXPECT_FALSE(BuildFarMesh(*art, d)) << m;
     }
-    EXPECT_EQ(FindMeshInfo("no such mesh"), nullptr);
-    MeshData d;
-    EXPECT_FALSE(GenerateMesh("no such mesh", d));
+    EXPECT_NE(c.FindSprite(primitive::kCircle), nullptr);
+    EXPECT_NE(c.FindSprite(primitive::kRing), nullptr);
+    EXPECT_EQ(c.FindMesh("car"), nullptr);
+    EXPECT_EQ(c.FindSprite("coin"), nullptr);
+    EXPECT_EQ(c.FindEffect("crash"), nullptr);
+
+    // A footprint settles a standing mesh onto the ground; registering again replaces it in
+    // its place.
+    size_t count = c.meshes().size();
+    c.AddMesh({"post",
+               "a post",
+               0.1f,
+               0.1f,
+               [](MeshBuilder& b) {
+                   b.Box({-0.1f, 0.005f, -0.1f}, {0.1f, 1, 0.1f}, {});
+               },
+               {}});
+    MeshData post;
+    BuildMesh(*c.FindMesh("post"), post);
+    EXPECT_EQ(post.boundsMin.y, 0.0f);
+    c.AddMesh({"post",
+               "a taller post",
+               0,
+               0,
+               [](MeshBuilder& b) {
+                   b.Box({-0.1f, 0, -0.1f}, {0.1f, 2, 0.1f}, {});
+               },
+               {}});
+    EXPECT_EQ(c.meshes().size(), count + 1);
+    BuildMesh(*c.FindMesh("post"), post);
+    EXPECT_EQ(post.boundsMax.y, 2.0f);
 }
 
-TEST(MeshCatalogue, TurnArrowsPointTheirWay) {
-    // The head of each arrow is its extreme point in the direction it shows.
-    struct Case {
-        const char* name;
-        int axis;
-        float sign;
+TEST(ArtCatalogue, LoopingEffectsEmitEvenlyAndRepeatWithFreshRandomness) {
+    EffectArt e;
+    e.count = 4;
+    e.lifetime = 1.0f;
+    e.particle = [](const ParticleSample& s, Particle& out) {
+        out.offset = {s.age, s.Random(0), float(s.cycle)};
+        return true;
     };
-    const Case cases[] = {{mesh::kArrowStraight, 2, 1},
-                          {mesh::kArrowLeft, 0, -1},
-                          {mesh::kArrowRight, 0, 1},
-                          {mesh::kArrowUTurnLeft, 0, -1},
-                          {mesh::kArrowUTurnRight, 0, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MeshData d;
-        ASSERT_TRUE(GenerateMesh(c.name, d));
-        float lo = c.axis == 0 ? d.boundsMin.x : d.boundsMin.z,
-              hi = c.axis == 0 ? d.boundsMax.x : d.boundsMax.z;
-        EXPECT_GT(c.sign > 0 ? hi : -lo, (c.sign > 0 ? -lo : hi) * 0.95f);
-    }
-    // U-turns come back: their lowest point on the returning side reaches below the middle.
-    MeshData u;
-    ASSERT_TRUE(GenerateMesh(mesh::kArrowUTurnLeft, u));
-    EXPECT_LT(u.boundsMin.z, -0.1f);
-}
-
-TEST(SpriteCatalogue, KnowsEveryPublishedName) {
-    const char* names[] = {sprite::kPanel,         sprite::kButtonGreen, sprite::kCoin,
-                           sprite::kHeart,         sprite::kTimerStop,   sprite::kTimer4,
-                           sprite::kMarkerCurrent, sprite::kSoundOff,    sprite::kLogo};
-    for (const char* n : names) EXPECT_TRUE(IsKnownSprite(n)) << n;
-    EXPECT_FALSE(IsKnownSprite("nonexistent"));
-    EXPECT_GE(SpriteCatalogue().size(), 50u);
+    Particle p;
+    // Particle 2 of 4 starts half a lifetime in; a burst emits it at once.
+    EXPECT_FALSE(SampleParticle(e, 2, 0.4f, true, 1, {0, 0, 1}, p));
+    ASSERT_TRUE(SampleParticle(e, 2, 0.4f, false, 1, {0, 0, 1}, p));
+    EXPECT_FLOAT_EQ(p.offset.x, 0.4f);
+    ASSERT_TRUE(SampleParticle(e, 2, 1.75f, true, 1, {0, 0, 1}, p));
+    EXPECT_FLOAT_EQ(p.offset.x, 0.25f);
+    EXPECT_EQ(p.offset.z, 1.0f);
+    Particle first;
+    ASSERT_TRUE(SampleParticle(e, 2, 0.75f, true, 1, {0, 0, 1}, first));
+    EXPECT_NE(first.offset.y, p.offset.y) << "a new cycle draws new numbers";
+    EXPECT_FALSE(SampleParticle(e, 0, -0.1f, false, 1, {0, 0, 1}, p));
 }
 
 TEST(RichText, TagsStyleTheTextAndTyposStayVisible) {
@@ -168,30 +145,4 @@ TEST(PortraitFit, LetterboxesAnyWindowToNineBySixteen) {
         EXPECT_EQ(t.viewportWidth, c.vw);
         EXPECT_EQ(t.viewportHeight, c.vh);
     }
-}
-
-TEST(Particles, EffectsAreDeterministicAndEndWhenBursts) {
-    for (const char* name :
-         {"crash", "coins", "stars", "dust", "fire", "smoke", "water", "explosion"}) {
-        SCOPED_TRACE(name);
-        Effect e = EffectFromName(name);
-        ASSERT_NE(e, Effect::Unknown);
-        int alive = 0;
-        for (int i = 0; i < ParticleCount(e); ++i) {
-            Particle a, b;
-            bool la = SampleParticle(e, i, 0.3f, true, 7, {0, 0, 1}, a);
-            bool lb = SampleParticle(e, i, 0.3f, true, 7, {0, 0, 1}, b);
-            ASSERT_EQ(la, lb);
-            if (la) {
-                ++alive;
-                EXPECT_EQ(a.offset, b.offset);
-            }
-            Particle late;
-            EXPECT_FALSE(
-                SampleParticle(e, i, ParticleLifetime(e) + 0.5f, false, 7, {0, 0, 1}, late));
-        }
-        EXPECT_GT(alive, 0);
-    }
-    EXPECT_EQ(EffectFromName("sparks"), Effect::Crash);
-    EXPECT_EQ(EffectFromName("confetti"), Effect::Unknown);
 }

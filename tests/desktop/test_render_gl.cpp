@@ -1,6 +1,6 @@
-// A real GL frame: a small street scene drawn through the window backend, a click mapped from
-// window pixels to a tap on a car, and the interface taking presses meant for it. Needs a
-// display (Xvfb in CI); skips itself when none can be opened.
+// A real GL frame: a small street scene of the game's art drawn through the window backend, a
+// click mapped from window pixels to a tap on a car, and the interface taking presses meant
+// for it. Needs a display (Xvfb in CI); skips itself when none can be opened.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
+#include "game/art/art.h"
+#include "game/art/names.h"
 #include "platform/anim/animator.h"
 #include "platform/backends/sdl/sdl_window.h"
-#include "platform/render/meshes.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sprites.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/engine.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/ui.h"
 
 using namespace offramp;
+namespace art = offramp::game::art;
 
 namespace {
 
@@ -69,33 +70,32 @@ void BuildStreet(Scene& s) {
     c->fieldOfView = 42;
     c->backgroundColor = {0.52f, 0.78f, 0.92f, 1};
     GameObject* ground =
-        Mesh(s, "Ground", render::mesh::kGround, {0, -0.01f, 0}, {0.55f, 0.78f, 0.42f, 1});
+        Mesh(s, "Ground", art::mesh::kGround, {0, -0.01f, 0}, {0.55f, 0.78f, 0.42f, 1});
     ground->transform()->SetLocalScale({30, 1, 30});
     for (int i = -6; i <= 6; ++i) {
-        Mesh(s, "RoadZ", i == 2 ? render::mesh::kRoadCrossing : render::mesh::kRoad,
-             {0, 0, float(i)}, {1, 1, 1, 1});
-        if (i != 0) Mesh(s, "RoadX", render::mesh::kRoad, {float(i), 0, 0}, {1, 1, 1, 1}, 90);
+        Mesh(s, "RoadZ", i == 2 ? art::mesh::kRoadCrossing : art::mesh::kRoad, {0, 0, float(i)},
+             {1, 1, 1, 1});
+        if (i != 0) Mesh(s, "RoadX", art::mesh::kRoad, {float(i), 0, 0}, {1, 1, 1, 1}, 90);
     }
-    Mesh(s, "Junction", render::mesh::kRoadPlain, {0, 0, 0}, {1, 1, 1, 1});
+    Mesh(s, "Junction", art::mesh::kRoadPlain, {0, 0, 0}, {1, 1, 1, 1});
     for (float sx : {-1.5f, 1.5f})
         for (float sz : {-1.5f, 1.5f}) {
-            GameObject* walk =
-                Mesh(s, "Sidewalk", render::mesh::kSidewalk, {sx, 0, sz}, {1, 1, 1, 1});
+            GameObject* walk = Mesh(s, "Sidewalk", art::mesh::kSidewalk, {sx, 0, sz}, {1, 1, 1, 1});
             walk->transform()->SetLocalScale({2, 1, 2});
         }
     const Color paints[] = {{0.95f, 0.3f, 0.3f, 1},
                             {0.3f, 0.6f, 0.95f, 1},
                             {0.98f, 0.8f, 0.2f, 1},
                             {0.4f, 0.8f, 0.4f, 1}};
-    Mesh(s, "Block", render::mesh::kBuilding, {-3.2f, 0, 3.0f}, {0.95f, 0.75f, 0.6f, 1});
-    Mesh(s, "Tower", render::mesh::kBuildingTall, {3.2f, 0, 3.4f}, {0.7f, 0.78f, 0.9f, 1});
-    Mesh(s, "Tree", render::mesh::kTree, {-2.2f, 0.03f, -2.4f}, {1, 1, 1, 1});
+    Mesh(s, "Block", art::mesh::kBuilding, {-3.2f, 0, 3.0f}, {0.95f, 0.75f, 0.6f, 1});
+    Mesh(s, "Tower", art::mesh::kBuildingTall, {3.2f, 0, 3.4f}, {0.7f, 0.78f, 0.9f, 1});
+    Mesh(s, "Tree", art::mesh::kTree, {-2.2f, 0.03f, -2.4f}, {1, 1, 1, 1});
     // The car the first test taps, with its roof arrow.
-    GameObject* car = Mesh(s, "Car", render::mesh::kCar, {0.22f, 0, -2.6f}, paints[0]);
+    GameObject* car = Mesh(s, "Car", art::mesh::kCar, {0.22f, 0, -2.6f}, paints[0]);
     car->AddComponent<BoxCollider>()->size = {0.45f, 0.36f, 0.9f};
     car->GetComponent<BoxCollider>()->center = {0, 0.18f, 0};
     car->AddComponent<TapMover>();
-    Mesh(s, "Arrow", render::mesh::kArrowStraight, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, car);
+    Mesh(s, "Arrow", art::mesh::kArrowStraight, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, car);
     struct V {
         const char* mesh;
         Vec3 pos;
@@ -104,28 +104,28 @@ void BuildStreet(Scene& s) {
         const char* arrow;
     };
     const V vehicles[] = {
-        {render::mesh::kTaxi, {-2.5f, 0, 0.22f}, 90, 2, render::mesh::kArrowLeft},
-        {render::mesh::kAmbulance, {2.6f, 0, -0.22f}, -90, 1, render::mesh::kArrowRight},
-        {render::mesh::kFireTruck, {-0.22f, 0, 3.6f}, 180, 0, nullptr},
-        {render::mesh::kBulldozer, {-4.0f, 0, -0.22f}, 90, 2, nullptr},
-        {render::mesh::kTruck, {4.4f, 0, 0.22f}, -90, 3, nullptr},
-        {render::mesh::kCar, {0.22f, 0, -4.0f}, 0, 3, render::mesh::kArrowUTurnLeft}};
+        {art::mesh::kTaxi, {-2.5f, 0, 0.22f}, 90, 2, art::mesh::kArrowLeft},
+        {art::mesh::kAmbulance, {2.6f, 0, -0.22f}, -90, 1, art::mesh::kArrowRight},
+        {art::mesh::kFireTruck, {-0.22f, 0, 3.6f}, 180, 0, nullptr},
+        {art::mesh::kBulldozer, {-4.0f, 0, -0.22f}, 90, 2, nullptr},
+        {art::mesh::kTruck, {4.4f, 0, 0.22f}, -90, 3, nullptr},
+        {art::mesh::kCar, {0.22f, 0, -4.0f}, 0, 3, art::mesh::kArrowUTurnLeft}};
     for (const V& v : vehicles) {
         GameObject* g = Mesh(s, "Vehicle", v.mesh, v.pos, paints[v.paint], v.yaw);
         if (v.arrow) Mesh(s, "Arrow", v.arrow, {0, 0.335f, 0}, {1, 1, 1, 1}, 0, g);
     }
     for (int i = 0; i < 3; ++i) {
-        GameObject* p = Mesh(s, "Pedestrian", render::mesh::kPedestrian,
+        GameObject* p = Mesh(s, "Pedestrian", art::mesh::kPedestrian,
                              {-0.6f + 0.5f * float(i), 0, 2.0f}, paints[i], 90);
-        p->AddComponent<Animator>()->SetBool("Walk", true);
+        p->AddComponent<Animator>()->SetBool(art::anim::kWalk, true);
     }
-    GameObject* light = Mesh(s, "TrafficLight", render::mesh::kTrafficLight, {0.75f, 0.03f, -1.2f},
-                             {1, 1, 1, 1}, 180);
-    Mesh(s, "RedLamp", render::mesh::kLamp, {0, 0.82f, 0.045f}, {1, 0.2f, 0.15f, 1}, 0, light);
-    Mesh(s, "Hurdle", render::mesh::kHurdle, {-2.0f, 0, -0.22f}, {1, 1, 1, 1}, 90);
-    Mesh(s, "Patient", render::mesh::kPatient, {2.2f, 0.03f, -1.6f}, {0.3f, 0.6f, 0.95f, 1}, 90);
+    GameObject* light =
+        Mesh(s, "TrafficLight", art::mesh::kTrafficLight, {0.75f, 0.03f, -1.2f}, {1, 1, 1, 1}, 180);
+    Mesh(s, "RedLamp", art::mesh::kLamp, {0, 0.82f, 0.045f}, {1, 0.2f, 0.15f, 1}, 0, light);
+    Mesh(s, "Hurdle", art::mesh::kHurdle, {-2.0f, 0, -0.22f}, {1, 1, 1, 1}, 90);
+    Mesh(s, "Patient", art::mesh::kPatient, {2.2f, 0.03f, -1.6f}, {0.3f, 0.6f, 0.95f, 1}, 90);
     GameObject* site =
-        Mesh(s, "BurningSite", render::mesh::kBurningSite, {-3.2f, 0, -3.0f}, {1, 1, 1, 1});
+        Mesh(s, "BurningSite", art::mesh::kBurningSite, {-3.2f, 0, -3.0f}, {1, 1, 1, 1});
     GameObject* fire = s.CreateObject("Fire", site);
     auto* ps = fire->AddComponent<ParticleSystem>();
     ps->effect = "fire";
@@ -141,17 +141,17 @@ void BuildStreet(Scene& s) {
     cr->anchorMax = {1, 1};
     cr->sizeDelta = {0, 0};
     GameObject* bar = Ui(s, "TopBar", canvas, {0.5f, 1}, {0, -110}, {1000, 150});
-    bar->AddComponent<Image>()->sprite = render::sprite::kPanelDark;
+    bar->AddComponent<Image>()->sprite = art::sprite::kPanelDark;
     GameObject* coin = Ui(s, "CoinIcon", bar, {0, 0.5f}, {90, 0}, {100, 100});
-    coin->AddComponent<Image>()->sprite = render::sprite::kCoin;
+    coin->AddComponent<Image>()->sprite = art::sprite::kCoin;
     GameObject* label = Ui(s, "Moves", bar, {0.5f, 0.5f}, {0, 0}, {500, 120});
     auto* t = label->AddComponent<Text>();
     t->text = "Moves: <b>12</b>";
     t->fontSize = 64;
     GameObject* heart = Ui(s, "Heart", bar, {1, 0.5f}, {-90, 0}, {100, 100});
-    heart->AddComponent<Image>()->sprite = render::sprite::kHeart;
+    heart->AddComponent<Image>()->sprite = art::sprite::kHeart;
     GameObject* btn = Ui(s, "HintButton", canvas, {0.5f, 0}, {0, 200}, {420, 160});
-    btn->AddComponent<Image>()->sprite = render::sprite::kButtonGreen;
+    btn->AddComponent<Image>()->sprite = art::sprite::kButtonGreen;
     btn->AddComponent<Button>();
     GameObject* bl = Ui(s, "HintLabel", btn, {0.5f, 0.5f}, {0, 8}, {380, 120});
     auto* blt = bl->AddComponent<Text>();
@@ -185,6 +185,7 @@ class RenderGL : public ::testing::Test {
         render::Renderer::Options o;
         o.es = window.isES();
         o.fontDir = OFFRAMP_FONT_DIR;
+        art::RegisterGameArt(renderer.art());
         ASSERT_TRUE(renderer.Init(&sdl::Window::GetProc, o, error)) << error;
         Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
         SceneRegistry::Clear();
@@ -336,7 +337,7 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
     Save(shot, "street_close.png");
     GameObject* taxi = nullptr;
     for (GameObject* g : engine.activeScene()->AllObjects())
-        if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->mesh == render::mesh::kTaxi)
+        if (auto* mr = g->GetComponent<MeshRenderer>(); mr && mr->mesh == art::mesh::kTaxi)
             taxi = g;
     ASSERT_NE(taxi, nullptr);
     Vec3 sp = Camera::main()->WorldToScreenPoint(taxi->transform()->position() + Vec3{0, 0.2f, 0});
@@ -354,7 +355,7 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
     GameObject* car = FindObject("Car");
     camObj->transform()->SetPosition({0.22f, 4.5f, -5.2f});
     camObj->transform()->SetEulerAngles({60, 0, 0});
-    car->AddComponent<Animator>()->SetBool("Fly", true);
+    car->AddComponent<Animator>()->SetBool(art::anim::kFly, true);
     Frames(1);
     Rgb start = Shot();
     Frames(50);

@@ -17,7 +17,7 @@ namespace {
 // A JavaScript string handed to C++: malloc'd UTF-8 the caller frees, or 0 for none.
 // Local storage can throw (SecurityError when switched off, QuotaExceededError when full); the
 // message comes back through `errorOut` as such a string.
-// The browser-side code is JavaScript, which clang-format would rewrite as C++ (=== to == =).
+// JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
 EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
     function give(s) {
@@ -35,7 +35,10 @@ EM_JS(char*, offramp_storage_get, (const char* key, char** errorOut), {
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -48,7 +51,10 @@ EM_JS(char*, offramp_storage_set, (const char* key, const char* value), {
         return p;
     }
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(int, offramp_storage_has, (const char* key), {
     try {
         return window.localStorage.getItem(UTF8ToString(key)) === null ? 0 : 1;
@@ -56,23 +62,29 @@ EM_JS(int, offramp_storage_has, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                   : [navigator.language || ""];
+                                                                    : [navigator.language || ""];
     var s = Array.prototype.join.call(list, ',');
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     stringToUTF8(s, p, n);
     return p;
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_install_audio_unlock, (), {
     if (Module['offrampAudioUnlock']) return;
     // Emscripten's OpenAL keeps its contexts in AL.contexts; each has a Web Audio context that
     // starts suspended until a gesture. touchend and click count as gestures where touchstart
     // does not (iOS), so all of them try, and the listeners go once sound runs.
-    var events = [ 'touchstart', 'touchend', 'mousedown', 'click', 'keydown' ];
+    var events = ['touchstart', 'touchend', 'mousedown', 'click', 'keydown'];
     function contexts() {
         var out = [];
         if (typeof AL !== 'undefined' && AL.contexts) {
@@ -89,7 +101,7 @@ EM_JS(void, offramp_install_audio_unlock, (), {
         list.forEach(function(ac) {
             if (ac.state === 'suspended') {
                 waiting = true;
-                ac.resume().catch(function(){});
+                ac.resume().catch(function() {});
             }
         });
         if (list.length && !waiting) {
@@ -109,7 +121,10 @@ EM_JS(void, offramp_install_audio_unlock, (), {
         events.forEach(function(e) { document.addEventListener(e, unlock, true); });
     };
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_audio_state, (), {
     var s = Module['offrampAudioState'] ? Module['offrampAudioState']() : 'none';
     var n = lengthBytesUTF8(s) + 1;
@@ -117,7 +132,10 @@ EM_JS(char*, offramp_audio_state, (), {
     stringToUTF8(s, p, n);
     return p;
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_query_parameter, (const char* name), {
     var params = new URLSearchParams(window.location.search);
     var v = params.get(UTF8ToString(name));
@@ -127,17 +145,17 @@ EM_JS(char*, offramp_query_parameter, (const char* name), {
     stringToUTF8(v, p, n);
     return p;
 });
+// clang-format on
 
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_on_page_hidden, (), {
     // pagehide fires on a closed or replaced tab where beforeunload may not (mobile browsers);
     // visibilitychange covers the tab sent to the background.
-    function hidden() {
-        _offramp_page_hidden();
-    }
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState === 'hidden') hidden();
-        });
+    function hidden() { _offramp_page_hidden(); }
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') hidden();
+    });
     window.addEventListener('pagehide', hidden);
 });
 // clang-format on

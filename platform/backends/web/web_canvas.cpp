@@ -20,15 +20,18 @@ namespace offramp::web {
 namespace {
 
 // The canvas's box on the page (CSS pixels) and the device pixel ratio.
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(void, offramp_canvas_box, (const char* selector, double* out), {
     var c = document.querySelector(UTF8ToString(selector));
-    var r = c ? c.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
+    var r = c ? c.getBoundingClientRect() : {left: 0, top: 0, width: 1, height: 1};
     HEAPF64[(out >> 3) + 0] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
     HEAPF64[(out >> 3) + 4] = window.devicePixelRatio || 1;
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,0 +1,74 @@
+// The windowed front ends' shared set-up (window_host.h).
+#include "app/host/window_host.h"
+
+#include "game/art/art.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/render/test_ad_overlay.h"
+#include "platform/runtime/camera.h"
+
+namespace offramp {
+
+WindowHost::~WindowHost() {
+    Shutdown();
+}
+
+bool WindowHost::StartApp(AppOptions options, std::string& error) {
+    app_ = std::make_unique<AppHost>(std::move(options));
+    if (!app_->ok()) {
+        error = app_->error();
+        return false;
+    }
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    return true;
+}
+
+void WindowHost::OpenLinksWith(std::unique_ptr<LinkOpener> opener) {
+    links_ = std::move(opener);
+    Services bundle = app_->services().Bundle();
+    bundle.links = links_.get();
+    Services::Install(bundle);
+}
+
+bool WindowHost::StartRenderer(render::gl::ProcLoader loader, bool es, const std::string& fontDir,
+                               std::string& error) {
+    game::art::RegisterGameArt(renderer_.art());
+    render::Renderer::Options ro;
+    ro.es = es;
+    ro.fontDir = fontDir;
+    return renderer_.Init(loader, ro, error);
+}
+
+void WindowHost::StartAudio() {
+    std::string why;
+    if (audio_.Open(why))
+        AudioDevice::SetCurrent(&audio_);
+    else
+        Log::Info("Audio: " + why + "; playing silence");
+}
+
+void WindowHost::Frame(double dt) {
+    app_->Frame(dt);
+    AudioDevice::Current().Update();
+}
+
+void WindowHost::Draw(const render::FrameTarget& target,
+                      const std::function<void(render::UiPainter&)>& overlays) {
+    renderer_.Begin(target);
+    renderer_.DrawScene();
+    render::DrawTestAdOverlay(renderer_.overlay(), app_->services().network());
+    if (overlays) overlays(renderer_.overlay());
+    renderer_.End();
+}
+
+bool WindowHost::OverlayPress(Vec2 p) {
+    return render::PressTestAdOverlay(app_->services().network(), p);
+}
+
+void WindowHost::Shutdown() {
+    AudioDevice::SetCurrent(nullptr);
+    app_.reset();
+    renderer_.Shutdown();
+}
+
+}  // namespace offramp

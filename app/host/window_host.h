@@ -1,0 +1,66 @@
+// The set-up the windowed front ends (the desktop window, the web page) share on top of
+// AppHost: the reference screen, the renderer with the game's art registered, the OpenAL
+// sound, the player's link opener, the frame (game, then sound) and the draw (scene, test-ad
+// overlay, the front end's own overlays). Each front end keeps only what its platform owns:
+// its window or canvas, its event loop and its events.
+//
+// Start-up, in this order: StartApp, then (with the GL context current) StartRenderer, then
+// StartAudio. Shutdown (or the destructor) undoes it while the context still exists.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/host/app_host.h"
+#include "platform/backends/sdl/openal_audio.h"
+#include "platform/render/renderer.h"
+#include "platform/services/links.h"
+
+namespace offramp {
+
+class WindowHost {
+   public:
+    WindowHost() = default;
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Creates the app and sizes the screen to the reference one (touches arrive in reference
+    // pixels whatever the window size, as in the runner); false with the reason.
+    bool StartApp(AppOptions options, std::string& error);
+    // Links open for real with `opener` (a player's free play) instead of being recorded by the
+    // stand-ins; the other services stay. After StartApp.
+    void OpenLinksWith(std::unique_ptr<LinkOpener> opener);
+    // Registers the game's art and starts the renderer on the current GL context (`es`: an
+    // OpenGL ES or WebGL context); false with the reason.
+    bool StartRenderer(render::gl::ProcLoader loader, bool es, const std::string& fontDir,
+                       std::string& error);
+    // Opens the sound device; without one the game plays silence, logged once.
+    void StartAudio();
+
+    // One frame of `dt` seconds: the game, then the sound it started.
+    void Frame(double dt);
+    // Draws the scene and the test-ad overlay into `target`, then the front end's `overlays`
+    // (drawn with the same painter, in reference pixels).
+    void Draw(const render::FrameTarget& target,
+              const std::function<void(render::UiPainter&)>& overlays = nullptr);
+    // A press on the test-ad overlay's controls (close, watch to the end): true when the
+    // overlay took it, so it reaches neither the interface nor the scene.
+    bool OverlayPress(Vec2 p);
+
+    // The game first, then the renderer (the GL context must still be current), then the sound.
+    void Shutdown();
+
+    AppHost& app() { return *app_; }
+    render::Renderer& renderer() { return renderer_; }
+
+   private:
+    // The player's link opener outlives the app, whose game code holds the installed services.
+    std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<AppHost> app_;
+    render::Renderer renderer_;
+    sdl::OpenALDevice audio_;
+};
+
+}  // namespace offramp

@@ -1,0 +1,21 @@
+// The game's art: its meshes (city, vehicles, hazards), interface sprites (HUD icons, timer
+// faces, map markers), particle effects (crash, coins, fire, ...) and the poses its animator
+// parameters draw, registered by name in the renderer's art catalogue. Only the windowed front
+// ends and their tests link this library; the game's scripts and scene builders name the art
+// through game/art/names.h alone, so the headless game carries none of it.
+#pragma once
+
+#include "platform/render/art.h"
+
+namespace offramp::game::art {
+
+// Registers all of the game's art; the front ends call it before Renderer::Init.
+void RegisterGameArt(render::ArtCatalogue& catalogue);
+
+// The parts of RegisterGameArt, one per file of game/art.
+void RegisterMeshes(render::ArtCatalogue& catalogue);
+void RegisterSprites(render::ArtCatalogue& catalogue);
+void RegisterEffects(render::ArtCatalogue& catalogue);
+void RegisterPoses(render::ArtCatalogue& catalogue);
+
+}  // namespace offramp::game::art
