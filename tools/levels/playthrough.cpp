@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <sstream>
 
 #include "app/host/app_host.h"
@@ -20,14 +23,93 @@ using namespace game::level;
 
 namespace {
 
+// A pedestrian this near a route stands in a car's way (the car's half width, its own, a
+// margin); one walking toward a route from within kNearRoute is about to step onto it.
+constexpr float kOnRoute = 0.6f;
+constexpr float kNearRoute = 1.6f;
+
 // The introduction and power-up pop-ups that hold the board until their OK is pressed.
 const char* const kPopUps[] = {"pedestrainHnt",  "signalHnt",   "doubleRoad",
                                "emergencyPopUp", "taxiPopUp",   "ambulancePopUp",
                                "fireTruckPopUp", "flyingPopUp", "hintPopUp"};
 
+// The points of a pedestrian's walk on the ground, as the hazard builder places them.
+std::vector<Vec3> WalkStops(const LevelFile& f, const nlohmann::json& pedestrian) {
+    std::vector<Vec3> stops;
+    if (pedestrian.contains("path"))
+        for (const auto& pt : pedestrian["path"])
+            if (pt.is_array() && pt.size() == 2 && pt[0].is_number() && pt[1].is_number())
+                stops.push_back(CellCenter(f, {0, 0}) +
+                                Vec3{pt[0].get<float>(), 0, pt[1].get<float>()});
+    return stops;
+}
+
+// How far a car drives along its route before it comes within reach of the walk (the whole
+// route when it never does).
+float DriveBeforeWalk(const PlannedRoute& route, const std::vector<Vec3>& stops) {
+    const auto& wp = route.waypoints;
+    float along = 0;
+    for (size_t a = 0; a + 1 < wp.size(); ++a) {
+        PlannedRoute leg;
+        leg.waypoints = {wp[a], wp[a + 1]};
+        for (size_t b = 0; b < stops.size() && stops.size() >= 2; ++b) {
+            const Vec3 s0 = stops[b], s1 = stops[(b + 1) % stops.size()];
+            for (int t = 0; t <= 8; ++t)
+                if (RoutePasses(leg, s0 + (s1 - s0) * (float(t) / 8), 0.75f)) return along;
+        }
+        along += Vec3::Distance(wp[a], wp[a + 1]);
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+Heading HeadingOf(const nlohmann::json& v) {
+    for (Heading x : {Heading::North, Heading::East, Heading::South, Heading::West})
+        if (v == HeadingName(x)) return x;
+    return Heading::North;
+}
+
 }  // namespace
 
-bool CloseOpenPopUps(Scene& scene) {
+double HazardCycle(const LevelFile& f, bool light, int k) {
+    auto number = [](const nlohmann::json& o, const char* key, double fallback) {
+        return o.contains(key) && o[key].is_number() ? o[key].get<double>() : fallback;
+    };
+    if (light)  // red 5 s, then green 4 s and the light's extra green
+        return 9 + number(f.hazards.lights[size_t(k)], "greenTimer", 0);
+    const auto& p = f.hazards.pedestrians[size_t(k)];
+    const std::vector<Vec3> stops = WalkStops(f, p);
+    const double speed = number(p, "moveSpeed", 5);
+    double walk = 0;
+    for (size_t b = 0; b < stops.size(); ++b)
+        walk += Vec3::Distance(stops[b], stops[(b + 1) % stops.size()]);
+    // A pause of a second at each point; a pedestrian that does not walk has no cycle.
+    return speed > 0 ? walk / speed + double(stops.size()) : 0;
+}
+
+RouteHazards HazardsOnRoutes(const PlannedLevel& level) {
+    const LevelFile& f = level.file;
+    RouteHazards out;
+    out.lights.resize(f.cars.size());
+    out.pedestrians.resize(f.cars.size());
+    for (size_t k = 0; k < f.hazards.lights.size(); ++k) {
+        const auto& l = f.hazards.lights[k];
+        if (!l.contains("cell") || !l.contains("heading")) continue;
+        const Cell c{l["cell"][0].get<int>(), l["cell"][1].get<int>()};
+        const Heading h = HeadingOf(l["heading"]);
+        const Vec3 edge = (CellCenter(f, c) + CellCenter(f, Step(c, Reverse(h)))) * 0.5f;
+        for (size_t i = 0; i < f.cars.size(); ++i)
+            if (RoutePasses(level.routes[i], edge, 0.45f)) out.lights[i].push_back(int(k));
+    }
+    for (size_t k = 0; k < f.hazards.pedestrians.size(); ++k) {
+        const std::vector<Vec3> stops = WalkStops(f, f.hazards.pedestrians[k]);
+        for (size_t i = 0; i < f.cars.size(); ++i)
+            if (std::isfinite(DriveBeforeWalk(level.routes[i], stops)))
+                out.pedestrians[i].push_back(int(k));
+    }
+    return out;
+}
+
+bool CloseOpenPopUps(Scene& scene, std::vector<std::string>* pressed) {
     bool any = false;
     for (GameObject* g : scene.AllObjects()) {
         if (!g->activeInHierarchy()) continue;
@@ -37,7 +119,10 @@ bool CloseOpenPopUps(Scene& scene) {
         for (Button* b : g->GetComponentsInChildren<Button>())
             if (b->gameObject()->name.size() > 2 &&
                 b->gameObject()->name.compare(b->gameObject()->name.size() - 2, 2, "Ok") == 0)
-                any = b->Click() || any;
+                if (b->Click()) {
+                    any = true;
+                    if (pressed) pressed->push_back(b->gameObject()->name);
+                }
     }
     return any;
 }
@@ -72,21 +157,9 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
     std::ostringstream out, err;
     ScenarioRunner runner(host, options.dt, out, err);
     const std::vector<std::vector<int>> waysToStop = RemovalGraph(level);
-    // The traffic lights each route crosses: a player sends a car over a stop line just as its
-    // light turns green.
-    std::vector<std::vector<int>> lightsOnRoute(level.file.cars.size());
-    for (size_t k = 0; k < level.file.hazards.lights.size(); ++k) {
-        const auto& l = level.file.hazards.lights[k];
-        if (!l.contains("cell") || !l.contains("heading")) continue;
-        const Cell c{l["cell"][0].get<int>(), l["cell"][1].get<int>()};
-        Heading h = Heading::North;
-        for (Heading x : {Heading::North, Heading::East, Heading::South, Heading::West})
-            if (l["heading"] == HeadingName(x)) h = x;
-        const Vec3 edge =
-            (CellCenter(level.file, c) + CellCenter(level.file, Step(c, Reverse(h)))) * 0.5f;
-        for (size_t i = 0; i < level.file.cars.size(); ++i)
-            if (RoutePasses(level.routes[i], edge, 0.45f)) lightsOnRoute[i].push_back(int(k));
-    }
+    const RouteHazards met = HazardsOnRoutes(level);
+    // A player sends a car over a stop line just as its light turns green.
+    const std::vector<std::vector<int>>& lightsOnRoute = met.lights;
     std::vector<Ref<GameObject>> greenLamps;
     std::vector<long> greenSince;
     // Pedestrians that cross a route near its start: a player sends the car just as the
@@ -95,37 +168,19 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
         std::vector<Vec3> stops;
         Ref<GameObject> object;
         long stillSince = -1;
+        Vec3 last{}, before{};  // its place at the last two frames: is it walking, and where
     };
     std::vector<Walker> walkers;
     std::vector<std::vector<int>> walkersOnRoute(level.file.cars.size());
-    for (size_t k = 0; k < level.file.hazards.pedestrians.size(); ++k) {
-        const auto& pj = level.file.hazards.pedestrians[k];
-        Walker w;
-        if (pj.contains("path"))
-            for (const auto& pt : pj["path"])
-                if (pt.is_array() && pt.size() == 2 && pt[0].is_number() && pt[1].is_number())
-                    w.stops.push_back(CellCenter(level.file, {0, 0}) +
-                                      Vec3{pt[0].get<float>(), 0, pt[1].get<float>()});
-        walkers.push_back(w);
-        for (size_t i = 0; i < level.file.cars.size() && w.stops.size() >= 2; ++i) {
-            // How far the car drives before it reaches the walk.
-            const auto& wp = level.routes[i].waypoints;
-            float along = 0;
-            bool near = false;
-            for (size_t a = 0; a + 1 < wp.size() && !near; ++a) {
-                for (size_t b = 0; b < w.stops.size() && !near; ++b) {
-                    PlannedRoute leg;
-                    leg.waypoints = {wp[a], wp[a + 1]};
-                    const Vec3 s0 = w.stops[b], s1 = w.stops[(b + 1) % w.stops.size()];
-                    for (int t = 0; t <= 8 && !near; ++t)
-                        near = RoutePasses(leg, s0 + (s1 - s0) * (float(t) / 8), 0.75f);
-                }
-                if (!near) along += Vec3::Distance(wp[a], wp[a + 1]);
-            }
-            // Within the second of the pause: 6.5 units per second, gaining 7 per second.
-            if (near && along <= 8.0f) walkersOnRoute[i].push_back(int(k));
-        }
+    for (const auto& pedestrian : level.file.hazards.pedestrians) {
+        walkers.emplace_back();
+        walkers.back().stops = WalkStops(level.file, pedestrian);
     }
+    for (size_t i = 0; i < level.file.cars.size(); ++i)
+        for (int k : met.pedestrians[i])
+            // Within the second of the pause: 6.5 units per second, gaining 7 per second.
+            if (DriveBeforeWalk(level.routes[i], walkers[size_t(k)].stops) <= 8.0f)
+                walkersOnRoute[i].push_back(k);
 
     std::vector<Ref<GameObject>> cars;
     auto driving = [&] {
@@ -139,6 +194,10 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
     };
     auto trackWalkers = [&] {
         for (Walker& w : walkers) {
+            if (w.object) {
+                w.before = w.last;
+                w.last = w.object->transform()->position();
+            }
             bool still = false;
             if (w.object)
                 for (const Vec3& stop : w.stops)
@@ -186,6 +245,17 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             : "load 2\npref-set _TutorialCompleted int " + std::string(tutorial ? "0" : "1") +
                   "\npref-set _ActiveLevel int " + std::to_string(index) +
                   "\npref-set _CurrentUserLevel int " + std::to_string(index) + "\n";
+    long marked = 0;  // frames already written to the script
+    auto record = [&](const std::string& line) {
+        if (!options.recordScript) return;
+        if (r.frames > marked) r.script.push_back("frames " + std::to_string(r.frames - marked));
+        r.script.push_back(line);
+        marked = r.frames;
+    };
+    if (options.recordScript) {
+        std::istringstream lines(setUp);
+        for (std::string line; std::getline(lines, line);) r.script.push_back(line);
+    }
     if (!exec(setUp)) {
         r.failed = true;
         r.detail = "the gameplay scene did not load: " + out.str() + err.str();
@@ -249,16 +319,39 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
 
     // The intro zoom holds taps for a second; then the pop-ups that froze the board go.
     frames(1.2);
-    for (int i = 0; i < int(2.0 / options.dt) && (CloseOpenPopUps(*scene) || gm->noCarMove); ++i)
+    for (int i = 0; i < int(2.0 / options.dt); ++i) {
+        std::vector<std::string> pressed;
+        const bool closed = CloseOpenPopUps(*scene, &pressed);
+        for (const std::string& b : pressed) record("click " + b);
+        if (!closed && !gm->noCarMove) break;
         runner.frame(options.dt);
+    }
     if (gm->noCarMove) {
         r.failed = true;
         r.detail = "taps stay blocked after the introduction";
         return r;
     }
 
+    // The way looks clear to a careful player: the lights on the route green, and no
+    // pedestrian whose walk crosses the route on it (within a car's half width and its own) or
+    // walking toward it from nearby. One standing on the verge looks safe, and is, for a second.
+    auto lookedClear = [&](int car) {
+        for (int k : met.lights[size_t(car)])
+            if (!greenLamps[size_t(k)] || !greenLamps[size_t(k)]->activeInHierarchy()) return false;
+        for (int k : met.pedestrians[size_t(car)]) {
+            const Walker& w = walkers[size_t(k)];
+            if (!w.object) continue;
+            const float now = RouteDistance(level.routes[size_t(car)], w.last);
+            const float was = RouteDistance(level.routes[size_t(car)], w.before);
+            if (now < kOnRoute) return false;
+            if (now < kNearRoute && now < was - 1e-4f) return false;
+        }
+        return true;
+    };
     const int stepFrames = int(options.stepTimeout / options.dt);
-    for (size_t k = 0; k < steps.size(); ++k) {
+    const size_t stepsPlayed =
+        options.lastStep >= 0 ? std::min(steps.size(), size_t(options.lastStep) + 1) : steps.size();
+    for (size_t k = 0; k < stepsPlayed; ++k) {
         const int i = steps[k].car;
         GameObject* car = cars[size_t(i)].get();
         auto* wm = car ? car->GetComponent<WaypointManager>() : nullptr;
@@ -268,6 +361,7 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             r.detail = "car '" + id + "' is gone before its turn";
             return r;
         }
+        const bool careful = !steps[k].ignoreHazards;
         auto isFree = [&] {
             for (int j : waysToStop[size_t(i)])
                 if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) return false;
@@ -282,13 +376,13 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             }
             for (int k : walkersOnRoute[size_t(i)]) {
                 const Walker& w = walkers[size_t(k)];
-                if (w.object &&
+                if (careful && w.object &&
                     (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
                     return false;
             }
             for (int k : lightsOnRoute[size_t(i)])
-                if (greenSince[size_t(k)] < 0 ||
-                    double(r.frames - greenSince[size_t(k)]) * options.dt > 1.0)
+                if (careful && (greenSince[size_t(k)] < 0 ||
+                                double(r.frames - greenSince[size_t(k)]) * options.dt > 1.0))
                     return false;
             return !gm->noCarMove && !(gm->isCarMoving && !wm->carsList.empty());
         };
@@ -322,13 +416,17 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             runner.frame(options.dt);
         }
         frames(steps[k].waitBefore);
+        r.lookedClear = lookedClear(i);
         // A tap may land on a car driving past in front of it; press again as a player would.
         bool started = false;
         for (int tries = 0; tries < 60 && !started; ++tries) {
             if (failedNow()) return r;
             const int movesBefore = entry->currentMission;
             ScenarioCommand tap{0, "tap", {id}, "tap " + id};
-            if (runner.Execute(tap) != kRunOk) {
+            record("tap " + id);
+            const bool tapped = runner.Execute(tap) == kRunOk;
+            marked = r.frames;  // the tap runs its own frame, as the script's tap line does
+            if (!tapped) {
                 r.failed = true;
                 r.detail = "car '" + id + "' cannot be tapped: " + err.str();
                 return r;
@@ -355,10 +453,33 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
         r.specialMovesLeft = entry->movesForSpecialVehicle;
     }
     LevelManager* lm = LevelManager::Instance.get();
+    if (stepsPlayed < steps.size() || options.lastStep >= 0) {
+        // Only the last step played is judged: its car gets off the board (an emergency
+        // vehicle: the level passes at its stop) before anything fails.
+        GameObject* car = stepsPlayed ? cars[size_t(steps[stepsPlayed - 1].car)].get() : nullptr;
+        for (int i = 0; i < stepFrames; ++i) {
+            if (failedNow()) return r;
+            if (!car || !car->activeSelf() ||
+                (lm && lm->levelCompleteCanvas && lm->levelCompleteCanvas->activeSelf())) {
+                r.passed = true;
+                return r;
+            }
+            runner.frame(options.dt);
+        }
+        r.failed = true;
+        r.failedStep = int(stepsPlayed) - 1;
+        r.detail = "the last car played did not get through within " +
+                   std::to_string(int(options.stepTimeout)) + " s";
+        return r;
+    }
     for (int i = 0; i < stepFrames; ++i) {
         if (failedNow()) return r;
         if (lm && lm->levelCompleteCanvas && lm->levelCompleteCanvas->activeSelf()) {
             r.passed = true;
+            if (options.recordScript) {
+                r.script.push_back("run-until /objects/levelCompleteCanvas/active == true " +
+                                   std::to_string(int(options.stepTimeout)));
+            }
             return r;
         }
         runner.frame(options.dt);
@@ -380,6 +501,80 @@ PlayResult PlayWithSafeMoments(const std::string& levelsDir, int index, const Pl
         if (s.waitBefore + 0.5 > maxWait) return r;
         s.waitBefore += 0.5;
     }
+}
+
+WindowSweep SweepHazardWindows(const std::string& levelsDir, int index, const PlannedLevel& level,
+                               const Solution& solution, const PlayOptions& options,
+                               const WindowSweepOptions& sweep) {
+    WindowSweep out;
+    out.play = PlayWithSafeMoments(levelsDir, index, level, solution, options);
+    if (!out.play.passed) return out;
+    // The careful player's steps: the same taps with the waits that got the level through.
+    std::vector<PlayStep> careful = StepsFromOrder(solution.order);
+    for (size_t k = 0; k < careful.size() && k < out.play.waits.size(); ++k)
+        careful[k].waitBefore = out.play.waits[k];
+    const RouteHazards met = HazardsOnRoutes(level);
+    AppHost host(HeadlessOptions(levelsDir));
+    if (!host.ok()) {
+        out.play.passed = false;
+        out.play.detail = "the app could not be set up: " + host.error();
+        return out;
+    }
+    const int coarse = std::max(1, int(std::lround(sweep.coarse / sweep.sample)));
+    const int cap = int(std::lround(sweep.cap / sweep.sample));
+    for (size_t k = 0; k < careful.size(); ++k) {
+        const int car = careful[k].car;
+        const auto& lights = met.lights[size_t(car)];
+        const auto& walkers = met.pedestrians[size_t(car)];
+        if (lights.empty() && walkers.empty()) continue;
+        HazardWindow w;
+        w.step = int(k);
+        w.car = car;
+        // One cycle of the slowest hazard on the route holds every moment its hazards can
+        // offer together (up to the horizon); half a second more catches a window at the seam.
+        double cycle = 0;
+        for (int p : walkers) cycle = std::max(cycle, HazardCycle(level.file, false, p));
+        for (int l : lights) cycle = std::max(cycle, HazardCycle(level.file, true, l));
+        const int last = int(std::lround(std::min(sweep.horizon, cycle + 0.5) / sweep.sample));
+        for (int p : walkers)
+            w.hazards += (w.hazards.empty() ? "" : ", ") + std::string("pedestrian ") +
+                         std::to_string(p + 1);
+        for (int l : lights)
+            w.hazards +=
+                (w.hazards.empty() ? "" : ", ") + std::string("light ") + std::to_string(l + 1);
+        // Sample j taps j * sample seconds after the car is free; it counts when the way looked
+        // clear at the tap and the car got through.
+        std::map<int, bool> tried;
+        auto good = [&](int j) {
+            if (auto it = tried.find(j); it != tried.end()) return it->second;
+            std::vector<PlayStep> steps(careful.begin(), careful.begin() + long(k) + 1);
+            steps[k].waitBefore = j * sweep.sample;
+            steps[k].ignoreHazards = true;
+            PlayOptions o = options;
+            o.lastStep = int(k);
+            o.onFrame = nullptr;
+            PlayResult r = PlayLevelOn(host, index, level, steps, o);
+            ++out.samples;
+            return tried[j] = r.passed && r.lookedClear;
+        };
+        int best = 0;
+        for (int j = 0; j <= last && best < cap; j += coarse) {
+            if (!good(j)) continue;
+            int lo = j, hi = j;
+            while (lo > 0 && hi - lo + 1 < cap && good(lo - 1)) --lo;
+            while (hi - lo + 1 < cap && good(hi + 1)) ++hi;
+            best = std::max(best, hi - lo + 1);
+            j = hi - hi % coarse;  // on past the run
+        }
+        w.width = best * sweep.sample;
+        w.capped = best >= cap;
+        out.windows.push_back(w);
+        if (out.narrowest < 0 || w.width < out.narrowest) {
+            out.narrowest = w.width;
+            out.narrowestStep = int(out.windows.size()) - 1;
+        }
+    }
+    return out;
 }
 
 }  // namespace offramp::tools

@@ -25,6 +25,9 @@ namespace offramp::tools {
 struct PlayStep {
     int car = 0;            // index into the level's cars
     double waitBefore = 0;  // scaled seconds to wait once the car is free, before the tap
+    // Tap `waitBefore` after the cars in the way have gone, whatever the pedestrians and lights
+    // show (the window sweep); otherwise the play waits for a safe moment first.
+    bool ignoreHazards = false;
 };
 
 struct PlayOptions {
@@ -37,6 +40,11 @@ struct PlayOptions {
     // Plays on the progress the store already holds (a long session), instead of setting the
     // level index, the level count and the tutorial flag for the one level.
     bool keepProgress = false;
+    // Plays up to this step only (-1: all of them) and stops once its car is through: off the
+    // board, or, for an emergency vehicle, the level passed. `passed` then tells that step.
+    int lastStep = -1;
+    // Keeps the play as an offramp-sim scenario in PlayResult::script.
+    bool recordScript = false;
     // Called after every frame with its wall-clock cost in seconds and the number of cars
     // driving (forward or back) during it; the benchmark times frames with it.
     std::function<void(double seconds, int carsDriving)> onFrame;
@@ -51,6 +59,38 @@ struct PlayResult {
     int movesLeft = 0;    // the level's moves left after the last tap
     int specialMovesLeft = 0;
     std::vector<double> waits;  // the waits the steps were played with
+    // At the last tap the way looked clear, as a careful player judges it: every light on the
+    // car's route green, no pedestrian whose walk crosses it on the route or walking onto it.
+    bool lookedClear = false;
+    // With PlayOptions::recordScript: the play as offramp-sim lines (the set-up, each pop-up's
+    // OK, each tap after the frames that came before it), which replays it frame for frame.
+    std::vector<std::string> script;
+};
+
+// One step of a solution whose route meets a pedestrian or a light, and the widest window of
+// tap moments in which a player who taps while the way looks clear gets the car through.
+struct HazardWindow {
+    int step = 0;         // index in the solver's order
+    int car = 0;          // index into the level's cars
+    double width = 0;     // seconds: passing, clear-looking samples in a row times the sample step
+    bool capped = false;  // the sweep stopped there: the window is at least `width`
+    std::string hazards;  // what the route meets ("pedestrian 1, light 2")
+};
+
+struct WindowSweepOptions {
+    double sample = 0.1;  // seconds between the tap moments tried
+    double coarse = 0.5;  // the first pass tries every this many seconds, then refines
+    double horizon = 10;  // at most this many seconds of tap moments (a light's cycle is 10)
+    double cap = 2;       // a window this wide is wide enough; the sweep of its step stops
+};
+
+struct WindowSweep {
+    PlayResult play;  // the careful player's play-through the sweep starts from
+    std::vector<HazardWindow> windows;
+    // The narrowest of the steps' windows (the level's figure); -1 when no step meets a hazard.
+    double narrowest = -1;
+    int narrowestStep = -1;  // index in `windows`
+    long samples = 0;        // plays the sweep took
 };
 
 // The solver's order as steps without waits.
@@ -72,8 +112,30 @@ PlayResult PlayWithSafeMoments(const std::string& levelsDir, int index,
                                const game::level::PlannedLevel& level, const Solution& solution,
                                const PlayOptions& options = {}, double maxWait = 8);
 
+// Plays the solver's order as a careful player (PlayWithSafeMoments), then, for every step whose
+// route meets a pedestrian or a light, replays the level up to that step with the tap moved in
+// `sample` steps over `horizon` seconds after the car is free, and measures the widest run of
+// moments at which the way looks clear and the tap gets the car through.
+WindowSweep SweepHazardWindows(const std::string& levelsDir, int index,
+                               const game::level::PlannedLevel& level, const Solution& solution,
+                               const PlayOptions& options = {},
+                               const WindowSweepOptions& sweep = {});
+
+// The hazards the route of each car meets: traffic lights whose stop line it crosses and
+// pedestrians whose walk comes within a car's reach of it (anywhere along it).
+struct RouteHazards {
+    std::vector<std::vector<int>> lights;       // per car: light indices (file order)
+    std::vector<std::vector<int>> pedestrians;  // per car: pedestrian indices (file order)
+};
+RouteHazards HazardsOnRoutes(const game::level::PlannedLevel& level);
+
+// Seconds after which a hazard repeats itself: light `k` (red, green) or pedestrian `k` (its
+// walk round the loop with the pauses).
+double HazardCycle(const game::level::LevelFile& level, bool light, int k);
+
 // Presses OK on every introduction or power-up pop-up that is up in `scene`; true when one was.
-bool CloseOpenPopUps(Scene& scene);
+// The buttons pressed are added to `pressed` when given.
+bool CloseOpenPopUps(Scene& scene, std::vector<std::string>* pressed = nullptr);
 
 // Whether the level has hazards whose timing matters (pedestrians, lights, signal volumes).
 bool HasTimingHazards(const game::level::LevelFile& level);

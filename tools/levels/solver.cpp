@@ -1,6 +1,7 @@
 #include "tools/levels/solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace offramp::tools {
@@ -49,18 +50,22 @@ std::vector<int> BlockingDepths(const std::vector<std::vector<int>>& blockers) {
     return depth;
 }
 
-bool RoutePasses(const PlannedRoute& route, Vec3 point, float reach) {
+float RouteDistance(const PlannedRoute& route, Vec3 point) {
     const auto& w = route.waypoints;
+    float best = w.empty() ? 1e9f : std::hypot(w[0].x - point.x, w[0].z - point.z);
     for (size_t k = 0; k + 1 < w.size(); ++k) {
         const Vec3 a = w[k], b = w[k + 1];
         const float dx = b.x - a.x, dz = b.z - a.z;
         const float len2 = dx * dx + dz * dz;
         float t = len2 > 0 ? ((point.x - a.x) * dx + (point.z - a.z) * dz) / len2 : 0;
         t = std::clamp(t, 0.0f, 1.0f);
-        const float ex = a.x + dx * t - point.x, ez = a.z + dz * t - point.z;
-        if (ex * ex + ez * ez < reach * reach) return true;
+        best = std::min(best, std::hypot(a.x + dx * t - point.x, a.z + dz * t - point.z));
     }
-    return false;
+    return best;
+}
+
+bool RoutePasses(const PlannedRoute& route, Vec3 point, float reach) {
+    return RouteDistance(route, point) < reach;
 }
 
 bool DriveMeetsHurdle(const LevelFile& board, const CarSpec& car, const PlannedRoute& route,

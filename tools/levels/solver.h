@@ -55,6 +55,9 @@ std::vector<std::vector<int>> RemovalGraph(const game::level::PlannedLevel& leve
 // Whether a route passes within `reach` of a point on the ground.
 bool RoutePasses(const game::level::PlannedRoute& route, Vec3 point, float reach);
 
+// The ground distance from a point to the nearest point of a route (its waypoint polyline).
+float RouteDistance(const game::level::PlannedRoute& route, Vec3 point);
+
 // Whether the drive of `car` along `route` meets a hurdle standing at `cell` and facing
 // `heading` (its bar across that way). The bar is swept as a parked car turned across the
 // road, a little larger than the bar itself, so a long truck swinging its nose through the
