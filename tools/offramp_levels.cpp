@@ -1,8 +1,13 @@
 // offramp-levels: the level designer's tools for the table in content/levels.
 //
-//   validate PATH...        check files or a table folder: schema, counts, removal graph
+//   validate [--play] PATH...
+//                           check files or a table folder: schema, counts, slack, removal
+//                           graph; --play plays each level and measures its hazard windows
 //   solve [--play] [--script] PATH...
 //                           tap order, fewest moves, slack; --play confirms it in the game
+//                           and prints the narrowest hazard window; --script writes the
+//                           play as an offramp-sim scenario on standard output (the rest
+//                           goes to standard error)
 //   generate --seed N --profile table:K|FILE.json [--out FILE] [--force]
 //                           one board from a seed and a difficulty profile
 //   table --out DIR [--from K] [--to K] [--seed N] [--force]
@@ -13,6 +18,7 @@
 // Exit codes: 0 success, 1 a level has problems (or could not be made), 2 bad usage.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,7 +43,7 @@ using namespace offramp::game::level;
 namespace {
 
 const char* const kUsage =
-    "usage: offramp-levels validate PATH...\n"
+    "usage: offramp-levels validate [--play] PATH...\n"
     "       offramp-levels solve [--play] [--script] PATH...\n"
     "       offramp-levels generate --seed N --profile table:K|FILE.json [--out FILE] [--force]\n"
     "       offramp-levels table --out DIR [--from K] [--to K] [--seed N] [--force]\n"
@@ -110,42 +116,102 @@ std::vector<CheckedLevel> CheckPaths(const std::vector<std::string>& paths,
     return out;
 }
 
+// Where a checked level is played: a table folder at its index, or, for a loose file, its own
+// folder when the file is the entry its name gives (so the game plays it at that index, with
+// that index's introductions); otherwise a folder of its own as index 0.
+struct PlayPlace {
+    std::string dir;
+    int index = 0;
+    PlayOptions options;
+    fs::path tmp;  // removed by the destructor
+    PlayPlace() = default;
+    PlayPlace(const PlayPlace&) = delete;
+    ~PlayPlace() {
+        std::error_code ec;
+        if (!tmp.empty()) fs::remove_all(tmp, ec);
+    }
+};
+
+void PlaceLevel(const CheckedLevel& l, const std::string& tableDir, size_t k, PlayPlace& at) {
+    at.dir = tableDir;
+    at.index = l.index;
+    if (!at.dir.empty()) return;
+    if (l.index >= 0) {
+        const fs::path parent = fs::path(l.path).parent_path();
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(parent.empty() ? "." : parent, ec))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        if (size_t(l.index) < files.size() && fs::equivalent(files[size_t(l.index)], l.path, ec)) {
+            at.dir = parent.empty() ? "." : parent.string();
+            return;
+        }
+    }
+    // A folder of its own per file: the game keeps the table it read per folder.
+    at.tmp = fs::temp_directory_path() /
+             ("offramp-levels-" + std::to_string(::getpid()) + "-" + std::to_string(k));
+    fs::create_directories(at.tmp);
+    fs::copy_file(l.path, at.tmp / "00.json", fs::copy_options::overwrite_existing);
+    at.dir = at.tmp.string();
+    at.index = 0;
+    at.options.tutorialOnIndex0 = false;
+}
+
+// The narrowest hazard window a careful player must be given, in seconds.
+constexpr double kNarrowestWindow = 1.0;
+
+std::string WindowText(const LevelFile& f, const HazardWindow& w) {
+    std::ostringstream o;
+    o << (w.capped ? "at least " : "") << w.width << " s at step " << w.step + 1 << " (car '"
+      << f.cars[size_t(w.car)].id << "', " << w.hazards << ")";
+    return o.str();
+}
+
 int Validate(const Args& a) {
     if (a.paths.empty()) return Usage("validate needs a level file or folder");
+    const bool play = a.flags.count("--play") > 0;
     std::vector<LevelProblem> problems;
     std::vector<std::string> dirs;
     std::vector<CheckedLevel> levels = CheckPaths(a.paths, problems, dirs);
-    for (const CheckedLevel& l : levels)
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const CheckedLevel& l = levels[k];
         problems.insert(problems.end(), l.problems.begin(), l.problems.end());
-    for (const LevelProblem& p : problems) std::cout << p.Text() << "\n";
-    std::cout << levels.size() << " level file" << (levels.size() == 1 ? "" : "s") << " checked, "
-              << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << "\n";
-    return problems.empty() ? 0 : 1;
-}
-
-// A scenario for offramp-sim that plays the solver's order, one car after the other.
-std::string Script(const CheckedLevel& l) {
-    std::ostringstream o;
-    const LevelFile& f = l.level->file;
-    o << "# " << f.source << ": the solver's order, " << l.solution.minimumMoves << " moves of "
-      << f.moves << "\nload 2\npref-set _TutorialCompleted int 1\npref-set _ActiveLevel int "
-      << std::max(l.index, 0) << "\npref-set _CurrentUserLevel int " << std::max(l.index, 0)
-      << "\nrun 1.2\n";
-    for (int i : l.solution.order) {
-        const std::string& id = f.cars[size_t(i)].id;
-        o << "tap " << id << "\n";
-        if (IsEmergency(f.cars[size_t(i)].kind))
-            o << "run-until /prefs/_ActiveLevel != " << std::max(l.index, 0) << " 10\n";
-        else
-            o << "run-until /level/cars/" << id << "/active == false 10\n";
+        if (!play || !l.level || !l.problems.empty()) continue;
+        PlayPlace at;
+        PlaceLevel(l, dirs[k], k, at);
+        std::cerr << "playing " << l.level->file.source << "...\n";
+        WindowSweep w = SweepHazardWindows(at.dir, at.index, *l.level, l.solution, at.options);
+        const std::string& src = l.level->file.source;
+        if (!w.play.passed) {
+            problems.push_back({src, "", "a careful player does not pass it: " + w.play.detail});
+            continue;
+        }
+        for (const HazardWindow& h : w.windows)
+            if (h.width + 1e-9 < kNarrowestWindow)
+                problems.push_back(
+                    {src, "/hazards",
+                     "step " + std::to_string(h.step + 1) + " (car '" +
+                         l.level->file.cars[size_t(h.car)].id + "', " + h.hazards +
+                         ") leaves a careful player " +
+                         (h.width > 0 ? "a window of " : "no window") +
+                         (h.width > 0 ? std::to_string(h.width).substr(0, 3) + " s" : "") +
+                         " to tap while the way looks clear and get through; it needs at least " +
+                         "1 s: move the hazard, or the car"});
     }
-    o << "run 2.1\nexpect /objects/levelCompleteCanvas/active == true\n";
-    return o.str();
+    for (const LevelProblem& p : problems) std::cout << p.Text() << "\n";
+    std::cout << levels.size() << " level file" << (levels.size() == 1 ? "" : "s") << " checked"
+              << (play ? " and played" : "") << ", " << problems.size() << " problem"
+              << (problems.size() == 1 ? "" : "s") << "\n";
+    return problems.empty() ? 0 : 1;
 }
 
 int Solve(const Args& a) {
     if (a.paths.empty()) return Usage("solve needs a level file or folder");
     const bool play = a.flags.count("--play") > 0;
+    const bool script = a.flags.count("--script") > 0;
+    // With --script the standard output is the scenario alone, ready for offramp-sim.
+    std::ostream& out = script ? std::cerr : std::cout;
     std::vector<LevelProblem> folderProblems;
     std::vector<std::string> dirs;
     std::vector<CheckedLevel> levels = CheckPaths(a.paths, folderProblems, dirs);
@@ -153,71 +219,78 @@ int Solve(const Args& a) {
     for (size_t k = 0; k < levels.size(); ++k) {
         const CheckedLevel& l = levels[k];
         if (!l.level) {
-            for (const auto& p : l.problems) std::cout << p.Text() << "\n";
+            for (const auto& p : l.problems) out << p.Text() << "\n";
             ++bad;
             continue;
         }
         const LevelFile& f = l.level->file;
         const Solution& s = l.solution;
-        std::cout << f.source << " (" << (f.name.empty() ? "untitled" : f.name) << ")\n";
+        out << f.source << " (" << (f.name.empty() ? "untitled" : f.name) << ")\n";
         if (!s.solvable && !s.blockedBy.empty()) {
-            std::cout << "  unsolvable: " << s.blockedBy << "\n";
+            out << "  unsolvable: " << s.blockedBy << "\n";
             ++bad;
             continue;
         }
         if (!s.solvable) {
-            std::cout << "  unsolvable: cars";
-            for (const auto& id : s.cycle) std::cout << " " << id;
-            std::cout << " block each other in a cycle\n";
+            out << "  unsolvable: cars";
+            for (const auto& id : s.cycle) out << " " << id;
+            out << " block each other in a cycle\n";
             ++bad;
             continue;
         }
-        std::cout << "  cars " << f.cars.size() << ", free at start " << s.freeAtStart
-                  << ", blocking depth " << s.blockingDepth << "\n";
-        std::cout << "  moves " << f.moves << ", minimum " << s.minimumMoves << ", slack "
-                  << s.slack;
+        out << "  cars " << f.cars.size() << ", free at start " << s.freeAtStart
+            << ", blocking depth " << s.blockingDepth << "\n";
+        out << "  moves " << f.moves << ", minimum " << s.minimumMoves << ", slack " << s.slack;
         if (s.emergency >= 0)
-            std::cout << "; " << CarKindName(f.cars[size_t(s.emergency)].kind) << " '"
-                      << f.cars[size_t(s.emergency)].id << "' moves " << f.movesForSpecialVehicle
-                      << ", slack " << s.specialSlack;
-        std::cout << "\n  order:";
-        for (int i : s.order) std::cout << " " << f.cars[size_t(i)].id;
-        std::cout << "\n";
+            out << "; " << CarKindName(f.cars[size_t(s.emergency)].kind) << " '"
+                << f.cars[size_t(s.emergency)].id << "' moves " << f.movesForSpecialVehicle
+                << ", slack " << s.specialSlack;
+        out << "\n  order:";
+        for (int i : s.order) out << " " << f.cars[size_t(i)].id;
+        out << "\n";
         if (s.slack < 0 || s.specialSlack < 0) ++bad;
-        if (a.flags.count("--script")) std::cout << Script(l);
-        if (play) {
-            // The game plays tables; a loose file is played as the only level of a table.
-            std::string dir = dirs[k];
-            int index = l.index;
-            fs::path tmp;
-            PlayOptions opts;
-            if (dir.empty()) {
-                // A folder of its own per file: the game keeps the table it read per folder.
-                tmp = fs::temp_directory_path() /
-                      ("offramp-levels-" + std::to_string(::getpid()) + "-" + std::to_string(k));
-                fs::create_directories(tmp);
-                fs::copy_file(l.path, tmp / "00.json", fs::copy_options::overwrite_existing);
-                dir = tmp.string();
-                index = 0;
-                opts.tutorialOnIndex0 = false;
-            }
-            std::cerr << "playing " << f.source << " in the game...\n";
-            PlayResult r = PlayWithSafeMoments(dir, index, *l.level, s, opts);
-            if (!tmp.empty()) fs::remove_all(tmp);
-            if (r.passed) {
-                std::cout << "  played: passed in " << r.frames << " frames (" << r.frames / 60.0
-                          << " s), " << r.movesLeft << " moves left";
-                double waited = 0;
-                for (double w : r.waits) waited += w;
-                if (waited > 0) std::cout << ", waiting " << waited << " s for safe moments";
-                std::cout << "\n";
-            } else {
-                std::cout << "  played: NOT passed: " << r.detail << "\n";
+        if (!play && !script) continue;
+        PlayPlace at;
+        PlaceLevel(l, dirs[k], k, at);
+        std::cerr << "playing " << f.source << " in the game...\n";
+        if (script) {
+            // The careful player's play, frame for frame, as the runner replays it.
+            PlayOptions o = at.options;
+            o.recordScript = true;
+            PlayResult r = PlayWithSafeMoments(at.dir, at.index, *l.level, s, o);
+            if (!r.passed) {
+                out << "  played: NOT passed, no script: " << r.detail << "\n";
                 ++bad;
+                continue;
             }
+            std::cout << "# " << f.source << " (table index " << at.index
+                      << "): the solver's order, " << s.minimumMoves << " moves of " << f.moves
+                      << ", tapped as a careful player would\n";
+            for (const std::string& line : r.script) std::cout << line << "\n";
         }
+        if (!play) continue;
+        WindowSweep w = SweepHazardWindows(at.dir, at.index, *l.level, s, at.options);
+        const PlayResult& r = w.play;
+        if (!r.passed) {
+            out << "  played: NOT passed: " << r.detail << "\n";
+            ++bad;
+            continue;
+        }
+        out << "  played: passed in " << r.frames << " frames (" << r.frames / 60.0 << " s), "
+            << r.movesLeft << " moves left";
+        double waited = 0;
+        for (double x : r.waits) waited += x;
+        if (waited > 0) out << ", waiting " << waited << " s for safe moments";
+        out << "\n  hazard windows: ";
+        if (w.narrowestStep < 0)
+            out << "no step meets a pedestrian or a light\n";
+        else
+            out << w.windows.size() << " step" << (w.windows.size() == 1 ? "" : "s")
+                << " meet hazards; narrowest " << WindowText(f, w.windows[size_t(w.narrowestStep)])
+                << ", " << w.samples << " plays\n";
+        if (w.narrowest >= 0 && w.narrowest + 1e-9 < kNarrowestWindow) ++bad;
     }
-    for (const auto& p : folderProblems) std::cout << p.Text() << "\n";
+    for (const auto& p : folderProblems) out << p.Text() << "\n";
     return bad == 0 ? 0 : 1;
 }
 
@@ -319,9 +392,39 @@ std::string Slug(const std::string& name) {
     return s.empty() ? "level" : s;
 }
 
+// Whether a board just written to `file`, at index `index` of the table in `dir`, keeps the
+// table's rules and lets a careful player through: the play-through passes and every hazard
+// leaves a window of a second. A folder that is not a table at that index is only checked.
+bool TableBoardHolds(const fs::path& dir, int index, const fs::path& file, std::string& why) {
+    CheckedLevel l = CheckLevelFile(file.string(), index);
+    if (!l.level || !l.problems.empty()) {
+        why = l.problems.empty() ? "refused" : l.problems.front().Text();
+        return false;
+    }
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    if (size_t(index) >= files.size() || !fs::equivalent(files[size_t(index)], file, ec))
+        return true;
+    // The game keeps the table it read; this board is new.
+    ReloadGameLevelTable();
+    WindowSweep w = SweepHazardWindows(dir.string(), index, *l.level, l.solution);
+    if (!w.play.passed) {
+        why = "a careful player does not pass it: " + w.play.detail;
+        return false;
+    }
+    if (w.narrowest >= 0 && w.narrowest + 1e-9 < kNarrowestWindow) {
+        why = "hazard window of " + WindowText(l.level->file, w.windows[size_t(w.narrowestStep)]);
+        return false;
+    }
+    return true;
+}
+
 int Table(const Args& a) {
     if (!a.values.count("--out")) return Usage("table needs --out DIR");
-    long long from = 4, to = 59, base = 7000;
+    long long from = 4, to = 49, base = 7000;
     if (a.values.count("--from") && !ParseCount(a.values.at("--from"), 0, 999, from))
         return Usage("--from takes a table index");
     if (a.values.count("--to") && !ParseCount(a.values.at("--to"), 0, 999, to))
@@ -354,29 +457,48 @@ int Table(const Args& a) {
     for (long long k = from; k <= to; ++k) {
         Profile p = TableProfile(int(k));
         std::string error;
-        // Each index has its own seed; a profile the seed cannot meet moves on to the next one.
-        // Street names stay unique across the table, so file names tell levels apart.
+        // The files that hold the index now make way; they come back if no board is found.
+        std::vector<std::pair<fs::path, std::string>> replaced;
+        for (const fs::path& old : existing[int(k)]) {
+            std::ifstream in(old, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            replaced.push_back({old, text.str()});
+            fs::remove(old, ec);
+        }
+        // Each index has its own seed; a profile the seed cannot meet moves on to the next one,
+        // and so does a board the table's rules or a careful player's play refuse. Street
+        // names stay unique across the table, so file names tell levels apart.
         std::optional<Generated> g;
+        fs::path file;
         uint64_t seed = uint64_t(base + k * 100);
         for (int t = 0; t < 40 && !g; ++t, ++seed) {
             g = Generate(p, seed, error);
-            if (g && t < 39 && usedNames.count(g->level.name)) g.reset();
+            if (!g) continue;
+            if (t < 39 && usedNames.count(g->level.name)) {
+                g.reset();
+                continue;
+            }
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "%02lld_", k);
+            file = dir / (prefix + Slug(g->level.name) + ".json");
+            if (!WriteFileAtomically(file, g->json, error)) {
+                std::cerr << "offramp-levels: " << error << "\n";
+                return 1;
+            }
+            if (!TableBoardHolds(dir, int(k), file, error)) {
+                std::cerr << "index " << k << ", seed " << seed << ": " << error << "\n";
+                fs::remove(file, ec);
+                g.reset();
+            }
         }
         if (!g) {
             std::cerr << "index " << k << ": " << error << "\n";
+            for (const auto& [old, text] : replaced) WriteFileAtomically(old, text, error);
             ++failed;
             continue;
         }
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%02lld_", k);
-        fs::path file = dir / (prefix + Slug(g->level.name) + ".json");
-        if (!WriteFileAtomically(file, g->json, error)) {
-            std::cerr << "offramp-levels: " << error << "\n";
-            return 1;
-        }
         usedNames.insert(g->level.name);
-        for (const fs::path& old : existing[int(k)])
-            if (old != file) fs::remove(old, ec);
         std::cerr << "[" << (k - from + 1) << "/" << (to - from + 1) << "] "
                   << file.filename().string() << ": " << g->level.cars.size() << " cars, depth "
                   << g->blockingDepth << ", moves " << g->level.moves << " (minimum "
@@ -426,7 +548,7 @@ int main(int argc, char** argv) {
     std::string error;
     bool ok = true;
     if (cmd == "validate")
-        ok = ParseArgs(argc, argv, {}, {}, a, error);
+        ok = ParseArgs(argc, argv, {"--play"}, {}, a, error);
     else if (cmd == "solve")
         ok = ParseArgs(argc, argv, {"--play", "--script"}, {}, a, error);
     else if (cmd == "generate")

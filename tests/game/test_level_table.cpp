@@ -119,6 +119,26 @@ TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
         waited > 0 ? (", waited " + std::to_string(waited) + " s for safe moments").c_str() : "");
 }
 
+// Every step of the solution that meets a pedestrian or a light leaves a careful player a window
+// of at least a second: tap moments, 0.1 s apart, at which the way looks clear and the car gets
+// through. The sweep replays the level up to the step for every moment it tries.
+TEST_P(TableLevel, EveryStepThatMeetsAHazardLeavesACarefulPlayerASecond) {
+    const game::level::LevelFile& f = level_.level->file;
+    if (!HasTimingHazards(f)) GTEST_SKIP() << "no pedestrian or light on this board";
+    WindowSweep w = SweepHazardWindows(levels_, GetParam(), *level_.level, level_.solution);
+    ASSERT_TRUE(w.play.passed) << f.source << ": " << w.play.detail;
+    for (const HazardWindow& h : w.windows)
+        EXPECT_GE(h.width, 1.0 - 1e-9)
+            << f.source << ": step " << h.step + 1 << ", car '" << f.cars[size_t(h.car)].id << "' ("
+            << h.hazards << "): a window of " << h.width << " s";
+    if (w.narrowest >= 0) {
+        RecordProperty("narrowestWindow", std::to_string(w.narrowest));
+        std::printf("level %02d: narrowest hazard window %s%.1f s over %zu steps, %ld plays\n",
+                    GetParam(), w.windows[size_t(w.narrowestStep)].capped ? ">= " : "", w.narrowest,
+                    w.windows.size(), w.samples);
+    }
+}
+
 // A blocked car drives solid into the first car in its way, and the hit car sends it back to
 // its parking place: the move is spent, nothing leaves the board.
 TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
@@ -261,6 +281,26 @@ TEST(LevelTableRules, TheShippedTablePassesEveryRule) {
     CheckedTable t = CheckTable(kLevels, true);
     EXPECT_GE(t.levels.size(), 50u);
     for (const auto& p : t.AllProblems()) ADD_FAILURE() << p.Text();
+}
+
+// A pedestrian that walks straight across and back with a second's pause steps into the lane
+// just as a car tapped in the clear arrives: the sweep finds the window under a second, on the
+// step that meets it, though a player who waits for the pedestrian passes.
+TEST(LevelTableRules, TheSweepFindsACrossingTooTightForACarefulPlayer) {
+    const std::string dir = std::string(OFFRAMP_CONTENT_DIR) + "/../tests/levels/hazard_windows";
+    CheckedLevel l = CheckLevelFile(dir + "/tight_crossing.json", -1);
+    ASSERT_TRUE(l.level && l.problems.empty()) << ProblemText(l);
+    PlayOptions o;
+    o.tutorialOnIndex0 = false;
+    game::level::ReloadGameLevelTable();
+    WindowSweep w = SweepHazardWindows(dir, 0, *l.level, l.solution, o);
+    ASSERT_TRUE(w.play.passed) << "a player who waits for the pedestrian passes: " << w.play.detail;
+    ASSERT_GE(w.narrowestStep, 0) << "steps meet the pedestrian";
+    const HazardWindow& h = w.windows[size_t(w.narrowestStep)];
+    EXPECT_LT(h.width, 1.0);
+    EXPECT_FALSE(h.capped);
+    EXPECT_EQ(h.hazards, "pedestrian 1");
+    EXPECT_FALSE(HazardsOnRoutes(*l.level).pedestrians[size_t(h.car)].empty());
 }
 
 // Each broken fixture is refused with the field and the reason that name its fault.

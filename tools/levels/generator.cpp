@@ -122,18 +122,25 @@ Profile TableProfile(int index) {
     Profile p;
     p.name = "table-" + std::to_string(index);
     const bool boss = index % 10 == 9;
-    // Cars: a gentle climb from 5 to 37, with each boss level a clear step above its band.
+    // The table ends at index 49 (the game then draws from 10 to 45), so the last band carries
+    // the deepest jams and the last boss is the hardest board.
+    // Cars: a gentle climb from 5 to 32, with each boss level a clear step above its band.
     int cars = index < 10 ? 5 + std::max(0, index - 4) / 2 : int(std::lround(8 + index * 0.5));
     if (index % 10 < 2 && index >= 10) cars -= 2;  // a breather after each boss
-    static const int kBossCars[] = {12, 22, 28, 33, 38, 40};
-    if (boss) cars = kBossCars[std::min(index / 10, 5)];
-    // Blocking depth and the moves to spare follow the same curve.
-    p.targetDepth = 2 + index / 10 + (boss ? 2 : 0);
-    p.slack = std::max(1, 4 - index / 15);
-    static const int kBossSlack[] = {2, 2, 1, 1, 0, 0};
-    if (boss) p.slack = kBossSlack[std::min(index / 10, 5)];
+    static const int kBossCars[] = {12, 22, 28, 33, 40};
+    if (boss) cars = kBossCars[std::min(index / 10, 4)];
+    // Blocking depth and the moves to spare follow the same curve; the last ordinary boards
+    // (46-48) reach depth 7 before the final boss's 9.
+    p.targetDepth = 2 + index / 10 + (boss ? 2 : 0) + (index >= 46 && !boss ? 1 : 0);
+    if (index == 49) p.targetDepth = 9;
+    // Spare moves: two at least before the move counter shows (index 8), then four, three and
+    // two; the bosses keep fewer, but one at least, so a single mis-tap never ends a boss.
+    p.slack = std::max(2, 4 - index / 15);
+    static const int kBossSlack[] = {2, 2, 1, 1, 1};
+    if (boss) p.slack = kBossSlack[std::min(index / 10, 4)];
 
-    // Emergency vehicles from index 8: the ambulance, the taxi from 15, the fire truck from 24.
+    // Emergency vehicles from index 8: the ambulance, the taxi from 15, the fire truck from 24;
+    // a last taxi on 46.
     struct Special {
         int index;
         const char* kind;
@@ -142,7 +149,7 @@ Profile TableProfile(int index) {
     static const Special kSpecials[] = {
         {8, "ambulance", 1},   {13, "ambulance", 0},  {15, "taxi", 2},       {22, "taxi", 0},
         {24, "fire truck", 3}, {27, "ambulance", 0},  {32, "fire truck", 0}, {35, "taxi", 0},
-        {42, "ambulance", 0},  {45, "fire truck", 0}, {52, "taxi", 0},       {56, "fire truck", 0}};
+        {42, "ambulance", 0},  {45, "fire truck", 0}, {46, "taxi", 0}};
     for (const Special& s : kSpecials)
         if (s.index == index) {
             p.emergency = s.kind;
@@ -157,8 +164,10 @@ Profile TableProfile(int index) {
     struct Size {
         int cars, width, height, columns, rows;
     };
+    // The largest boards grow in rows rather than columns: a phone held upright has the room
+    // in its height.
     static const Size kSizes[] = {{7, 7, 9, 1, 1},    {12, 9, 11, 2, 1},  {17, 10, 12, 2, 2},
-                                  {24, 11, 14, 3, 2}, {30, 12, 16, 3, 3}, {200, 14, 18, 4, 3}};
+                                  {24, 11, 14, 3, 2}, {30, 12, 16, 3, 3}, {200, 13, 19, 3, 4}};
     for (const Size& s : kSizes)
         if (cars <= s.cars) {
             p.width = s.width;
@@ -180,10 +189,12 @@ Profile TableProfile(int index) {
     }
     // Hazards where the game introduces them, each kind recurring afterwards: pedestrians from
     // index 5, traffic lights from 18, hurdles with their bulldozer from 31.
-    static const int kPedestrians[] = {5,  7,  10, 12, 14, 16, 19, 21, 23, 25, 28, 30,
-                                       33, 36, 39, 41, 44, 47, 49, 51, 54, 57, 59};
-    static const int kLights[] = {18, 20, 23, 26, 29, 32, 35, 38, 40, 43, 46, 48, 51, 53, 55, 58};
-    static const int kHurdles[] = {31, 34, 37, 41, 44, 47, 50, 54, 57};
+    // The last band mixes them as the boards after it once did: a light and a pedestrian on 46,
+    // two lights and a hurdle on 48.
+    static const int kPedestrians[] = {5,  7,  10, 12, 14, 16, 19, 21, 23, 25,
+                                       28, 30, 33, 36, 39, 41, 44, 46, 47, 49};
+    static const int kLights[] = {18, 20, 23, 26, 29, 32, 35, 38, 40, 43, 46, 48};
+    static const int kHurdles[] = {31, 34, 37, 41, 44, 47, 48};
     auto listed = [index](const auto& list) {
         return std::find(std::begin(list), std::end(list), index) != std::end(list);
     };
@@ -367,6 +378,10 @@ std::string WriteLevelJson(const LevelFile& f, const json& generator) {
 // --- [Generation] -----------------------------------------------------------------------------
 
 namespace {
+
+// A pedestrian's step out onto its verge and its walking speed (units, units per second).
+constexpr double kVergeStep = 0.35;
+constexpr double kWalkSpeed = 2.5;
 
 // One attempt: a board and its cars from `rng`. Returns false when the roads ran out of room.
 bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
@@ -606,7 +621,13 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         Cell a = northSouth ? Step(c, Heading::West) : Step(c, Heading::South);
         Cell b = northSouth ? Step(c, Heading::East) : Step(c, Heading::North);
         hazardCells.insert({c.x, c.y});
-        f.hazards.pedestrians.push_back({{"path", {{a.x, a.y}, {b.x, b.y}}}, {"moveSpeed", 2}});
+        // Across and back on one line, with two pauses on each verge (a step out, a step
+        // back): the pedestrian stands clear of the road most of its loop, so a player who
+        // taps while it stands has time to get through, whenever the car reaches the crossing.
+        const double ox = northSouth ? kVergeStep : 0, oy = northSouth ? 0 : kVergeStep;
+        f.hazards.pedestrians.push_back(
+            {{"path", {{a.x, a.y}, {b.x, b.y}, {b.x + ox, b.y + oy}, {a.x - ox, a.y - oy}}},
+             {"moveSpeed", kWalkSpeed}});
         ++n;
     }
     // Coin volumes where routes run.

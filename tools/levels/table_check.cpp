@@ -27,6 +27,10 @@ std::string Ids(const LevelFile& f, const std::vector<int>& cars) {
 
 }  // namespace
 
+int RequiredSlack(int index) {
+    return index >= 0 && index < kFirstCountedIndex ? 2 : 1;
+}
+
 std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index, const Solution& s,
                                             const std::string& rawText) {
     std::vector<LevelProblem> out;
@@ -54,10 +58,20 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
                              " block each other in a cycle: no order of taps clears them");
         return out;
     }
+    const int slack = RequiredSlack(index);
     if (f.moves < s.minimumMoves)
         problem("/moves", "allows " + std::to_string(f.moves) +
                               " moves but clearing the board takes " +
                               std::to_string(s.minimumMoves));
+    else if (f.moves < s.minimumMoves + slack)
+        problem("/moves", "allows " + std::to_string(f.moves) + " moves for a board that takes " +
+                              std::to_string(s.minimumMoves) + "; give it at least " +
+                              std::to_string(s.minimumMoves + slack) + " (" +
+                              std::to_string(slack) + " to spare" +
+                              (slack > 1 ? ": the move counter is not shown before index " +
+                                               std::to_string(kFirstCountedIndex)
+                                         : ": one mis-tap must not end the level") +
+                              ")");
     if (s.emergency >= 0) {
         const CarSpec& v = f.cars[size_t(s.emergency)];
         const std::string field = "/cars/" + std::to_string(s.emergency);
@@ -66,6 +80,13 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
                                                    " " + std::to_string(f.movesForSpecialVehicle) +
                                                    " moves but its way takes " +
                                                    std::to_string(s.minimumMoves));
+        else if (f.movesForSpecialVehicle < s.minimumMoves + slack)
+            problem("/movesForSpecialVehicle",
+                    "gives the " + std::string(CarKindName(v.kind)) + " " +
+                        std::to_string(f.movesForSpecialVehicle) + " moves for a way of " +
+                        std::to_string(s.minimumMoves) + "; give it at least " +
+                        std::to_string(s.minimumMoves + slack) + " (" + std::to_string(slack) +
+                        " to spare)");
         if (v.route == RouteKind::Straight)
             problem(field + "/route", "emergency vehicle '" + v.id +
                                           "' on a straight route stops where it is parked and "

@@ -13,6 +13,13 @@
 
 namespace offramp::tools {
 
+// Moves a level must allow beyond the fewest that pass it. Before the move counter shows
+// (indices 0-7) a player cannot count, so one mis-tap must not be the end: two spare moves;
+// from index 8 on, one, the boss boards included.
+int RequiredSlack(int index);
+// The first table index whose move counter is shown during play.
+constexpr int kFirstCountedIndex = 8;
+
 struct CheckedLevel {
     std::string path;
     int index = -1;  // table index from the file name, -1 when it has none
