@@ -125,7 +125,12 @@ TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
 TEST_P(TableLevel, EveryStepThatMeetsAHazardLeavesACarefulPlayerASecond) {
     const game::level::LevelFile& f = level_.level->file;
     if (!HasTimingHazards(f)) GTEST_SKIP() << "no pedestrian or light on this board";
-    WindowSweep w = SweepHazardWindows(levels_, GetParam(), *level_.level, level_.solution);
+    // A step's sweep stops at the first window of a second: that is all this test asks, and
+    // it halves the plays (`offramp-levels solve --play` measures the windows to 2 s).
+    WindowSweepOptions sweep;
+    sweep.cap = 1.0;
+    WindowSweep w =
+        SweepHazardWindows(levels_, GetParam(), *level_.level, level_.solution, {}, sweep);
     ASSERT_TRUE(w.play.passed) << f.source << ": " << w.play.detail;
     for (const HazardWindow& h : w.windows)
         EXPECT_GE(h.width, 1.0 - 1e-9)

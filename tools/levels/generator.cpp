@@ -130,7 +130,7 @@ Profile TableProfile(int index) {
     static const int kBossCars[] = {12, 22, 28, 33, 40};
     if (boss) cars = kBossCars[std::min(index / 10, 4)];
     // Blocking depth and the moves to spare follow the same curve; the last ordinary boards
-    // (46-48) reach depth 7 before the final boss's 9.
+    // (46-48; the taxi on 46 one less) reach depth 7 before the final boss's 9.
     p.targetDepth = 2 + index / 10 + (boss ? 2 : 0) + (index >= 46 && !boss ? 1 : 0);
     if (index == 49) p.targetDepth = 9;
     // Spare moves: two at least before the move counter shows (index 8), then four, three and
