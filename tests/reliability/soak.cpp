@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         int played;
         long kib;
         size_t objects;
+        size_t templates;  // objects of the template library: built once per kind, at first use
     };
     std::vector<Sample> samples;
     size_t objectsAfterWarmUp = 0;
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
             // Sampled on the menu, the same scene every time, so object counts compare.
             host.engine().LoadSceneNow(1);
             host.Frame(kHeadlessFrameDelta);
-            samples.push_back({played, ResidentKiB(), Object::LiveCount()});
+            samples.push_back({played, ResidentKiB(), Object::LiveCount(),
+                               host.engine().templates().AllObjects().size()});
             std::printf("soak: %6d levels  %8ld KiB resident  %6zu live objects\n", played,
                         samples.back().kib, samples.back().objects);
             std::fflush(stdout);
@@ -142,8 +144,13 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
+    // The template library fills as the session first meets each kind of object (the boards
+    // late in the table bring kinds the early ones do not), a bounded cache: the count is
+    // taken again after it grew, and must hold between such growths.
     if (warm < samples.size()) objectsAfterWarmUp = samples[warm].objects;
     for (size_t i = warm; i < samples.size(); ++i) {
+        if (i > warm && samples[i].templates > samples[i - 1].templates)
+            objectsAfterWarmUp = samples[i].objects;
         if (samples[i].objects != objectsAfterWarmUp) {
             std::printf(
                 "soak: FAILED: %zu live objects on the menu after %d levels, %zu after "
