@@ -2,6 +2,7 @@
 // --audio-out, and the recording measured. Each scenario marks the moments it cares about
 // with `echo NAME` and `state /time/realtime`, which the test reads back from its output.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +45,9 @@ struct Recording {
 Recording RenderNow(const std::string& scenario) {
     namespace fs = std::filesystem;
     fs::create_directories(OFFRAMP_TEST_TMP);
-    const std::string wav = std::string(OFFRAMP_TEST_TMP) + "/audio-" + scenario + ".wav";
+    // ctest runs each case in a process of its own, side by side: one file per process.
+    const std::string wav = std::string(OFFRAMP_TEST_TMP) + "/audio-" + scenario + "-" +
+                            std::to_string(::getpid()) + ".wav";
     const std::string command = std::string("'") + OFFRAMP_SIM + "' --audio-out '" + wav + "' '" +
                                 OFFRAMP_AUDIO_SCENARIOS + "/" + scenario + ".ofs' 2>/dev/null";
     Recording r;
@@ -61,6 +64,7 @@ Recording RenderNow(const std::string& scenario) {
     std::string error;
     EXPECT_TRUE(ReadWav(wav, r.sampleRate, r.samples, error)) << error;
     EXPECT_EQ(r.sampleRate, game::kClipSampleRate);
+    fs::remove(wav);
     std::istringstream lines(out);
     for (std::string name, time; std::getline(lines, name) && std::getline(lines, time);)
         r.marks.emplace_back(name, r.At(std::stod(time)));
