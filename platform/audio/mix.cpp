@@ -153,10 +153,10 @@ void AudioMix::Render(float* out, size_t count) {
 }
 
 void AudioMix::Render(int16_t* out, size_t count) {
-    std::vector<float> mix(count);
-    Render(mix.data(), count);
+    block_.resize(count);
+    Render(block_.data(), count);
     // The limiter keeps every sample under full scale, so this never clips.
-    for (size_t i = 0; i < count; ++i) out[i] = int16_t(std::lround(mix[i] * 32767.0f));
+    for (size_t i = 0; i < count; ++i) out[i] = int16_t(std::lround(block_[i] * 32767.0f));
 }
 
 void AudioRecorder::Advance(double seconds) {

@@ -90,7 +90,7 @@ class AudioMix : public AudioDevice {
     int sampleRate_;
     float fadeStep_;
     std::vector<Voice> voices_;
-    std::vector<float> scratch_;
+    std::vector<float> scratch_, block_;
     SoftLimiter limiter_;
 };
 
