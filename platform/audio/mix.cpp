@@ -189,6 +189,12 @@ uint16_t Get16(const unsigned char* p) {
 
 bool WriteWav(const std::string& path, int sampleRate, const std::vector<int16_t>& samples,
               std::string& error) {
+    // A RIFF file counts its size in 32 bits: some 27 hours of sound at 22050 Hz.
+    if (samples.size() > (0xffffffffu - 36) / 2) {
+        error =
+            path + ": " + std::to_string(samples.size()) + " samples are too long for a WAV file";
+        return false;
+    }
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::string b;
     b.reserve(44 + dataBytes);
