@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "platform/core/log.h"
+
 namespace offramp::sdl {
 
 OpenALDevice::~OpenALDevice() {
@@ -58,10 +60,22 @@ void OpenALDevice::Update() {
         alSourceUnqueueBuffers(source_, 1, &b);
         Queue(b);
     }
-    // A frame longer than the whole queue lets OpenAL run dry and stop the source; it starts
-    // again with the fresh blocks.
+    // A frame longer than the whole queue lets OpenAL run dry and stop the source: it starts
+    // again with the fresh blocks, and the queue grows so the next such frame leaves no gap.
     ALint state = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    const bool ranDry = state != AL_PLAYING || size_t(processed) >= buffers_.size();
+    if (ranDry && buffers_.size() < size_t(kMaxBuffers)) {
+        for (int i = 0; i < 2; ++i) {
+            ALuint b = 0;
+            alGenBuffers(1, &b);
+            buffers_.push_back(b);
+            Queue(b);
+        }
+        Log::Info("Audio: frames came further apart than the sound queued; the queue now holds " +
+                  std::to_string(int(std::lround(double(buffers_.size()) * kBlockSeconds * 1000))) +
+                  " ms");
+    }
     if (state != AL_PLAYING) alSourcePlay(source_);
 }
 

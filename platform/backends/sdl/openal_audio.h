@@ -14,9 +14,16 @@ namespace offramp::sdl {
 class OpenALDevice : public AudioMix {
    public:
     // The queue: kBuffers blocks of kBlockSeconds each. About 70 ms of sound is queued at
-    // most, so a tap is heard quickly, yet a frame that takes that long leaves no gap.
+    // most, so a tap is heard quickly, yet a frame that takes that long leaves no gap. Where
+    // frames come further apart than that (a slow phone, a busy browser tab) the queue runs dry;
+    // it then grows by two blocks each time, up to kMaxBuffers (about 190 ms), trading a little
+    // delay for sound without gaps.
     static constexpr int kBuffers = 6;
+    static constexpr int kMaxBuffers = 16;
     static constexpr double kBlockSeconds = 0.0116;
+
+    // Blocks in the queue now (grows after an underrun).
+    size_t queueLength() const { return buffers_.size(); }
 
     explicit OpenALDevice(int sampleRate = kDefaultSampleRate) : AudioMix(sampleRate) {}
     ~OpenALDevice() override;
