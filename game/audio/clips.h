@@ -14,9 +14,9 @@
 //   siren              -24 dBFS   6 dB under the effects: it runs for a whole level
 //   music              -31.5 dBFS 13.5 dB under the effects (12-15 dB is usual for a game)
 //
-// With single effects peaking near -5 dBFS, an effect over the music and the siren stays under
-// -1 dBFS; the mixer's limiter (platform/audio/mix.h) only has to catch two loud effects that
-// land on the same instant.
+// The effects peak between -7 and -11 dBFS, so one of them over the music and the siren stays
+// under -3 dBFS, clear of the mixer's limiter (platform/audio/mix.h, -1 dBFS); the limiter only
+// has to catch two loud effects that land on the same instant.
 #pragma once
 
 #include <memory>
