@@ -26,8 +26,8 @@
 namespace offramp::game {
 
 enum class ClipKind {
-    Hit,            // car crash: a low thump with a metallic clank
-    Siren,          // emergency vehicle: a rising and falling wail, loops
+    Hit,            // car crash: a crunch and a metal clank over a low thump
+    Siren,          // emergency vehicle: a rising and falling round tone, loops
     Move,           // a car sets off: a short engine rev
     RunLoop,        // background music: sixteen bars (32 s), loops
     Click,          // button click: a short tick
@@ -35,7 +35,7 @@ enum class ClipKind {
     Win,            // level complete: a rising major arpeggio
     Lose,           // level lost: a falling four-note phrase
     DailyReward,    // daily reward claimed: a sparkling arpeggio
-    PedestrianHit,  // pedestrian hit: a dull thud with a falling squeak
+    PedestrianHit,  // pedestrian hit: a slap and a falling squeak over a dull thud
     PopUp,          // a pop-up opens: a rising bubble pop
 };
 
