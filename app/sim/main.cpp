@@ -2,18 +2,22 @@
 // scenario script and prints what the script asks for. See docs/scenarios.md.
 //
 //   offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS] [--levels DIR]
-//               [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE] SCRIPT|-
+//               [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE] [--audio-out FILE.wav]
+//               SCRIPT|-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/host/app_host.h"
 #include "app/sim/runner.h"
 #include "app/sim/scenario.h"
+#include "game/audio/clips.h"
+#include "platform/audio/mix.h"
 #include "platform/backends/headless/headless_backend.h"
 
 using namespace offramp;
@@ -23,7 +27,7 @@ int Usage(const std::string& why) {
     std::cerr << "offramp-sim: " << why << "\n"
               << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
               << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-              << "                   [--flush-journal FILE] SCRIPT|-\n";
+              << "                   [--flush-journal FILE] [--audio-out FILE.wav] SCRIPT|-\n";
     return kBadScript;
 }
 }  // namespace
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
     options.manualClockStart = ManualWallClock::DefaultStart();
     double dt = kHeadlessFrameDelta;
     std::string scriptPath;
+    std::string audioOut;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--data-dir" || a == "--culture" || a == "--seed" || a == "--dt" ||
-            a == "--levels" || a == "--clock" || a == "--flush-journal") {
+            a == "--levels" || a == "--clock" || a == "--flush-journal" || a == "--audio-out") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             std::string s = v;
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
                 options.levelsDir = s;
             } else if (a == "--flush-journal") {
                 options.flushJournal = s;
+            } else if (a == "--audio-out") {
+                audioOut = s;
             } else if (a == "--seed") {
                 char* end = nullptr;
                 options.seed = std::strtoull(s.c_str(), &end, 10);
@@ -108,7 +115,17 @@ int main(int argc, char** argv) {
         tempDir = tmpl;
         options.dataDir = tempDir;
     }
+    // A path that cannot be written fails now, not after the whole run.
+    if (!audioOut.empty() && !std::ofstream(audioOut, std::ios::binary | std::ios::trunc))
+        return Usage("--audio-out: cannot write " + audioOut);
     InstallHeadlessBackend();
+    // With --audio-out the run is heard: the same mixer as the desktop and the web, rendered
+    // for each frame's real time, at the clips' own rate.
+    std::unique_ptr<AudioRecorder> recorder;
+    if (!audioOut.empty()) {
+        recorder = std::make_unique<AudioRecorder>(game::kClipSampleRate);
+        AudioDevice::SetCurrent(recorder.get());
+    }
     int result;
     {
         AppHost host(std::move(options));
@@ -117,7 +134,21 @@ int main(int argc, char** argv) {
             return kBadScript;
         }
         ScenarioRunner runner(host, dt, std::cout, std::cerr);
+        if (recorder)
+            runner.frame = [&host, &recorder](double d) {
+                host.Frame(d);
+                recorder->Advance(d);
+            };
         result = runner.Run(script);
+        // The recording ends with the script; the app's shutdown is not part of the run.
+        AudioDevice::SetCurrent(nullptr);
+    }
+    if (recorder) {
+        std::string why;
+        if (!WriteWav(audioOut, recorder->sampleRate(), recorder->samples(), why)) {
+            std::cerr << "offramp-sim: --audio-out: " << why << "\n";
+            if (result == kRunOk) result = kBadScript;
+        }
     }
     if (!tempDir.empty()) {
         std::error_code ec;

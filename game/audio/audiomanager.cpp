@@ -261,8 +261,8 @@ GameObject* BuildAudiomanager(Scene& scene, const AudiomanagerIcons& icons, Game
         source->mixerGroup = entry.clip == ClipKind::RunLoop ? Audiomanager::kMusicParameter
                                                              : Audiomanager::kSoundParameter;
         // The siren holds its full level for as long as it runs, so it sits lower than the
-        // short effects, which it would otherwise drown.
-        if (entry.clip == ClipKind::Siren) source->volume = 0.6f;
+        // short effects, which it would otherwise drown (the level plan in clips.h).
+        if (entry.clip == ClipKind::Siren) source->volume = kSirenVolume;
         manager->*entry.field = source;
     }
 

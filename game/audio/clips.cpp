@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/measure.h"
+
 namespace offramp::game {
 
 // [SECTION] Voices and envelopes
@@ -76,6 +78,34 @@ double Window(double t, double in, double out, double length) {
     return a * r;
 }
 
+// A two-pole filter (the usual audio-cookbook biquads), for shaping noise into a band and for
+// thinning the music's lowest octave.
+class Biquad {
+   public:
+    static Biquad BandPass(double hz, double q, double sr) {
+        const double w = kTwoPi * hz / sr, alpha = std::sin(w) / (2 * q);
+        return Biquad(alpha, 0, -alpha, 1 + alpha, -2 * std::cos(w), 1 - alpha);
+    }
+    static Biquad HighPass(double hz, double sr) {
+        const double w = kTwoPi * hz / sr, alpha = std::sin(w) / (2 * 0.7071), c = std::cos(w);
+        return Biquad((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    double Process(double x) {
+        const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+   private:
+    Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
+        : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
+    double b0_, b1_, b2_, a1_, a2_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
 // A bell-like FM note: carrier `freq`, modulator at `ratio` × freq with a decaying index.
 struct Bell {
     Osc carrier, modulator;
@@ -85,6 +115,16 @@ struct Bell {
     }
 };
 
+// Rounds off the highest peaks of a clip (scaled to peak 1, then through tanh at `drive`): a
+// crash's noise has a crest far above its body, and a peak that stands out alone costs the mix
+// headroom without making the crash sound any louder.
+void Saturate(std::vector<float>& s, double drive) {
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    if (peak <= 0) return;
+    for (float& v : s) v = float(std::tanh(drive * v / peak));
+}
+
 std::vector<float> Empty(double seconds, int sr) {
     return std::vector<float>(size_t(std::lround(seconds * sr)), 0.0f);
 }
@@ -92,32 +132,49 @@ std::vector<float> Empty(double seconds, int sr) {
 // [SECTION] The clips
 
 std::vector<float> Hit(int sr) {
+    // A phone speaker plays little below 300 Hz, so the crash is carried by its middle: a crunch
+    // of noise in the 1-3 kHz band, a clank of inharmonic metal partials, and a thump whose
+    // pitch drop is saturated into overtones the small speaker can play. The low body stays
+    // underneath for headphones and larger speakers.
     auto out = Empty(0.45, sr);
     Osc thump, clankC, clankM;
+    std::array<Osc, 4> partial;
+    const std::array<double, 4> partialHz{523, 1187, 1759, 2631};
+    const std::array<double, 4> partialTau{0.11, 0.07, 0.05, 0.035};
+    const std::array<double, 4> partialLevel{0.45, 0.35, 0.3, 0.2};
     Noise noise(0x5eed0001u);
-    double low = 0;  // one-pole low-pass state for the noise
+    Biquad crunchBand = Biquad::BandPass(1800, 0.9, sr);
+    Biquad grit = Biquad::BandPass(3200, 1.5, sr);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
-        double f = 50 + 90 * std::exp(-t / 0.05);  // pitch drops from 140 Hz to 50 Hz
-        double body = thump.Sine(f, sr) * Pluck(t, 0.002, 0.12, 0.45, 0.05);
-        low += 0.25 * (noise.Next() - low);
-        double crunch = low * Pluck(t, 0.001, 0.05, 0.3, 0.05);
-        double m = clankM.Sine(320 * 1.41, sr) * 3.0 * std::exp(-t / 0.06);
-        double clank = clankC.Sine(320, sr, m) * Pluck(t, 0.001, 0.08, 0.4, 0.05);
-        out[i] = float(0.9 * body + 0.8 * crunch + 0.35 * clank);
+        double f = 55 + 95 * std::exp(-t / 0.04);  // pitch drops from 150 Hz to 55 Hz
+        double body = std::tanh(2.5 * thump.Sine(f, sr)) * Pluck(t, 0.002, 0.08, 0.45, 0.05);
+        double n = noise.Next();
+        double crunch = crunchBand.Process(n) * Pluck(t, 0.001, 0.06, 0.35, 0.05) +
+                        0.6 * grit.Process(n) * Pluck(t, 0.001, 0.02, 0.15, 0.03);
+        double metal = 0;
+        for (size_t k = 0; k < partial.size(); ++k)
+            metal += partialLevel[k] * partial[k].Sine(partialHz[k], sr) *
+                     Pluck(t, 0.001, partialTau[k], 0.45, 0.05);
+        double m = clankM.Sine(620 * 1.41, sr) * 3.0 * std::exp(-t / 0.05);
+        double clank = clankC.Sine(620, sr, m) * Pluck(t, 0.001, 0.07, 0.4, 0.05);
+        out[i] = float(0.35 * body + 1.6 * crunch + 0.5 * metal + 0.3 * clank);
     }
+    Saturate(out, 2.5);
     return out;
 }
 
 std::vector<float> Siren(int sr) {
     // One wail cycle of 2 s between 500 Hz and 1000 Hz. The pitch curve averages 750 Hz, so the
     // 2 s hold exactly 1500 cycles and the loop's end meets its start in phase.
+    // A round tone (a sine with a little second harmonic) rather than a bright saw: it plays
+    // under the whole of an emergency level, and must tell without wearing on the ear.
     auto out = Empty(2.0, sr);
-    Osc osc;
+    Osc osc, second;
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
         double f = 750 - 250 * std::cos(kTwoPi * t / 2.0);
-        out[i] = float(osc.Saw(f, sr, 5));
+        out[i] = float(osc.Sine(f, sr) + 0.2 * second.Sine(2 * f, sr));
     }
     return out;
 }
@@ -138,46 +195,120 @@ std::vector<float> Move(int sr) {
 }
 
 std::vector<float> RunLoop(int sr) {
-    // Four bars at 120 beats per minute (2 s a bar): C, G, A minor, F. Every note closes to
-    // zero before the bar ends, so the loop restarts without a seam.
-    constexpr double kBar = 2.0, kEighth = 0.25;
-    const std::array<std::array<int, 3>, 4> chords{
-        {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}}};
-    const std::array<int, 8> arpIndex{0, 1, 2, 1, 0, 1, 2, 1};
-    auto out = Empty(4 * kBar, sr);
-    std::vector<double> mix(out.size(), 0.0);
-    for (int bar = 0; bar < 4; ++bar) {
-        const auto& chord = chords[size_t(bar)];
-        size_t begin = size_t(std::lround(bar * kBar * sr));
-        size_t end = size_t(std::lround((bar + 1) * kBar * sr));
+    // Sixteen bars at 120 beats per minute (2 s a bar, 32 s before it repeats), in four
+    // sections of four chords; the arpeggio's figure changes with the section, a bell melody
+    // answers in the second and fourth, and a soft shaker joins after the first. The last
+    // section turns back to the first chord, so the repeat sounds like the tune going on.
+    //
+    // Notes are written around the loop (a tail past the end lands at its start), so the loop
+    // is seamless however long its notes ring. The bass sits an octave above a bass line's
+    // usual place and the finished loop is high-passed at 150 Hz: the effects carry their
+    // weight from 300 Hz up, and music piled below that would only mask them on a phone.
+    constexpr int kBars = 16;
+    constexpr double kBar = 2.0, kBeat = 0.5, kEighth = 0.25;
+    using Chord = std::array<int, 3>;
+    const std::array<Chord, kBars> chords{{
+        {60, 64, 67},
+        {55, 59, 62},
+        {57, 60, 64},
+        {53, 57, 60},  // C G Am F
+        {57, 60, 64},
+        {53, 57, 60},
+        {60, 64, 67},
+        {55, 59, 62},  // Am F C G
+        {53, 57, 60},
+        {55, 59, 62},
+        {52, 55, 59},
+        {57, 60, 64},  // F G Em Am
+        {50, 53, 57},
+        {55, 59, 62},
+        {60, 64, 67},
+        {55, 59, 62},  // Dm G C G
+    }};
+    const std::array<std::array<int, 8>, 4> figures{{
+        {0, 1, 2, 1, 0, 1, 2, 1},  // up and back
+        {0, 2, 1, 2, 0, 2, 1, 2},  // broken
+        {2, 1, 0, 1, 2, 1, 0, 1},  // down and back
+        {0, 1, 2, 0, 1, 2, 0, 2},  // rolling
+    }};
+    // The melody, one note a beat as semitones above the bar's root (-1 rests).
+    const std::array<std::array<int, 4>, 8> melody{{
+        {7, 4, 7, 12},
+        {4, 7, 11, 7},
+        {7, 12, 7, 4},
+        {7, 4, 2, 4},
+        {4, 7, 4, 0},
+        {7, 4, 2, -1},
+        {7, 4, 7, 12},
+        {11, 7, 4, -1},
+    }};
+    auto out = Empty(kBars * kBar, sr);
+    const size_t length = out.size();
+    std::vector<double> mix(length, 0.0);
+    auto at = [&](double seconds) { return size_t(std::lround(seconds * sr)); };
+    // Adds `seconds` of `voice(t)` from `start`, wrapping past the loop's end.
+    auto add = [&](double start, double seconds, auto&& voice) {
+        const size_t begin = at(start), count = at(seconds);
+        for (size_t i = 0; i < count; ++i) mix[(begin + i) % length] += voice(double(i) / sr);
+    };
+    Noise noise(0x5eed0004u);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& chord = chords[size_t(bar)];
+        const int section = bar / 4;
+        const double start = bar * kBar;
         // Soft pad: the triad an octave down, swelling in and out over the bar.
-        std::array<Osc, 3> pad;
-        Osc bass;
-        for (size_t i = begin; i < end; ++i) {
-            double t = double(i - begin) / sr;
-            double padEnv = Window(t, 0.4, 0.4, kBar);
-            double v = 0;
-            for (size_t n = 0; n < 3; ++n) v += pad[n].Sine(Note(chord[n] - 12), sr);
-            mix[i] += 0.12 * padEnv * v;
-            // Bass on beats 1 and 3.
-            double beat = std::fmod(t, 1.0);
-            mix[i] +=
-                0.35 * Pluck(beat, 0.005, 0.25, 0.9, 0.05) * bass.Sine(Note(chord[0] - 24), sr);
+        {
+            std::array<Osc, 3> pad;
+            add(start, kBar, [&](double t) {
+                double v = 0;
+                for (size_t n = 0; n < 3; ++n) v += pad[n].Sine(Note(chord[n] - 12), sr);
+                return 0.1 * Window(t, 0.4, 0.4, kBar) * v;
+            });
         }
-        // Plucked arpeggio in eighths.
+        // Bass on beats 1 and 3, with a touch of its octave so a small speaker shows the line.
+        for (int beat : {0, 2}) {
+            Osc bass, octave;
+            const double hz = Note(chord[0] - 12);
+            add(start + beat * kBeat, 0.9, [&](double t) {
+                return 0.2 * Pluck(t, 0.005, 0.25, 0.9, 0.05) *
+                       (bass.Sine(hz, sr) + 0.35 * octave.Sine(2 * hz, sr));
+            });
+        }
+        // Plucked arpeggio in eighths, its figure set by the section.
         for (int k = 0; k < 8; ++k) {
-            size_t nb = begin + size_t(std::lround(k * kEighth * sr));
-            size_t ne = std::min(end, nb + size_t(std::lround(kEighth * sr)));
-            double freq = Note(chord[size_t(arpIndex[size_t(k)])] + 12);
+            const double hz = Note(chord[size_t(figures[size_t(section)][size_t(k)])] + 12);
             Osc f1, f2;
-            for (size_t i = nb; i < ne; ++i) {
-                double t = double(i - nb) / sr;
-                double env = Pluck(t, 0.004, 0.09, kEighth, 0.02);
-                mix[i] += 0.22 * env * (f1.Sine(freq, sr) + 0.3 * f2.Sine(2 * freq, sr));
+            add(start + k * kEighth, 0.4, [&](double t) {
+                return 0.2 * Pluck(t, 0.01, 0.09, 0.4, 0.05) *
+                       (f1.Sine(hz, sr) + 0.3 * f2.Sine(2 * hz, sr));
+            });
+        }
+        // The bell melody in the second and fourth sections.
+        if (section == 1 || section == 3) {
+            const auto& line = melody[size_t((section == 3 ? 4 : 0) + bar % 4)];
+            for (int beat = 0; beat < 4; ++beat) {
+                if (line[size_t(beat)] < 0) continue;
+                const double hz = Note(chord[0] + 12 + line[size_t(beat)]);
+                Bell bell;
+                add(start + beat * kBeat, 0.6, [&](double t) {
+                    return 0.13 * Pluck(t, 0.01, 0.2, 0.6, 0.05) *
+                           bell.Sample(t, hz, 2.0, 1.2, 0.1, sr);
+                });
             }
         }
+        // A soft shaker on the off-beats after the first section.
+        if (section > 0)
+            for (int k = 1; k < 8; k += 2) {
+                add(start + k * kEighth, 0.06, [&](double t) {
+                    return 0.035 * Pluck(t, 0.002, 0.015, 0.06, 0.01) * noise.Next();
+                });
+            }
     }
-    for (size_t i = 0; i < out.size(); ++i) out[i] = float(mix[i]);
+    // High-pass around the loop: one pass settles the filter on the loop's own end, so the pass
+    // that is kept starts where the loop ends and the seam stays smooth.
+    Biquad thin = Biquad::HighPass(150, sr);
+    for (double v : mix) thin.Process(v);
+    for (size_t i = 0; i < length; ++i) out[i] = float(thin.Process(mix[i]));
     return out;
 }
 
@@ -259,24 +390,26 @@ std::vector<float> Lose(int sr) {
 }
 
 std::vector<float> PedestrianHit(int sr) {
+    // A dull thud made audible on a small speaker the same way as the crash: its overtones, a
+    // short slap of noise around 1 kHz, and the falling squeak, higher than the thud.
     auto out = Empty(0.4, sr);
     Osc thud, squeak;
     Noise noise(0x5eed000au);
-    double low = 0;
+    Biquad slapBand = Biquad::BandPass(1100, 1.0, sr);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
-        double body =
-            thud.Sine(60 + 120 * std::exp(-t / 0.04), sr) * Pluck(t, 0.002, 0.1, 0.35, 0.05);
-        low += 0.15 * (noise.Next() - low);
-        double soft = low * Pluck(t, 0.001, 0.03, 0.2, 0.05);
+        double body = std::tanh(2.0 * thud.Sine(70 + 150 * std::exp(-t / 0.04), sr)) *
+                      Pluck(t, 0.002, 0.08, 0.35, 0.05);
+        double slap = slapBand.Process(noise.Next()) * Pluck(t, 0.001, 0.03, 0.2, 0.05);
         double s = 0;
         if (t >= 0.03) {
             double st = t - 0.03;
-            s = squeak.Sine(300 + 400 * std::exp(-st / 0.08), sr) *
+            s = squeak.Sine(600 + 700 * std::exp(-st / 0.08), sr) *
                 Pluck(st, 0.01, 0.09, 0.3, 0.05);
         }
-        out[i] = float(0.9 * body + 0.6 * soft + 0.35 * s);
+        out[i] = float(0.35 * body + 1.5 * slap + 0.5 * s);
     }
+    Saturate(out, 2.5);
     return out;
 }
 
@@ -291,13 +424,12 @@ std::vector<float> PopUp(int sr) {
     return out;
 }
 
-// Peak at kPeak, so every clip sits at the same loudness and none clips.
-constexpr float kPeak = 0.8f;
-void Normalise(std::vector<float>& s) {
-    float peak = 0;
-    for (float v : s) peak = std::max(peak, std::fabs(v));
-    if (peak <= 0) return;
-    float g = kPeak / peak;
+// Scales the clip to its place in the level plan (clips.h): by loudness, not by peak, so
+// clips that are meant to sound equally loud do.
+void Normalise(std::vector<float>& s, int sr, double loudnessDb) {
+    const double now = LoudnessDb(s, sr);
+    if (now <= -150) return;  // silence stays silence
+    const float g = float(std::pow(10.0, (loudnessDb - now) / 20.0));
     for (float& v : s) v *= g;
 }
 
@@ -347,6 +479,18 @@ bool ClipLoops(ClipKind kind) {
     return kind == ClipKind::Siren || kind == ClipKind::RunLoop;
 }
 
+double ClipLoudnessDb(ClipKind kind) {
+    switch (kind) {
+        case ClipKind::RunLoop:
+            return kMusicLoudnessDb;
+        case ClipKind::Siren:
+            // Its source plays it at kSirenVolume; the clip makes up the rest.
+            return kSirenLoudnessDb - 20.0 * std::log10(double(kSirenVolume));
+        default:
+            return kEffectLoudnessDb;
+    }
+}
+
 AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
     const int sr = sampleRate > 0 ? sampleRate : kClipSampleRate;
     AudioClip clip;
@@ -388,7 +532,7 @@ AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
             break;
     }
     if (!ClipLoops(kind)) FadeEnds(clip.samples, sr);
-    Normalise(clip.samples);
+    Normalise(clip.samples, sr, ClipLoudnessDb(kind));
     return clip;
 }
 

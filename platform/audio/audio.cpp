@@ -51,6 +51,13 @@ AudioDevice& AudioDevice::Current() {
     return gDevice ? *gDevice : Silent();
 }
 
+void AudioSource::Reflect(ClassBuilder<AudioSource>& c) {
+    c.Action("Play", &AudioSource::Play);
+    c.Action("Stop", &AudioSource::Stop);
+    c.Action("Pause", &AudioSource::Pause);
+    c.Action("UnPause", &AudioSource::UnPause);
+}
+
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
@@ -98,7 +105,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c) {
     if (!c || !isActiveAndEnabled()) return;
     ++oneShots_;
-    AudioDevice::Current().PlayOneShot(*this, *c);
+    AudioDevice::Current().PlayOneShot(*this, std::move(c));
 }
 
 double AudioSource::playbackTime() const {

@@ -1,6 +1,7 @@
 // Audio sources, mixers and clips. Clips are synthesised by our own code (game/audio); the
 // device that plays them is chosen by the backend: OpenAL on desktop and web, silence when no
-// device exists and in the headless runner.
+// device exists, and in the headless runner silence or a recording (--audio-out). The devices
+// that make sound share one mixer, AudioMix (mix.h), so every front end plays the same signal.
 #pragma once
 
 #include <map>
@@ -46,7 +47,8 @@ class AudioDevice {
     virtual void Stop(const class AudioSource& source) {}
     virtual void Pause(const class AudioSource& source) {}
     virtual void Resume(const class AudioSource& source) {}
-    virtual void PlayOneShot(const class AudioSource& source, const AudioClip& clip) {}
+    virtual void PlayOneShot(const class AudioSource& source,
+                             std::shared_ptr<const AudioClip> clip) {}
     // Each frame, so the device can follow volumes and mixer gains.
     virtual void Update() {}
 
@@ -74,6 +76,8 @@ class AudioSource : public Component {
     void UnPause();
     // Plays a clip over whatever this source plays.
     void PlayOneShot(std::shared_ptr<const AudioClip> c);
+    // Play, Stop, Pause and UnPause as actions, for scene controls and the runner's `call`.
+    static void Reflect(ClassBuilder<AudioSource>& c);
     // Playing and not paused; a non-looping clip stops playing when it ends.
     bool isPlaying() const;
     bool isPaused() const { return paused_; }

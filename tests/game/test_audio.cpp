@@ -1,11 +1,15 @@
 // The audio manager's switches, mixer volumes, icons and play operations through the real
 // engine, and the synthesised clips.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "game/audio/audiomanager.h"
 #include "game/audio/clips.h"
+#include "platform/audio/measure.h"
+#include "platform/audio/mix.h"
 #include "test_economy_fixture.h"
 
 using namespace offramp;
@@ -268,6 +272,128 @@ TEST_F(AudioTest, TheFirstManagerOfASceneIsTheInstanceAndTheNextSceneGetsItsOwn)
 // --- Clips
 // ----------------------------------------------------------------------------------------
 
+// --- The mixer, heard through a recorder ------------------------------------------------------
+
+// A loud, smooth tone: its own steps stay under 0.05 of full scale, so any larger jump in the
+// mix is the mixer's doing, while a cut in one sample would jump by up to 0.8.
+std::shared_ptr<const AudioClip> Tone(float amplitude = 0.8f, double hz = 200) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "tone";
+    clip->samples.resize(size_t(kClipSampleRate));  // a whole number of cycles: loops cleanly
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] =
+            amplitude * float(std::sin(6.283185307179586 * hz * double(i) / kClipSampleRate));
+    return clip;
+}
+
+class MixTest : public GameAppTest {
+   protected:
+    void SetUp() override {
+        AudioDevice::SetCurrent(&mix);
+        StartApp();
+        LoadScene([this](Scene& s) {
+            source = s.CreateObject("tone")->AddComponent<AudioSource>();
+            source->clip = Tone();
+            source->loop = true;
+        });
+    }
+    void TearDown() override {
+        GameAppTest::TearDown();
+        AudioDevice::SetCurrent(nullptr);
+    }
+    // Renders `seconds`; returns where they start in the recording.
+    size_t Hear(double seconds) {
+        size_t from = mix.samples().size();
+        mix.Advance(seconds);
+        return from;
+    }
+    std::vector<float> Heard() const {
+        std::vector<float> v;
+        for (int16_t s : mix.samples()) v.push_back(float(s) / 32767.0f);
+        return v;
+    }
+    AudioRecorder mix{kClipSampleRate};
+    AudioSource* source = nullptr;
+};
+
+TEST_F(MixTest, StopPauseResumeRestartAndMuteGlideInsteadOfJumping) {
+    source->mixer = nullptr;
+    source->Play();
+    Hear(0.1013);
+    source->Pause();
+    Hear(0.0517);
+    source->UnPause();
+    Hear(0.0731);
+    source->Play();  // a restart while it plays
+    EXPECT_EQ(mix.voiceCount(), 2u) << "the first voice fades out under the second";
+    Hear(0.0293);
+    EXPECT_EQ(mix.voiceCount(), 1u);
+    source->mute = true;
+    Hear(0.0411);
+    source->mute = false;
+    Hear(0.0377);
+    source->Stop();
+    Hear(0.05);
+    const std::vector<float> heard = Heard();
+    EXPECT_GT(PeakAbs(heard), 0.75f);
+    EXPECT_LE(LargestStep(heard), 0.05f);
+    EXPECT_EQ(PeakAbs(std::span(heard).last(size_t(0.03 * kClipSampleRate))), 0.0f)
+        << "silent once the stop's fade is over";
+    EXPECT_EQ(mix.voiceCount(), 0u);
+}
+
+TEST_F(MixTest, APausedSourceGoesOnFromWhereItPaused) {
+    source->Play();
+    Hear(0.2);
+    source->Pause();
+    Hear(0.5);
+    source->UnPause();
+    const size_t resumed = Hear(0.2);
+    const std::vector<float> heard = Heard();
+    // Silent while paused, then the tone again at full level.
+    EXPECT_LT(PeakAbs(std::span(heard).subspan(size_t(0.25 * kClipSampleRate), 4000)), 1e-4f);
+    EXPECT_GT(PeakAbs(std::span(heard).subspan(resumed + 400)), 0.75f);
+}
+
+TEST_F(MixTest, TheLimiterHoldsAPileOfLoudVoicesUnderFullScaleAndLeavesAQuietOneAlone) {
+    for (int i = 0; i < 8; ++i) source->PlayOneShot(Tone(0.8f, 200 + 37 * i));
+    Hear(0.5);
+    const float piled = PeakAbs(Heard());
+    EXPECT_LE(piled, SoftLimiter::kThreshold + 1e-4f);
+    EXPECT_GT(piled, 0.85f) << "the pile is limited, not silenced";
+
+    // Alone and quiet, a sound comes through sample for sample, only delayed by the look-ahead.
+    AudioRecorder quiet(kClipSampleRate);
+    AudioDevice::SetCurrent(&quiet);
+    auto clip = Tone(0.3f);
+    source->PlayOneShot(clip);
+    quiet.Advance(0.2);
+    AudioDevice::SetCurrent(&mix);
+    const size_t delay = size_t(std::lround(SoftLimiter::kLookAheadSeconds * kClipSampleRate));
+    for (size_t i = 0; i < 2000; ++i)
+        ASSERT_EQ(quiet.samples()[i + delay], int16_t(std::lround(clip->samples[i] * 32767.0f)))
+            << "sample " << i;
+}
+
+TEST(Wav, WhatIsWrittenReadsBackAndAWrongFileIsNamed) {
+    std::filesystem::create_directories(OFFRAMP_TEST_TMP);
+    const std::string path = std::string(OFFRAMP_TEST_TMP) + "/roundtrip.wav";
+    const std::vector<int16_t> pcm{0, 1, -1, 32767, -32767, 1234};
+    std::string error;
+    ASSERT_TRUE(WriteWav(path, 22050, pcm, error)) << error;
+    int rate = 0;
+    std::vector<float> back;
+    ASSERT_TRUE(ReadWav(path, rate, back, error)) << error;
+    EXPECT_EQ(rate, 22050);
+    ASSERT_EQ(back.size(), pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) EXPECT_EQ(std::lround(back[i] * 32767.0f), pcm[i]);
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << "RIFF0000WAVEdata"; }
+    EXPECT_FALSE(ReadWav(path, rate, back, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(WriteWav("/nonexistent-folder/x.wav", 22050, pcm, error));
+    EXPECT_NE(error.find("cannot open /nonexistent-folder/x.wav"), std::string::npos) << error;
+}
+
 constexpr ClipKind kAllClips[] = {ClipKind::Hit,           ClipKind::Siren, ClipKind::Move,
                                   ClipKind::RunLoop,       ClipKind::Click, ClipKind::Finish,
                                   ClipKind::Win,           ClipKind::Lose,  ClipKind::DailyReward,
@@ -280,7 +406,7 @@ TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
         SCOPED_TRACE(clip.name);
         names.insert(clip.name);
         ASSERT_GT(clip.length(), 0.04f);
-        ASSERT_LT(clip.length(), 10.0f);
+        ASSERT_LT(clip.length(), 40.0f);
         float peak = 0;
         double energy = 0;
         for (float v : clip.samples) {
@@ -288,9 +414,10 @@ TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
             peak = std::max(peak, std::fabs(v));
             energy += double(v) * v;
         }
-        EXPECT_LE(peak, 0.81f);
-        EXPECT_GE(peak, 0.79f);
-        EXPECT_GT(std::sqrt(energy / clip.samples.size()), 0.02) << "audible, not a lone spike";
+        // At its place in the level plan, with room for the rest of the mix above its peak.
+        EXPECT_NEAR(LoudnessDb(clip.samples, clip.sampleRate), ClipLoudnessDb(kind), 0.05);
+        EXPECT_LT(peak, 0.5f);
+        EXPECT_GT(std::sqrt(energy / clip.samples.size()), 0.01) << "audible, not a lone spike";
         const float first = clip.samples.front(), last = clip.samples.back();
         if (ClipLoops(kind)) {
             // The loop's end must run into its start as smoothly as any two neighbouring samples.
@@ -305,6 +432,20 @@ TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
         }
     }
     EXPECT_EQ(names.size(), std::size(kAllClips)) << "every clip has its own name";
+}
+
+TEST(Clips, TheMusicRunsHalfAMinuteBeforeItRepeats) {
+    const AudioClip music = SynthesiseClip(ClipKind::RunLoop);
+    ASSERT_GE(music.length(), 30.0f);
+    // No shorter repeat inside it: every later bar-long stretch differs from the opening one
+    // (a loop of a shorter loop would match one of them sample for sample).
+    const size_t bar = size_t(2 * music.sampleRate);
+    for (size_t at = bar; at + bar <= music.samples.size(); at += bar) {
+        double diff = 0;
+        for (size_t i = 0; i < bar; ++i)
+            diff += std::fabs(music.samples[i] - music.samples[at + i]);
+        EXPECT_GT(diff / double(bar), 1e-3) << "bar at " << at / bar << " repeats the first";
+    }
 }
 
 TEST(Clips, SynthesisIsDeterministicAndEveryClipSoundsDifferent) {

@@ -159,6 +159,14 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
 
       await touch(page, 'playButton');
       assert.equal(await page.evaluate(() => Module.offrampAudioState()), 'running', 'the first touch unlocks sound');
+      // The game's mix streams through one OpenAL source whose queue the frames keep topped up
+      // (Emscripten's OpenAL keeps its state in the page's AL object): it plays, and what it
+      // has played is replaced, not left to run dry.
+      await page.waitForFunction(() => {
+        const sources = Object.values(Object.values(AL.contexts)[0].sources);
+        return sources.length === 1 && sources[0].state === 0x1012 /* AL_PLAYING */ &&
+               sources[0].bufQueue.length >= 6;
+      }, null, { timeout: 5000 });
       dump = await until(page, 'the gameplay scene', (d) => d.scene.index === 2, 10000);
       assert.equal(dump.level.layout, 'Level 00');
       assert.equal(dump.objects.LevelNumber.text, 'Level 1');

@@ -3,23 +3,18 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <algorithm>
-#include <cstdint>
+#include <cmath>
+
+#include "platform/core/log.h"
 
 namespace offramp::sdl {
 
-namespace {
-uint64_t KeyOf(const AudioSource& s) {
-    return (uint64_t(s.id().index) << 32) | s.id().generation;
-}
-constexpr size_t kShotVoices = 16;
-}  // namespace
-
 OpenALDevice::~OpenALDevice() {
     if (!context_) return;
-    for (auto& [k, v] : voices_) alDeleteSources(1, &v.al);
-    for (Shot& s : shots_) alDeleteSources(1, &s.al);
-    for (auto& [k, b] : buffers_) alDeleteBuffers(1, &b);
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(ALsizei(buffers_.size()), buffers_.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -40,99 +35,48 @@ bool OpenALDevice::Open(std::string& error) {
     }
     device_ = dev;
     context_ = ctx;
-    shots_.resize(kShotVoices);
-    for (Shot& s : shots_) alGenSources(1, &s.al);
+    alGenSources(1, &source_);
+    buffers_.resize(kBuffers);
+    alGenBuffers(kBuffers, buffers_.data());
+    block_.resize(size_t(std::lround(kBlockSeconds * sampleRate())));
+    for (unsigned b : buffers_) Queue(b);
+    alSourcePlay(source_);
     return true;
 }
 
-unsigned OpenALDevice::BufferFor(const AudioClip& clip) {
-    auto key = std::make_pair(&clip, clip.samples.size());
-    auto it = buffers_.find(key);
-    if (it != buffers_.end()) return it->second;
-    std::vector<int16_t> pcm(clip.samples.size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = int16_t(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f);
-    ALuint b = 0;
-    alGenBuffers(1, &b);
-    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)),
-                 clip.sampleRate);
-    buffers_[key] = b;
-    return b;
-}
-
-OpenALDevice::Voice* OpenALDevice::VoiceFor(const AudioSource& s, bool create) {
-    uint64_t k = KeyOf(s);
-    auto it = voices_.find(k);
-    if (it != voices_.end()) return &it->second;
-    if (!create) return nullptr;
-    Voice v;
-    v.source = Ref<AudioSource>(const_cast<AudioSource*>(&s));
-    alGenSources(1, &v.al);
-    return &(voices_[k] = v);
-}
-
-void OpenALDevice::Play(const AudioSource& s) {
-    if (!context_ || !s.clip || s.clip->samples.empty()) return;
-    Voice* v = VoiceFor(s, true);
-    alSourceStop(v->al);
-    alSourcei(v->al, AL_BUFFER, ALint(BufferFor(*s.clip)));
-    alSourcei(v->al, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(v->al, AL_GAIN, s.effectiveGain());
-    alSourcePlay(v->al);
-}
-
-void OpenALDevice::Stop(const AudioSource& s) {
-    if (!context_) return;
-    if (Voice* v = VoiceFor(s, false)) alSourceStop(v->al);
-}
-
-void OpenALDevice::Pause(const AudioSource& s) {
-    if (!context_) return;
-    if (Voice* v = VoiceFor(s, false)) alSourcePause(v->al);
-}
-
-void OpenALDevice::Resume(const AudioSource& s) {
-    if (!context_) return;
-    if (Voice* v = VoiceFor(s, false)) alSourcePlay(v->al);
-}
-
-void OpenALDevice::PlayOneShot(const AudioSource& s, const AudioClip& clip) {
-    if (!context_ || clip.samples.empty()) return;
-    // A free voice, or else the one that has played longest.
-    Shot* pick = nullptr;
-    for (Shot& sh : shots_) {
-        ALint state = 0;
-        alGetSourcei(sh.al, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) {
-            pick = &sh;
-            break;
-        }
-    }
-    if (!pick) pick = &shots_.front();
-    std::rotate(shots_.begin(), shots_.begin() + 1, shots_.end());
-    alSourceStop(pick->al);
-    pick->source = Ref<AudioSource>(const_cast<AudioSource*>(&s));
-    alSourcei(pick->al, AL_BUFFER, ALint(BufferFor(clip)));
-    alSourcei(pick->al, AL_LOOPING, AL_FALSE);
-    alSourcef(pick->al, AL_GAIN, s.effectiveGain());
-    alSourcePlay(pick->al);
+void OpenALDevice::Queue(unsigned buffer) {
+    Render(block_.data(), block_.size());
+    alBufferData(buffer, AL_FORMAT_MONO16, block_.data(), ALsizei(block_.size() * sizeof(int16_t)),
+                 sampleRate());
+    alSourceQueueBuffers(source_, 1, &buffer);
 }
 
 void OpenALDevice::Update() {
     if (!context_) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        AudioSource* s = it->second.source.get();
-        if (!s) {
-            alSourceStop(it->second.al);
-            alDeleteSources(1, &it->second.al);
-            it = voices_.erase(it);
-            continue;
-        }
-        alSourcef(it->second.al, AL_GAIN, s->effectiveGain());
-        ++it;
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(source_, 1, &b);
+        Queue(b);
     }
-    for (Shot& sh : shots_)
-        if (AudioSource* s = sh.source.get()) alSourcef(sh.al, AL_GAIN, s->effectiveGain());
+    // A frame longer than the whole queue lets OpenAL run dry and stop the source: it starts
+    // again with the fresh blocks, and the queue grows so the next such frame leaves no gap.
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    const bool ranDry = state != AL_PLAYING || size_t(processed) >= buffers_.size();
+    if (ranDry && buffers_.size() < size_t(kMaxBuffers)) {
+        for (int i = 0; i < 2; ++i) {
+            ALuint b = 0;
+            alGenBuffers(1, &b);
+            buffers_.push_back(b);
+            Queue(b);
+        }
+        Log::Info("Audio: frames came further apart than the sound queued; the queue now holds " +
+                  std::to_string(int(std::lround(double(buffers_.size()) * kBlockSeconds * 1000))) +
+                  " ms");
+    }
+    if (state != AL_PLAYING) alSourcePlay(source_);
 }
 
 }  // namespace offramp::sdl

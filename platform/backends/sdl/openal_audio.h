@@ -1,21 +1,31 @@
-// The desktop audio device: plays the game's synthesised clips through OpenAL, each source at
-// its volume times its mixer group's gain, followed every frame so the sound and music
-// switches take effect at once. Without an audio device the game runs silent, not broken.
+// The desktop and web audio device: the game's mix (AudioMix) streamed to OpenAL through one
+// source and a short queue of buffers, topped up every frame. The mixing, the fades and the
+// limiter are ours, so OpenAL only plays finished samples and the desktop and the browser
+// sound the same. Without an audio device the game runs silent, not broken.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
-#include "platform/runtime/object.h"
+#include "platform/audio/mix.h"
 
 namespace offramp::sdl {
 
-class OpenALDevice : public AudioDevice {
+class OpenALDevice : public AudioMix {
    public:
-    OpenALDevice() = default;
+    // The queue: kBuffers blocks of kBlockSeconds each. About 70 ms of sound is queued at
+    // most, so a tap is heard quickly, yet a frame that takes that long leaves no gap. Where
+    // frames come further apart than that (a slow phone, a busy browser tab) the queue runs dry;
+    // it then grows by two blocks each time, up to kMaxBuffers (about 190 ms), trading a little
+    // delay for sound without gaps.
+    static constexpr int kBuffers = 6;
+    static constexpr int kMaxBuffers = 16;
+    static constexpr double kBlockSeconds = 0.0116;
+
+    // Blocks in the queue now (grows after an underrun).
+    size_t queueLength() const { return buffers_.size(); }
+
+    explicit OpenALDevice(int sampleRate = kDefaultSampleRate) : AudioMix(sampleRate) {}
     ~OpenALDevice() override;
     OpenALDevice(const OpenALDevice&) = delete;
     OpenALDevice& operator=(const OpenALDevice&) = delete;
@@ -24,30 +34,17 @@ class OpenALDevice : public AudioDevice {
     bool Open(std::string& error);
     bool isOpen() const { return context_ != nullptr; }
 
-    void Play(const AudioSource& source) override;
-    void Stop(const AudioSource& source) override;
-    void Pause(const AudioSource& source) override;
-    void Resume(const AudioSource& source) override;
-    void PlayOneShot(const AudioSource& source, const AudioClip& clip) override;
+    // Refills the buffers OpenAL has played with the next blocks of the mix.
     void Update() override;
 
    private:
-    struct Voice {
-        Ref<AudioSource> source;
-        unsigned al = 0;
-    };
-    unsigned BufferFor(const AudioClip& clip);
-    Voice* VoiceFor(const AudioSource& source, bool create);
+    void Queue(unsigned buffer);
 
     void* device_ = nullptr;
     void* context_ = nullptr;
-    std::map<std::pair<const AudioClip*, size_t>, unsigned> buffers_;
-    std::map<uint64_t, Voice> voices_;
-    struct Shot {
-        Ref<AudioSource> source;
-        unsigned al = 0;
-    };
-    std::vector<Shot> shots_;
+    unsigned source_ = 0;
+    std::vector<unsigned> buffers_;
+    std::vector<int16_t> block_;
 };
 
 }  // namespace offramp::sdl
