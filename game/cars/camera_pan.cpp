@@ -1,5 +1,6 @@
 #include "game/cars/camera_pan.h"
 
+#include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/tween/tween.h"
@@ -50,7 +51,10 @@ void CameraPan::OnIntroZoomComplete() {
     zoomOver_ = true;
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
-    if (gm->currentLevel != 9 && gm->currentLevel != 13) {
+    // An introduction shown at level start (the flying car's, the hint's) keeps the board
+    // waiting for its OK, which releases the taps; without one they come back now.
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm || !lm->IntroductionUp()) {
         gm->noCarMove = false;
         Log::Info(std::to_string(gm->currentLevel));
     }

@@ -155,10 +155,10 @@ void WaypointManager::OnMouseDown() {
     Audiomanager* audio = Audiomanager::Instance.get();
     if (!carsList.empty()) {
         if (gm->pick) {
+            // The removal counts the car and decides; counting it here as well took two cars
+            // off the count for one.
             SwapCar();
             gm->pick = false;
-            gm->CarCounting();
-            gm->Temp();
             Log::Info("Fired from Here");
             gm->CarsRemove(car);
             return;
@@ -178,8 +178,6 @@ void WaypointManager::OnMouseDown() {
     if (gm->pick) {
         SwapCar();
         gm->pick = false;
-        gm->CarCounting();
-        gm->Temp();
         gm->CarsRemove(car);
     } else {
         if (hinted) Show(gm->glowTemplate, false);
@@ -369,8 +367,9 @@ void WaypointManager::ReturnToStart() {
         gm->isCarMoving = false;
         gm->signalOcure = false;
         gm->signalCount = 0;
-        gm->Temp();
+        // Home again before the decision: it must see this car parked, not on its way.
         canmove = false;
+        gm->Temp();
         e = gm->CurrentEntry();
         if (e && (e->movesForSpecialVehicle < 1 || e->currentMission <= 0)) gm->noCarMove = true;
     }

@@ -123,6 +123,10 @@ class WaypointManager : public Component {
     // Signal volumes of the road.
     void OnTriggerEnter(BoxCollider* other) override;
 
+    // The car has been sent and is not back or gone yet: driving, stopped by a crash before its
+    // drive back, driving back, or flying. A car that is neither this nor collected is parked.
+    bool UnderWay() const { return isMoving || isReturning || canmove || openWings; }
+
    private:
     // The level's GameManager: the one taken at set-up, or the scene's instance before that.
     GameManager* Manager() const;

@@ -24,6 +24,9 @@ void RedLightStopLine::OnTriggerEnter(BoxCollider* other) {
                      "' crossed a red light but no LevelManager is running to fail the level");
         return;
     }
+    // The car that ran the light stops on the line and stays on the board: the level is lost,
+    // and driving on would pass it.
+    car->isMoving = false;
     lm->LevelfailForSignal();
 }
 

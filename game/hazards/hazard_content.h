@@ -3,8 +3,9 @@
 //
 // `RedLightStopLine` is how the red-light failure is reached: a thin trigger across the road at
 // a traffic light's stop line, carried by the light's red lamp (so it is there only while the
-// light shows red). A car that drives forward over it calls LevelManager.LevelfailForSignal. A
-// car driving back after a crash is not running the light and is let through.
+// light shows red). A car that drives forward over it stops there and calls
+// LevelManager.LevelfailForSignal. A car driving back after a crash is not running the light
+// and is let through.
 //
 // `MoveCounterFlash` is the animation of a detector's move-counter indicator: shown, it stays
 // up for `showSeconds` and then asks its detector to hide it (TrafficDetector.MoveCounteroff).

@@ -107,6 +107,7 @@ void LevelManager::LevelfailForMoves() {
         auto* special = e->SpecialCars[0]->GetComponent<WaypointManager>();
         if (special && special->specialCarMoved) return;
     }
+    levelLost_ = true;
     StartCoroutine(LooseWithMoves());
 }
 
@@ -122,14 +123,32 @@ Task LevelManager::LooseWithMoves() {
 void LevelManager::CloseFailUI() {
     if (GameManager* gm = GameManager::Instance.get()) gm->noCarMove = false;
     isLevelFailed = false;
+    levelLost_ = false;
     Show(MovesLooseCanvas, false);
+}
+
+bool LevelManager::LatchFailure() {
+    if (levelLost_) return false;
+    levelLost_ = true;
+    isLevelFailed = true;
+    if (GameManager* gm = GameManager::Instance.get()) gm->noCarMove = true;
+    return true;
+}
+
+bool LevelManager::IntroductionUp() const {
+    for (const Ref<GameObject>* popUp :
+         {&pedestrainHnt, &signalHnt, &doubleRoad, &ambulancePopUp, &taxiPopUp, &fireTruckPopUp,
+          &emergencyPopUp, &hintPopUp, &flyingPopUp})
+        if (*popUp && (*popUp)->activeInHierarchy()) return true;
+    return false;
 }
 
 // The hit's own frame still belongs to play; the failure starts a tenth of a second of real
 // time later, so even a game paused at that moment shows the overlay.
 Task LevelManager::DelayPadFailCaller() {
+    if (!LatchFailure()) co_return;
     co_await WaitForSecondsRealtime(0.1f);
-    LevelfailForPadestrain();
+    ShowPedestrianFailure();
 }
 
 void LevelManager::DelayFailPadestrian() {
@@ -137,6 +156,10 @@ void LevelManager::DelayFailPadestrian() {
 }
 
 void LevelManager::LevelfailForPadestrain() {
+    if (LatchFailure()) ShowPedestrianFailure();
+}
+
+void LevelManager::ShowPedestrianFailure() {
     Log::Info("Level Failed using LevelfailForPadestrain");
     if (Audiomanager* a = Audiomanager::Instance.get())
         if (a->padestrainHit) a->padestrainHit->Play();
@@ -154,6 +177,7 @@ Task LevelManager::LevelFailCanvasForPed() {
 }
 
 void LevelManager::LevelfailForSignal() {
+    if (!LatchFailure()) return;
     Show(levelLooseCanvas, true);
     StartCoroutine(LevelFailCanvasForSignal());
 }

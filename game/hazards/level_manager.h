@@ -6,10 +6,11 @@
 // gameplay scene, which then plays the level the pass has stored as the active one. It also
 // holds the scene's references to the introduction pop-ups other classes show.
 //
-// Only the out-of-moves failure has a latch (`isLevelFailed`): level completion may ask for it
-// from several places in one frame, and the player must see one screen and the analytics one
-// report. The pedestrian and red-light paths run again on every call, as each is reached by
-// one contact only.
+// Every failure latches. The out-of-moves latch (`isLevelFailed`) holds while its screen is up
+// or while the emergency vehicle already on its way may still pass the level; a failure that
+// ends the level (any failure screen) also marks it lost (`LevelLost`): from then on the level
+// is never passed, and a later hit, red light or lack of moves runs no second failure. Only
+// the extra moves of the out-of-moves screen (CloseFailUI) open the level again.
 //
 // Field and operation names are the game design's own, letter for letter.
 #pragma once
@@ -68,24 +69,26 @@ class LevelManager : public Component {
     // Loading screen, advance counter, reload of the gameplay scene 1.2 s later.
     Task LoadNextLevel();
 
-    // The out-of-moves failure (once until CloseFailUI); no screen while the emergency vehicle
-    // is already on its way.
+    // The out-of-moves failure (once until CloseFailUI); no screen, and the level not lost,
+    // while the emergency vehicle is already on its way.
     void LevelfailForMoves();
     // Shows the out-of-moves screen 2 s (scaled) later.
     Task LooseWithMoves();
     // Closes the out-of-moves screen, re-opens taps and clears the latch (after extra moves).
     void CloseFailUI();
 
-    // 0.1 s of real time, then the pedestrian failure (started on this object by the hit).
+    // Latches the pedestrian failure at once, then after 0.1 s of real time shows it (started on
+    // this object by the hit); nothing when a failure has latched already.
     Task DelayPadFailCaller();
     // Starts DelayPadFailCaller (a scene control).
     void DelayFailPadestrian();
-    // The pedestrian failure: hit sound, generic overlay, report, screen 0.5 s later.
+    // The pedestrian failure: hit sound, generic overlay, report, screen 0.5 s later; once.
     void LevelfailForPadestrain();
     // Shows the pedestrian screen 0.5 s (scaled) later.
     Task LevelFailCanvasForPed();
 
-    // The red-light failure: generic overlay now, screen 2 s later (reached from scene content).
+    // The red-light failure: taps blocked and the generic overlay now, screen 2 s later (reached
+    // from the stop line); once.
     void LevelfailForSignal();
     // Shows the red-light screen 2 s (scaled) later.
     Task LevelFailCanvasForSignal();
@@ -95,6 +98,19 @@ class LevelManager : public Component {
     void LevelPopUp();
     // Blocks car taps (a scene control).
     void carMove();
+
+    // A failure has ended the level: it shows (or is about to show) a failure screen.
+    bool LevelLost() const { return levelLost_; }
+    // An introduction pop-up is up; the board waits for its OK.
+    bool IntroductionUp() const;
+
+   private:
+    // Latches a failure that ends the level and blocks taps; false when one had already.
+    bool LatchFailure();
+    // The pedestrian failure once latched: sound, overlay, report, screen.
+    void ShowPedestrianFailure();
+
+    bool levelLost_ = false;
 };
 
 }  // namespace offramp::game

@@ -62,6 +62,8 @@ void PadestrainScript::OnTriggerEnter(BoxCollider* other) {
     if (!car->CompareTag("Car")) return;
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
+    // After the level's failure has latched a car that meets a pedestrian changes nothing.
+    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->LevelLost()) return;
     gm->signalCount += 1;
     // Only the first hazard contact of the move in progress counts.
     if (gm->signalCount != 1) return;

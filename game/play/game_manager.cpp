@@ -354,6 +354,9 @@ void GameManager::CarsRemove(GameObject* car) {
         c->carCollected = true;
         auto& own = c->carsList;
         own.erase(std::remove(own.begin(), own.end(), Ref<GameObject>(car)), own.end());
+        // However the marked car went (end point, flight, take-away), the next hint may mark
+        // another one.
+        if (c->hinttedCar) waitForHintDelay = false;
     }
     // This car's coin and the pass it may make reach the store in one write.
     PrefStore::Batch removal(Prefs());
@@ -377,8 +380,9 @@ void GameManager::CarCounting() {
 
 void GameManager::Temp() {
     // A passed level is decided: from the pass on `currentLevel` names the next level, which
-    // this board must not pass or fail again.
+    // this board must not pass or fail again. A level whose failure latched stays lost.
     if (levelPassed_) return;
+    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->LevelLost()) return;
     LevelInfo* e = CurrentEntry();
     if (!e) {
         Log::Warning("GameManager: level index " + std::to_string(currentLevel) +
@@ -421,8 +425,16 @@ void GameManager::Temp() {
         Invoke("LevelPassFunctionality", 2.0f);
         return;
     }
-    if (e->currentMission <= 0 && !isLevelCompleted)
+    // With the last counted car on its way the drive decides (it leaves, or it comes back and
+    // this runs again); with it parked and no move left, nothing else could end the level.
+    if (e->currentMission <= 0 && !(isLevelCompleted && AnyCarUnderWay(*e)))
         if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+}
+
+bool GameManager::AnyCarUnderWay(const LevelInfo& e) const {
+    for (const Ref<GameObject>& car : e.Cars)
+        if (WaypointManager* c = ControllerOf(car); c && c->UnderWay()) return true;
+    return false;
 }
 
 void GameManager::StoreLevelPass(int next, bool tableDone) {

@@ -238,6 +238,8 @@ class GameManager : public Component {
     // count ("Random_Level") and the life given back. `tableDone`: the table's last level was
     // passed. Everything a pass keeps goes here, so it lands whole or not at all.
     void StoreLevelPass(int next, bool tableDone);
+    // A car of `e` is driving, driving back, waiting to drive back after a crash, or flying.
+    bool AnyCarUnderWay(const LevelInfo& e) const;
     // Delayed failure check of special-vehicle levels.
     void EndLevel();
     // The level-complete sequence, 2 s after a pass.

@@ -66,7 +66,8 @@ void GameManager::HintForMove() {
     if (!waitForHintDelay)
         for (const Ref<GameObject>& car : e->Cars) {
             WaypointManager* c = ControllerOf(car);
-            if (c && c->carsList.empty() && !c->hinttedCar) {
+            // Only a parked car: one already sent is on its way whatever the mark says.
+            if (c && c->carsList.empty() && !c->hinttedCar && !c->UnderWay() && !c->carCollected) {
                 chosen = car.get();
                 break;
             }

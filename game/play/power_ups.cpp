@@ -106,14 +106,18 @@ void GameManager::GetExtraMoves() {
         UpdateAmbulanceCount();
         if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
         // The price rises, but each purchase takes the same 25 coins.
-        prefs.SetInt(COINS, prefs.GetInt(COINS) - kExtraMovesCharge);
-        prefs.Save();
+        ChangeCoinBalance(-kExtraMovesCharge);
         if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
     }
     extraMovesCounter += 1;
 }
 
 void GameManager::SkipButton() {
+    // A lost level is not passed any more, so a skip ad would be watched for nothing.
+    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->LevelLost()) {
+        Log::Info("GameManager.SkipButton: the level is lost; no skip is offered");
+        return;
+    }
     AskRewardedAd(kSkipReward, "skip");
 }
 

@@ -131,8 +131,8 @@ TEST_F(LevelPlay, LevelNumberAndPowerUpButtonsFollowTheStoredProgress) {
         std::string out;
         EXPECT_EQ(Run(dir, script, out), kRunOk) << "level " << c.passed << ": " << out;
     }
-    // The intro zoom keeps taps blocked on indices 9 and 13 whatever the number shown; on
-    // other indices it releases them after its second.
+    // Without an introduction up the intro zoom releases the taps after its second on every
+    // index, 9 and 13 (whose level numbers 10 and 14 normally bring one) included.
     for (int index : {3, 9, 13}) {
         std::string out;
         std::string script =
@@ -140,8 +140,7 @@ TEST_F(LevelPlay, LevelNumberAndPowerUpButtonsFollowTheStoredProgress) {
             "pref-set _ActiveLevel int " +
             std::to_string(index) +
             "\nrun 0.9\nexpect /instances/GameManager/noCarMove == true\nrun 0.2\n"
-            "expect /instances/GameManager/noCarMove == " +
-            (index == 3 ? "false" : "true") + "\n";
+            "expect /instances/GameManager/noCarMove == false\n";
         EXPECT_EQ(Run(dir, script, out), kRunOk) << "index " << index << ": " << out;
     }
     // After the switch to the replay stage the number comes from "Random_Level".
