@@ -587,6 +587,7 @@ Task GameManager::HintsWithDelay() {
     const int siren = e ? e->ambulanceCountForSiren : 0;
     Log::Info("Special Car Count  " + std::to_string(specials));
     Log::Info("Siren  " + std::to_string(siren));
+    // Index 8's introduction holds the siren back; its OK starts it (UnMutemusic).
     if (specials > 0 && siren == 1 && currentLevel != 8 && audio) audio->AmbulanceSound();
 }
 

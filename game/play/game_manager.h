@@ -222,7 +222,8 @@ class GameManager : public Component {
     void PlayNextLevel();
     // Clears the app-wide first-time flag so the next level start hides the main-menu panel.
     void MenuShow();
-    // Resumes the siren where the level has one and taps are allowed.
+    // Resumes the siren where the level has one, taps are allowed and the vehicle still waits;
+    // a siren already sounding is left alone. Also the introductions' OK.
     void UnMutemusic();
     // The button click sound.
     void MusicOnBtn();

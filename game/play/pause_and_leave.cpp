@@ -5,6 +5,7 @@
 
 #include "game/audio/audiomanager.h"
 #include "game/boot/anti_destroyer.h"
+#include "game/cars/waypoint_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
@@ -99,7 +100,13 @@ void GameManager::MenuShow() {
 void GameManager::UnMutemusic() {
     LevelInfo* e = CurrentEntry();
     if (!e || e->SpecialCars.empty() || noCarMove || e->ambulanceCountForSiren != 1) return;
-    if (Audiomanager* a = Audiomanager::Instance.get()) a->AmbulanceSound();
+    // The siren calls while the vehicle waits; one already sounding is not started over.
+    WaypointManager* vehicle =
+        e->SpecialCars[0] ? e->SpecialCars[0]->GetComponent<WaypointManager>() : nullptr;
+    if (vehicle && vehicle->specialCarMoved) return;
+    Audiomanager* a = Audiomanager::Instance.get();
+    if (!a || (a->ambulanceClip && a->ambulanceClip->isPlaying())) return;
+    a->AmbulanceSound();
 }
 
 void GameManager::MusicOnBtn() {

@@ -57,6 +57,8 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
                             art::sprite::kButtonGreen, "OK", 52);
     ok->BindAction(&gm, "CanMove");
     if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
+    // On a siren level the siren waits for the introduction to go (GameManager.HintsWithDelay).
+    ok->BindAction(&gm, "UnMutemusic");
     Ref<GameObject> target(popup);
     ok->AddListener(
         [target] {

@@ -248,7 +248,7 @@ TEST_F(PowerUpTable, ACarPassingACoinVolumeLeavesItsCoinBurstThere) {
     EXPECT_EQ(coin->thisCar.get(), a);
 }
 
-TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsOnIndex8) {
+TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsForIndex8sOk) {
     // Every board has an emergency vehicle and wants the siren.
     std::string board = PaintBoard();
     board.insert(board.rfind('}'), R"(, "siren": 1)");
@@ -284,7 +284,13 @@ TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsOnInde
         for (const char* p : panels)
             script += std::string("expect /objects/") + p +
                       "/active == " + (c.panel == std::string(p) ? "true" : "false") + "\n";
-        if (c.index == 8) script += "log-expect noCarMove  False\nlog-expect noCarMove  True\n";
+        // The introduction's OK opens the board and, with the vehicle still waiting, starts the
+        // siren it held back.
+        if (c.index == 8)
+            script +=
+                "log-expect noCarMove  False\nlog-expect noCarMove  True\n"
+                "click emergencyPopUpOk\nexpect /instances/GameManager/noCarMove == false\n"
+                "expect /sounds/ambulanceClip/playing == true\n";
         std::string out;
         EXPECT_EQ(Script(script, out), kRunOk) << "index " << c.index << ": " << out;
     }
