@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/boot/splash_components.h"
+#include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
@@ -70,8 +71,7 @@ void GrantDoubleCoins() {
         Missing("double-coins", "GameManager");
         return;
     }
-    PrefStore& prefs = PrefStore::Current();
-    prefs.SetInt("_Coins", prefs.GetInt("_Coins", 0) + 2 * gm->countGameCoins);
+    ChangeCoinBalance(2 * int64_t(gm->countGameCoins));
     Log::Error("OO ME DOUBLE HOGYA");
     if (LevelManager* lm = LevelManager::Instance.get())
         lm->NextLevel();

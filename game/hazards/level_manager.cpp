@@ -7,6 +7,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/show.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -80,7 +81,7 @@ void LevelManager::NextLevel() {
 
 Task LevelManager::LoadNextLevel() {
     PrefStore& prefs = PrefStore::Current();
-    lvlno = prefs.GetInt("LevelNumber", 0) + 1;
+    lvlno = SaturatingAdd(prefs.GetInt("LevelNumber", 0), 1);
     Log::Error("LOAD ON DOUBLE");
     prefs.SetInt("LevelNumber", lvlno);
     Show(levelCompleteCanvas, false);

@@ -4,6 +4,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 
@@ -67,7 +68,7 @@ void DailyRewardCalendar::ReadClaim() {
 
 int DailyRewardCalendar::NextPrizeIndex() const {
     if (prizes.empty()) return 0;
-    int next = lastClaimedIndex + 1;
+    int next = SaturatingAdd(lastClaimedIndex, 1);
     if (next < 0 || next >= int(prizes.size())) next = 0;
     return next;
 }

@@ -86,11 +86,14 @@ void InputControllerForLeaderBoard::Reflect(ClassBuilder<InputControllerForLeade
 
 void InputControllerForLeaderBoard::Start() {
     PrefStore& prefs = PrefStore::Current();
-    if (!randName.empty()) {
+    // A player without a name yet gets a random one and a number; a stored name (one the
+    // player submitted) and number last.
+    if (!prefs.HasKey(kUserNameKey) && !randName.empty()) {
         int pick = Random::Global().Range(0, int(randName.size()));
         prefs.SetString(kUserNameKey, randName[size_t(pick)]);
     }
-    prefs.SetInt(kUserNumKey, Random::Global().Range(0, kMaxPlayerNumber + 1));
+    if (!prefs.HasKey(kUserNumKey))
+        prefs.SetInt(kUserNumKey, Random::Global().Range(0, kMaxPlayerNumber + 1));
     if (Text* label = playerName.get()) label->text = prefs.GetString(kUserNameKey, "");
     if (Text* label = playerNum.get()) label->text = std::to_string(prefs.GetInt(kUserNumKey, 0));
     if (Button* submit = submitBtn.get()) submit->BindAction(this, "SubmitName");

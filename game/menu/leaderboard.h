@@ -4,7 +4,7 @@
 // LevelRace builds one row per entry by copying the row template (the panel's child
 // "highEntryTemplate") into the container ("highEntryContainer"), `templateHeight` apart, when
 // the panel object is created. InputControllerForLeaderBoard draws a random name and number
-// every time the screen starts, and lets the player submit a name of 1 to 10 characters
+// for a player who has none stored, and lets the player submit a name of 1 to 10 characters
 // (UTF-16 units, as the field counts them); anything else turns the field's text into "Error".
 #pragma once
 
@@ -78,7 +78,8 @@ class InputControllerForLeaderBoard : public Component {
 
     static void Reflect(ClassBuilder<InputControllerForLeaderBoard>& c);
 
-    // Draws and stores a random name and number, shows them, and wires the submit button.
+    // Draws and stores a random name and number where none is stored, shows the stored ones,
+    // and wires the submit button.
     void Start() override;
     // Stores the typed name when it has 1 to 10 characters; otherwise shows "Error" in the field.
     void SubmitName();

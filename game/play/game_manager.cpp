@@ -262,12 +262,13 @@ void GameManager::LevelsManager() {
     Count = Prefs().GetInt(PlayerScore, 0);
     currentLevelIndex = Prefs().GetInt(LEVEL_KEY);
     UpdateScoreUI();
-    currentLevelIndex = Prefs().GetInt(LEVEL_KEY) + 1;
+    currentLevelIndex = SaturatingAdd(Prefs().GetInt(LEVEL_KEY), 1);
     Invoke("PlaySpecialCarSound", 0.2f);
 }
 
 void GameManager::LevelNo() {
-    int n = Prefs().GetInt(LEVEL_GET) + 1;
+    // Stored counters may come from a damaged store: a number past the 32-bit limit stays there.
+    int n = SaturatingAdd(Prefs().GetInt(LEVEL_GET), 1);
     int t = n;
     const int stage = Prefs().GetInt("Anti_Destroyer");
     if (stage == 0) {
@@ -275,7 +276,7 @@ void GameManager::LevelNo() {
         if (n >= 49) Prefs().SetInt("Anti_Destroyer", 1);
     } else if (stage == 1) {
         int r = Prefs().GetInt("Random_Level");
-        SetText(LevelNumber, "Level " + std::to_string(r + 1));
+        SetText(LevelNumber, "Level " + std::to_string(SaturatingAdd(r, 1)));
         t = r;
     }
     if (t >= 10) {
@@ -470,7 +471,7 @@ void GameManager::LevelPassFunctionality() {
     // when the last car left (StoreLevelPass); the screen only shows it.
     Log::Info("Level_Completed ");
     int stored = Prefs().GetInt(COINS);
-    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, stored + 1)));
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
     SetText(levelCoins, " " + std::to_string(countGameCoins));
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     Mutemusic();
@@ -494,9 +495,9 @@ void GameManager::AddScore() {
 
 void GameManager::UpdateScoreUI() {
     int stored = Prefs().GetInt(COINS);
-    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, stored + 1)));
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
     SetText(HomeCoin, " " + std::to_string(Count));
-    SetText(levelGetCoins, " " + std::to_string(countGameCoins + 1));
+    SetText(levelGetCoins, " " + std::to_string(SaturatingAdd(countGameCoins, 1)));
 }
 
 void GameManager::GameCoins() {
