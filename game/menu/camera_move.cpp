@@ -8,6 +8,7 @@
 #include "game/menu/level_manager_for_menu.h"
 #include "game/play/show.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/services/services.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kDailyRewardsKey = "DailyRewards";
 constexpr const char* kAntiDestroyerKey = "Anti_Destroyer";
 constexpr const char* kActiveLevelKey = "_ActiveLevel";
-constexpr const char* kRandomLevelKey = "Random_Level";
 // From this "_ActiveLevel" on the map switches the game to the replay stage.
 constexpr int kReplayStageLevel = 49;
 
@@ -98,7 +98,7 @@ void CameraMove::ChooseOpeningLevel() {
     } else if (stage == 1) {
         // A camera placed at or beyond the far limit opens where it stands.
         if (!(CameraZ() < maxZ)) return;
-        temp = prefs.GetInt(kRandomLevelKey, 0);
+        temp = prefs.GetInt(kActiveLevelKey, 0);
     }
     // Any other stored stage selects neither branch and leaves `temp` at 0.
 
@@ -108,7 +108,7 @@ void CameraMove::ChooseOpeningLevel() {
         return;
     }
     float z = 0;
-    if (!AnchorZ(temp + 1, z)) return;  // past the last anchor: stay, highlight nothing
+    if (!AnchorZ(SaturatingAdd(temp, 1), z)) return;  // past the last anchor: stay, no highlight
     targetZ = z;
     SetCameraZ(targetZ);
     HighlightAfter(0.1f, "CameraMove");

@@ -1,10 +1,11 @@
 // CameraMove: the level map's camera and the main menu's actions.
 //
-// When the menu opens the camera centres on the player's current level (the map index comes
-// from "_ActiveLevel" in the fixed stage and from "Random_Level" in the replay stage, see
-// "Anti_Destroyer") and asks the marker set to highlight it. Afterwards one finger drags the
-// map, a glide follows the lift, and both stay between the opening position and `maxZ`. The
-// play action glides back to the current level and then launches it.
+// When the menu opens the camera centres on the level about to be played, its table index
+// "_ActiveLevel", in both stages ("Anti_Destroyer"): in the replay stage the pass count
+// ("Random_Level") numbers the level but names no place on the map, and the boss confirmation
+// must follow the layout that will load. It then asks the marker set to highlight it. Afterwards
+// one finger drags the map, a glide follows the lift, and both stay between the opening position
+// and `maxZ`. The play action glides back to the current level and then launches it.
 //
 // The switch to the replay stage that an opening decides on is stored at the end of the opening
 // frame rather than at once: the marker set starts in the same frame and must read the stage the

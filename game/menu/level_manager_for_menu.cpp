@@ -32,7 +32,7 @@ void LevelManagerForMenu::Start() {
         // Stored at the end of the frame, once the map camera has read the stage too.
         if (currentlevel >= 49) switchStage_ = true;
     } else if (stage == 1) {
-        currentlevel = prefs.GetInt("Random_Level", 0);
+        currentlevel = prefs.GetInt("_ActiveLevel", 0);
     }
 
     // A single marker has nothing to lay out against; the scene's looks stand.

@@ -2,10 +2,11 @@
 //
 // Each marker has three looks, one child each: child 0 for the current and later positions,
 // child 1 for positions already passed, child 2 for the highlighted current position. The
-// current position is "_ActiveLevel" in the fixed stage and "Random_Level" in the replay stage
-// ("Anti_Destroyer"); reading an "_ActiveLevel" of 49 or more switches to the replay stage for
-// the next opening. The looks are laid out before the first frame; the map camera asks for the
-// highlight once it has centred (a delayed call of HighlatedLevel).
+// current position is the level about to be played, "_ActiveLevel", in both stages
+// ("Anti_Destroyer"), as the map camera centres on it; reading an "_ActiveLevel" of 49 or more
+// in the fixed stage switches to the replay stage for the next opening. The looks are laid out
+// before the first frame; the map camera asks for the highlight once it has centred (a delayed call
+// of HighlatedLevel).
 //
 // The marker set and the map camera both read the stage when the menu opens and either may
 // decide to switch it; each stores the switch at the end of the opening frame, so both read the

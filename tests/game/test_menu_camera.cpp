@@ -74,7 +74,8 @@ TEST_F(MenuCameraTest, ReplayStageWithTheCameraAtOrBeyondTheFarLimitOpensWithout
         const float maxZ = MenuMapLayout::AnchorZ(9);
         LoadMenu(9, maxZ + beyond);
         prefs().SetInt("Anti_Destroyer", 1);
-        prefs().SetInt("Random_Level", 4);
+        prefs().SetInt("_ActiveLevel", 4);
+        prefs().SetInt("Random_Level", 70);
         Frames(1);
         CameraMove* cm = Camera();
         EXPECT_EQ(cm->maxZ, maxZ);
@@ -82,14 +83,16 @@ TEST_F(MenuCameraTest, ReplayStageWithTheCameraAtOrBeyondTheFarLimitOpensWithout
         EXPECT_EQ(cm->targetZ, 0);
         EXPECT_EQ(Z("CameraMove"), maxZ + beyond);
         Frames(60);
-        // The marker set still follows "Random_Level"; only the highlight is left out.
+        // The marker set still follows "_ActiveLevel"; only the highlight is left out.
         EXPECT_TRUE(Active(Marker(4, "Open")));
         EXPECT_FALSE(Active(Marker(4, "Current")));
     }
-    // Below the far limit the same store centres by "Random_Level".
+    // Below the far limit the same store centres on the level to play, "_ActiveLevel", whatever
+    // the pass count.
     LoadMenu(9);
     prefs().SetInt("Anti_Destroyer", 1);
-    prefs().SetInt("Random_Level", 4);
+    prefs().SetInt("_ActiveLevel", 4);
+    prefs().SetInt("Random_Level", 70);
     Frames(1);
     EXPECT_EQ(Camera()->temp, 4);
     EXPECT_EQ(Z("CameraMove"), Z("Anchor5"));

@@ -74,7 +74,7 @@ TEST_F(MenuMarkersTest, ASingleMarkerGetsNoLayoutButStillItsHighlight) {
 TEST_F(MenuMarkersTest, EmptyEntriesAndPositionsPastTheListAreSkipped) {
     LoadMarkers(4, /*empty=*/1);
     prefs().SetInt("Anti_Destroyer", 1);
-    prefs().SetInt("Random_Level", 1);
+    prefs().SetInt("_ActiveLevel", 1);
     Frames(1);
     EXPECT_EQ(set->currentlevel, 1);
     EXPECT_EQ(Looks(0), "D");
