@@ -147,10 +147,15 @@ void LivesSystem::UpdateUI(Text* livesText, Text* timerText) {
     }
     TimeSpan left = nextLifeTime - Now();
     if (left < TimeSpan()) left = TimeSpan();
-    // Minutes and seconds parts only: a wait of an hour or more (the clock was set back) shows
-    // its remainder, as the label has room for two fields.
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d", left.Minutes(), left.Seconds());
+    // "mm:ss"; a wait of an hour or more (the clock was set back) shows its hours in front,
+    // "2:29:58", rather than a remainder that reads like a short wait.
+    char buffer[32];
+    const long long hours = left.TotalMilliseconds() / (60LL * 60 * 1000);
+    if (hours > 0)
+        std::snprintf(buffer, sizeof buffer, "%lld:%02d:%02d", hours, left.Minutes(),
+                      left.Seconds());
+    else
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", left.Minutes(), left.Seconds());
     timerText->text = buffer;
 }
 

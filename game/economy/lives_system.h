@@ -66,8 +66,8 @@ class LivesSystem : public Component {
     void LevelCompleted();
     // Buys a life for 200 coins and loads the gameplay scene; too few coins shows the notice.
     void GetOneLife();
-    // Writes the lives count and the refill timer ("Full!" or "MM:SS") to the labels given;
-    // either may be null.
+    // Writes the lives count and the refill timer ("Full!", "MM:SS", or "H:MM:SS" for a wait of an
+    // hour or more) to the labels given; either may be null.
     void UpdateUI(Text* livesText, Text* timerText);
     // Slides the not-enough-coins notice in, rests it half a second, drops it out of view.
     void NotEnoughCoinsToaster();

@@ -224,8 +224,8 @@ TEST_F(EconomyTest, WallClockSetBackDelaysTheLifeAndForwardBringsItEarly) {
     clock().Advance(-24 * 3600);  // the player sets the phone a day back
     Frames(60 * 60 * 11);         // more than the 10 minutes that were left
     EXPECT_EQ(lives()->currentLives, 3) << "the deadline is a local time; it is a day away now";
-    // 23 h 58 min 59.98 s are left; the label has room for minutes and seconds only.
-    EXPECT_EQ(Timer(), "58:59");
+    // 23 h 58 min 59.98 s are left, and the label says so.
+    EXPECT_EQ(Timer(), "23:58:59");
 
     clock().Advance(24 * 3600);  // and forward again: past the deadline by a minute
     const DateTime grant = now();
