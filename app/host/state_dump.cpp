@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/host/app_host.h"
 #include "platform/audio/audio.h"
@@ -61,6 +62,24 @@ Json PrefsJson(PrefStore& prefs) {
     return j;
 }
 
+// The dump's names of objects, as NamedObjects() numbers them; built at the first handle the
+// dump prints, since most dumps (one expectation's pointer) print none.
+class DumpNames {
+   public:
+    std::string Of(const GameObject& g) {
+        if (!built_) {
+            for (auto& [name, object] : NamedObjects()) names_.emplace(object, name);
+            built_ = true;
+        }
+        auto it = names_.find(&g);
+        return it == names_.end() ? g.name : it->second;
+    }
+
+   private:
+    std::unordered_map<const GameObject*, std::string> names_;
+    bool built_ = false;
+};
+
 Json ObjectJson(GameObject* g) {
     Json o = Json::object();
     o["active"] = g->activeSelf();
@@ -69,7 +88,7 @@ Json ObjectJson(GameObject* g) {
     o["position"] = ToJson(g->transform()->position());
     o["rotation"] = ToJson(g->transform()->eulerAngles());
     o["localScale"] = ToJson(g->transform()->localScale());
-    o["parent"] = g->parent() ? Json(g->parent()->name) : Json(nullptr);
+    o["parent"] = g->parent() ? Json(NameOfObject(g->parent())) : Json(nullptr);
     for (const auto& c : g->components()) c->DumpState(o);
     return o;
 }
@@ -99,6 +118,8 @@ void PointerHead(const std::string& pointer, std::string& section, std::string& 
 }  // namespace
 
 Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
+    DumpNames names;
+    ScopedHandleNamer namer([&names](const GameObject& g) { return names.Of(g); });
     std::string section, entry;
     PointerHead(pointer, section, entry);
     if (section == "objects" || section == "sounds") {
@@ -137,6 +158,8 @@ Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
 }
 
 Json BuildStateDump(AppHost& host) {
+    DumpNames names;
+    ScopedHandleNamer namer([&names](const GameObject& g) { return names.Of(g); });
     Engine& e = host.engine();
     Json d = Json::object();
     Scene* active = e.activeScene();

@@ -26,10 +26,28 @@ double FloatForJson(float v) {
     return std::strtod(buf, nullptr);
 }
 
+namespace {
+const ScopedHandleNamer* gHandleNamer = nullptr;
+}  // namespace
+
+ScopedHandleNamer::ScopedHandleNamer(Namer namer) : namer_(std::move(namer)), outer_(gHandleNamer) {
+    gHandleNamer = this;
+}
+
+ScopedHandleNamer::~ScopedHandleNamer() {
+    gHandleNamer = outer_;
+}
+
 std::string NameOfObject(const Object* o) {
-    if (auto* g = dynamic_cast<const GameObject*>(o)) return g->name;
-    if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->name() : "";
-    return "";
+    const GameObject* g = dynamic_cast<const GameObject*>(o);
+    if (!g)
+        if (auto* c = dynamic_cast<const Component*>(o)) {
+            if (!c->gameObject()) return "";
+            if (!gHandleNamer) return c->name();
+            g = c->gameObject();
+        }
+    if (!g) return "";
+    return gHandleNamer ? gHandleNamer->namer_(*g) : g->name;
 }
 
 const ActionInfo* ClassInfo::FindAction(const std::string& n) const {

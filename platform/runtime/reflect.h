@@ -48,6 +48,25 @@ double FloatForJson(float v);
 // --- JSON of field values ---------------------------------------------------------------------
 std::string NameOfObject(const Object* o);  // object's name, or the owning object's name
 
+class GameObject;
+// While one is alive, NameOfObject names game objects through `namer` instead of by their
+// bare name: the state dump prints a handle as the name its finder takes ("flyingPopUp#2"),
+// so a pointer built from a handle names that object and no other of the same name. Scopes
+// nest; the innermost namer serves.
+class ScopedHandleNamer {
+   public:
+    using Namer = std::function<std::string(const GameObject&)>;
+    explicit ScopedHandleNamer(Namer namer);
+    ~ScopedHandleNamer();
+    ScopedHandleNamer(const ScopedHandleNamer&) = delete;
+    ScopedHandleNamer& operator=(const ScopedHandleNamer&) = delete;
+
+   private:
+    Namer namer_;
+    const ScopedHandleNamer* outer_;
+    friend std::string NameOfObject(const Object* o);
+};
+
 template <class T>
 struct JsonOf;  // specialised below; add a specialisation for a new field type
 

@@ -86,6 +86,8 @@ bool Button::Click() {
 
 void Button::DumpState(Json& o) const {
     o["interactable"] = interactable;
+    // A disabled component refuses clicks whatever `interactable` says.
+    o["enabled"] = enabled();
     o["onClick"] = descriptions_;
 }
 
