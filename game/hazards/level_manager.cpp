@@ -93,9 +93,28 @@ Task LevelManager::LoadNextLevel() {
     SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
 }
 
+namespace {
+// The emergency vehicle of the level in play has set off and not come back.
+bool VehicleOnItsWay(GameManager& gm) {
+    LevelInfo* e = gm.CurrentEntry();
+    if (!e || e->SpecialCars.empty() || !e->SpecialCars[0]) return false;
+    auto* special = e->SpecialCars[0]->GetComponent<WaypointManager>();
+    return special && special->specialCarMoved;
+}
+}  // namespace
+
 void LevelManager::LevelfailForMoves() {
-    if (isLevelFailed) return;
     GameManager* gm = GameManager::Instance.get();
+    if (isLevelFailed) {
+        // Latched while the emergency vehicle was on its way, whose service was to end the
+        // level. Back at its start without it nothing else can: the screen comes now, with the
+        // one report already sent.
+        if (gm && !levelLost_ && !VehicleOnItsWay(*gm)) {
+            levelLost_ = true;
+            StartCoroutine(LooseWithMoves());
+        }
+        return;
+    }
     if (!gm) return;
     ReportFail("OutOfMoves");
     Log::Info(std::string("Level Failed :: ") + (gm->noCarMove ? "True" : "False"));
@@ -104,10 +123,7 @@ void LevelManager::LevelfailForMoves() {
     gm->noCarMove = true;
     isLevelFailed = true;
     Show(gm->extraMovesButton, PrefStore::Current().GetInt(COINS) >= 25);
-    if (LevelInfo* e = gm->CurrentEntry(); e && !e->SpecialCars.empty() && e->SpecialCars[0]) {
-        auto* special = e->SpecialCars[0]->GetComponent<WaypointManager>();
-        if (special && special->specialCarMoved) return;
-    }
+    if (VehicleOnItsWay(*gm)) return;
     levelLost_ = true;
     StartCoroutine(LooseWithMoves());
 }

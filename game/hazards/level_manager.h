@@ -70,7 +70,8 @@ class LevelManager : public Component {
     Task LoadNextLevel();
 
     // The out-of-moves failure (once until CloseFailUI); no screen, and the level not lost,
-    // while the emergency vehicle is already on its way.
+    // while the emergency vehicle is already on its way; a call after it came back without its
+    // service shows the screen (no second report).
     void LevelfailForMoves();
     // Shows the out-of-moves screen 2 s (scaled) later.
     Task LooseWithMoves();
