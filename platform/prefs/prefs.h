@@ -65,7 +65,8 @@ class FileOps {
     // Reads at most `maxBytes` bytes of the file; `absent` is set when it does not exist.
     virtual bool ReadFile(const std::string& path, size_t maxBytes, std::string& bytes,
                           bool& absent, std::string& error) = 0;
-    // Creates or truncates `path` for writing.
+    // Creates `path` fresh for writing; fails when anything (a file, a link, a folder) is
+    // already there, and never follows a link.
     virtual bool OpenForWrite(const std::string& path, int& fd, std::string& error) = 0;
     // Writes every byte, retrying short writes.
     virtual bool WriteAll(int fd, const std::string& bytes, std::string& error) = 0;
@@ -98,6 +99,8 @@ class FilePrefStorage : public PrefStorage {
     const std::string& Path() const { return path_; }
 
    private:
+    // Removes what a crashed save or anyone else left at the temporary name.
+    void ClearTemporary(const std::string& temp);
     std::string path_;
     std::shared_ptr<FileOps> ops_;
 };

@@ -151,6 +151,20 @@ void SplitTabs(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
+// Whether the store ends in an end line whose whole-store checksum matches every byte before
+// it. Only then is the header known to be as written, so a newer version can be believed.
+bool WholeStoreChecksumHolds(std::string_view bytes) {
+    if (bytes.empty() || bytes.back() != '\n') return false;
+    size_t lineEnd = bytes.size() - 1;
+    size_t lineStart = bytes.rfind('\n', lineEnd - (lineEnd > 0 ? 1 : 0));
+    lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    std::string_view line = bytes.substr(lineStart, lineEnd - lineStart);
+    size_t lastTab = line.rfind('\t');
+    if (line.substr(0, 4) != "end\t" || lastTab == std::string_view::npos) return false;
+    uint32_t crc = 0;
+    return ParseHex8(line.substr(lastTab + 1), crc) && crc == Crc32(bytes.substr(0, lineStart));
+}
+
 }  // namespace
 
 const char* PrefKindName(PrefKind kind) {
@@ -288,7 +302,7 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
                 std::string_view v = line.substr(kHeaderPrefix.size());
                 if (ParseDecimal(v, 1, INT32_MAX, version)) {
                     if (version == kPrefFormatVersion) continue;
-                    if (version > kPrefFormatVersion) {
+                    if (version > kPrefFormatVersion && WholeStoreChecksumHolds(bytes)) {
                         // Its lines may mean something else; reading them could mislead.
                         result.newerVersion = true;
                         problems.Add("written in format version " + std::to_string(version) +
@@ -296,10 +310,18 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
                                      std::to_string(kPrefFormatVersion) + " this build reads");
                         return result;
                     }
+                    if (version > kPrefFormatVersion) {
+                        problems.AddAtLine(1, "the header names format version " +
+                                                  std::to_string(version) +
+                                                  ", but the store's checksum does not match: "
+                                                  "a damaged header; reading the entries");
+                        continue;
+                    }
                 }
             }
-            // The header may be the only damaged line: the entries carry their own checksums,
-            // so look for them anyway.
+            // The header may be the only damaged line (a newer version whose store checksum
+            // fails is a flipped digit, not a newer writer): the entries carry their own
+            // checksums, so look for them anyway.
             problems.AddAtLine(1, "not a preference store header: " + Excerpt(line));
             if (line.substr(0, 5) != "int\t" && line.substr(0, 6) != "float\t" &&
                 line.substr(0, 5) != "text\t") {

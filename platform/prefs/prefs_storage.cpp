@@ -3,7 +3,8 @@
 // A file save never writes the store in place: it writes a temporary file beside it, forces it
 // to the device, renames it over the store and forces the directory, so at every instant the
 // path names either the previous store or the new one, both whole. A crash before the rename
-// leaves the previous store and at most a stale temporary file, which the next save truncates.
+// leaves the previous store and at most a stale temporary file, which the next save removes
+// before it creates its own, fresh and never through a link.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +65,9 @@ class Posix : public FileOps {
     }
 
     bool OpenForWrite(const std::string& path, int& fd, std::string& error) override {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Fresh, never through a link: a stray link at the temporary name would otherwise
+        // have the save overwrite whatever it points to, and the rename make the store a link.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) error = ErrnoText();
         return fd >= 0;
     }
@@ -158,6 +161,7 @@ bool FilePrefStorage::Write(const std::string& bytes, std::string& error) {
     const std::string temp = path_ + ".tmp";
     std::string why;
     int fd = -1;
+    ClearTemporary(temp);
     if (!ops_->OpenForWrite(temp, fd, why)) {
         error = "cannot create \"" + temp + "\": " + why;
         return false;
@@ -186,6 +190,29 @@ bool FilePrefStorage::Write(const std::string& bytes, std::string& error) {
         return false;
     }
     return true;
+}
+
+void FilePrefStorage::ClearTemporary(const std::string& temp) {
+    // A stale temporary (a save cut off by a crash), or a link someone left there, goes; the
+    // new one is then created fresh. Removing a link removes the link, not what it names.
+    ops_->Remove(temp);
+    if (!ops_->Exists(temp)) return;
+    // What cannot be removed like a file is a folder: it is moved out of the way, so that it
+    // does not fail every save from now on, and kept for whoever made it.
+    constexpr int kMaxAside = 100;
+    for (int n = 1; n <= kMaxAside; ++n) {
+        const std::string target = temp + ".aside-" + std::to_string(n);
+        if (ops_->Exists(target)) continue;
+        std::string why;
+        if (ops_->Rename(temp, target, why)) {
+            Log::Warning("\"" + temp + "\" was in the way of the preference store's save and " +
+                         "could not be removed (a folder?); moved it aside as \"" + target + "\"");
+        } else {
+            Log::Warning("\"" + temp + "\" is in the way of the preference store's save and " +
+                         "can neither be removed nor moved aside: " + why + "; remove it");
+        }
+        return;
+    }
 }
 
 void FilePrefStorage::KeepAside(const std::string& reason) {

@@ -212,6 +212,14 @@ std::string SignedStore(const std::vector<std::string>& bodies, int count = -1) 
     return out + "end\t" + std::to_string(count) + "\t" + crc + "\n";
 }
 
+// A store of a later format version, whole and with every checksum right, holding `lines`.
+std::string NewerStore(const std::string& lines) {
+    std::string out = "offramp-prefs 2\n" + lines;
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", Crc32(out));
+    return out + "end\t1\t" + crc + "\n";
+}
+
 // [SECTION] Values, defaults and keys
 
 TEST(PrefStore, EveryKindReadsBackBitForBitAfterAReloadFromMemoryAndFromAFile) {
@@ -418,12 +426,9 @@ TEST(PrefFormat, EveryFlippedBitIsReportedAndNeverYieldsAWrongValue) {
             PrefParseResult parsed = ParsePrefs(damaged);
             ASSERT_TRUE(parsed.Damaged()) << "byte " << at << " bit " << bit;
             ASSERT_TRUE(IsSubset(parsed.entries, original)) << "byte " << at << " bit " << bit;
-            if (parsed.newerVersion) {
-                // The version digit turned into a later version: nothing is read rather than
-                // lines guessed at under rules this build does not know.
-                ASSERT_TRUE(parsed.entries.empty());
-                continue;
-            }
+            // A version digit flipped into a later version fails the whole-store checksum, so
+            // it is damage like any other and the intact entries are kept.
+            ASSERT_FALSE(parsed.newerVersion) << "byte " << at << " bit " << bit;
             // At most the two lines a flipped newline joins are lost.
             ASSERT_GE(parsed.entries.size(), original.size() - 2) << "byte " << at;
         }
@@ -444,7 +449,9 @@ TEST(PrefFormat, MalformedStoresAreReportedWithWhatIsWrong) {
         {"header only", "offramp-prefs 1\n", "cut short", 0},
         {"json instead", "{\"_Coins\": 5}\n", "not a preference store header", 0},
         {"damaged header, intact entry", "offramp-prefz 1\n" + good, "header", 1},
-        {"newer format", "offramp-prefs 2\n" + good + "end\t1\t00000000\n", "format version 2", 0},
+        {"newer format", NewerStore(good), "format version 2", 0},
+        {"header digit flipped to a newer version",
+         "offramp-prefs 3\n" + SignedStore({"int\tgood\t1"}).substr(16), "damaged header", 1},
         {"int out of range", SignedStore({"int\tbig\t2147483648", "int\tgood\t1"}),
          "not a 32-bit integer", 1},
         {"int with junk", SignedStore({"int\tbad\t12abc"}), "not a 32-bit integer", 0},
@@ -918,6 +925,47 @@ TEST(PrefStoreFile, ASaveFailingOrCutOffAtAnyStepLosesNothingAlreadyFlushed) {
     }
     // Open, write, sync, close, rename, sync the directory: every one was failed above.
     EXPECT_EQ(stepsInASave, 6);
+}
+
+TEST(PrefStoreFile, WhateverLiesAtTheTemporaryNameIsNeverWrittenThroughAndNeverBlocksASave) {
+    const std::string dir = TempDir();
+    const std::string path = dir + "/prefs.store";
+    const std::string victim = dir + "/victim.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;  // what is left at "<path>.tmp" before the save
+        const char* warning;          // a warning the save gives, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"a link to another file", [&] { fs::create_symlink(victim, path + ".tmp"); }, ""},
+        {"a dangling link", [&] { fs::create_symlink(dir + "/nowhere", path + ".tmp"); }, ""},
+        {"a stale temporary of a cut-off save",
+         [&] { WriteFileBytes(path + ".tmp", "offramp-prefs 1\nint\t_Co"); }, ""},
+        {"a folder", [&] { fs::create_directories(path + ".tmp/inside"); }, "moved it aside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteFileBytes(victim, "keep me");
+        c.plant();
+        LogCapture log;
+        {
+            auto store = OpenFile(path);
+            store->SetInt("_Coins", 7);
+            EXPECT_TRUE(store->Save()) << log.All();
+        }
+        EXPECT_EQ(ReadFileBytes(victim), "keep me");
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_TRUE(fs::is_regular_file(path));
+        EXPECT_EQ(OpenFile(path)->GetInt("_Coins"), 7);
+        if (*c.warning) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << log.All();
+            EXPECT_TRUE(fs::is_directory(path + ".tmp.aside-1/inside"));
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0) << log.All();
+        }
+    }
 }
 
 TEST(PrefStoreFile, APathThatCannotHoldAFileFailsEverySaveWithAWarningNamingIt) {
