@@ -86,7 +86,10 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
     if (!storage) {
         if (!MakeDirs(options_.dataDir, error_)) return;
         prefsPath_ = options_.dataDir + "/prefs.store";
-        storage = std::make_unique<FilePrefStorage>(prefsPath_);
+        storage = std::make_unique<FilePrefStorage>(
+            prefsPath_, options_.killAtSave > 0
+                            ? std::make_shared<KillAtSaveFileOps>(options_.killAtSave, prefsPath_)
+                            : PosixFileOps());
     }
     if (!options_.flushJournal.empty())
         storage =

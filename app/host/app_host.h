@@ -34,6 +34,10 @@ struct AppOptions {
     std::unique_ptr<PrefStorage> storage;
     // When set, every store write is recorded in this flush journal (crash trials).
     std::string flushJournal;
+    // When above 0, the process kills itself (SIGKILL) at that save of the store file, with the
+    // new store written and synced but not yet renamed into place (crash trials; see
+    // KillAtSaveFileOps).
+    int killAtSave = 0;
 };
 
 // A headless app as the runner and the tests play it: the manual wall clock at its fixed

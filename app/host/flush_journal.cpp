@@ -1,6 +1,7 @@
 #include "app/host/flush_journal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,15 @@
 #include "platform/prefs/prefs_format.h"
 
 namespace offramp {
+
+KillAtSaveFileOps::KillAtSaveFileOps(int killAt, std::string storePath)
+    : killAt_(killAt), storePath_(std::move(storePath)) {}
+
+bool KillAtSaveFileOps::Rename(const std::string& from, const std::string& to, std::string& error) {
+    // Only saves count; moving a damaged store aside renames it away from the store's path.
+    if (to == storePath_ && ++saves_ == killAt_) ::kill(::getpid(), SIGKILL);
+    return real_->Rename(from, to, error);
+}
 
 JournalingPrefStorage::JournalingPrefStorage(std::unique_ptr<PrefStorage> inner,
                                              std::string journalPath)

@@ -16,6 +16,39 @@
 
 namespace offramp {
 
+// The operating system's file calls, except that the `killAt`-th rename onto the store (1 for
+// the first save) kills the process with SIGKILL instead: the moment a crash or the system's
+// kill can take the app with a save prepared but not landed. Crash trials place a kill at
+// every save of an operation this way.
+class KillAtSaveFileOps : public FileOps {
+   public:
+    KillAtSaveFileOps(int killAt, std::string storePath);
+    bool ReadFile(const std::string& path, size_t maxBytes, std::string& bytes, bool& absent,
+                  std::string& error) override {
+        return real_->ReadFile(path, maxBytes, bytes, absent, error);
+    }
+    bool OpenForWrite(const std::string& path, int& fd, std::string& error) override {
+        return real_->OpenForWrite(path, fd, error);
+    }
+    bool WriteAll(int fd, const std::string& bytes, std::string& error) override {
+        return real_->WriteAll(fd, bytes, error);
+    }
+    bool SyncFile(int fd, std::string& error) override { return real_->SyncFile(fd, error); }
+    bool Close(int fd, std::string& error) override { return real_->Close(fd, error); }
+    bool Rename(const std::string& from, const std::string& to, std::string& error) override;
+    bool SyncDir(const std::string& dir, std::string& error) override {
+        return real_->SyncDir(dir, error);
+    }
+    bool Exists(const std::string& path) override { return real_->Exists(path); }
+    void Remove(const std::string& path) override { real_->Remove(path); }
+
+   private:
+    std::shared_ptr<FileOps> real_ = PosixFileOps();
+    int killAt_;
+    std::string storePath_;
+    int saves_ = 0;
+};
+
 class JournalingPrefStorage : public PrefStorage {
    public:
     JournalingPrefStorage(std::unique_ptr<PrefStorage> inner, std::string journalPath);

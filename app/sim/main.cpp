@@ -3,6 +3,7 @@
 //
 //   offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS] [--levels DIR]
 //               [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE] [--audio-out FILE.wav]
+//               [--kill-at-save N]
 //               SCRIPT|-
 #include <unistd.h>
 
@@ -24,10 +25,12 @@ using namespace offramp;
 
 namespace {
 int Usage(const std::string& why) {
-    std::cerr << "offramp-sim: " << why << "\n"
-              << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
-              << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-              << "                   [--flush-journal FILE] [--audio-out FILE.wav] SCRIPT|-\n";
+    std::cerr
+        << "offramp-sim: " << why << "\n"
+        << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
+        << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+        << "                   [--flush-journal FILE] [--audio-out FILE.wav] [--kill-at-save N]\n"
+        << "                   SCRIPT|-\n";
     return kBadScript;
 }
 }  // namespace
@@ -46,7 +49,8 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--data-dir" || a == "--culture" || a == "--seed" || a == "--dt" ||
-            a == "--levels" || a == "--clock" || a == "--flush-journal" || a == "--audio-out") {
+            a == "--levels" || a == "--clock" || a == "--flush-journal" || a == "--audio-out" ||
+            a == "--kill-at-save") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             std::string s = v;
@@ -60,6 +64,12 @@ int main(int argc, char** argv) {
                 options.flushJournal = s;
             } else if (a == "--audio-out") {
                 audioOut = s;
+            } else if (a == "--kill-at-save") {
+                char* end = nullptr;
+                long n = std::strtol(s.c_str(), &end, 10);
+                if (*end || s.empty() || n < 1 || n > 1000000)
+                    return Usage("--kill-at-save takes a save number from 1 to 1000000");
+                options.killAtSave = int(n);
             } else if (a == "--seed") {
                 char* end = nullptr;
                 options.seed = std::strtoull(s.c_str(), &end, 10);

@@ -9,6 +9,7 @@
 #include "game/boot/app_settings.h"
 #include "game/boot/attribution_event_tracker.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/services/services.h"
 
@@ -303,6 +304,9 @@ void AdsManager::OnRewardedAdRevenuePaidEvent(double revenue) {
 }
 
 void AdsManager::GrantReward(int id) {
+    // A payout changes several stored values (coins and the level count, lives and their
+    // deadline, a skipped level's progress): they reach the disk in one write or not at all.
+    PrefStore::Batch batch(PrefStore::Current());
     switch (id) {
         case 1:
             ad_rewards::GrantSkip();

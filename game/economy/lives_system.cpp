@@ -130,9 +130,14 @@ void LivesSystem::GetOneLife() {
         NotEnoughCoinsToaster();
         return;
     }
-    coins->RemoveCoins(kLifePriceCoins);
-    GainLife();
-    SaveData();
+    {
+        // The price and the life reach the disk together, or a kill between them takes the
+        // coins and gives nothing.
+        PrefStore::Batch batch(PrefStore::Current());
+        coins->RemoveCoins(kLifePriceCoins);
+        GainLife();
+        SaveData();
+    }
     // The bought life is spent at once by the level start.
     SceneManager::LoadSceneAsync(kGameplaySceneIndex);
 }

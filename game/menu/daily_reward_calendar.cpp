@@ -94,6 +94,9 @@ void DailyRewardCalendar::ClaimPrize() {
     int index = NextPrizeIndex();
     const DailyPrize prize = prizes[size_t(index)];
     PrefStore& prefs = PrefStore::Current();
+    // The claim and its prize (paid by the onClaimed hook) reach the disk in one write: a day
+    // marked claimed without its coins could never be paid again.
+    PrefStore::Batch batch(prefs);
     prefs.SetInt(kLastIndexKey, index);
     prefs.SetString(kLastClaimKey, WallClock::Current().Now().ToIsoString());
     prefs.Save();

@@ -1,4 +1,6 @@
-// Crash trials: plays levels through offramp-sim, kills it with SIGKILL at seeded random
+// Crash trials, two kinds.
+//
+// Random kills: plays levels through offramp-sim, kills it with SIGKILL at seeded random
 // moments, and checks after each kill that the preference store opens undamaged and holds
 // every value the process had flushed (the runner's flush journal says what that was).
 //
@@ -9,8 +11,20 @@
 // first flush and near the end, so the trials keep landing mid-run however fast the build
 // plays (a sanitizer build takes about ten times as long as a release one).
 //
-// Exits 0 when no trial lost a flushed value or left an unreadable store, and at least a quarter
-// of the runs were really killed: a window the runs outgrow would pass every trial untested.
+// Operations: every script of a folder plays operations that change several stored values (a
+// claimed daily reward and its coins, a bought life, a reward payout, a level pass). The script
+// lists, in "#! state KEY=VALUE ..." lines, every state those keys may be in on disk: before,
+// between and after its operations ("-" for an absent key, "*" for any value). The harness
+// plays it once whole, then once per save the whole run made, killed by the runner itself at
+// that save (--kill-at-save N: the new store written and synced, not yet renamed in). After
+// each kill the store must read undamaged and its keys must be in one listed state; the whole
+// run must end in the last one, so a script whose operation never happened cannot pass.
+//
+//   kill_trials --sim PATH --operations DIR [--work DIR] [--jobs J]
+//
+// Exits 0 when no trial lost a flushed value, broke an operation's invariant or left an
+// unreadable store, and (random kills) at least a quarter of the runs were really killed: a
+// window the runs outgrow would pass every trial untested.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -145,11 +160,226 @@ RunTiming TimeWholeRun(const std::string& sim, const std::string& script, const 
     return t;
 }
 
+// [SECTION] Operations killed at every save
+
+// One allowed state of an operation's keys: key -> value text, "-" absent, "*" any.
+using KeyState = std::map<std::string, std::string>;
+
+struct OperationScript {
+    fs::path path;
+    std::vector<KeyState> states;
+};
+
+bool ReadStates(const fs::path& path, OperationScript& out, std::string& error) {
+    out.path = path;
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("#! state", 0) != 0) continue;
+        std::istringstream words(line.substr(8));
+        KeyState state;
+        std::string word;
+        while (words >> word) {
+            size_t eq = word.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = path.string() + ": '" + word + "' is not KEY=VALUE";
+                return false;
+            }
+            state[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        if (!out.states.empty() && state.size() != out.states.front().size()) {
+            error = path.string() + ": every state must name the same keys";
+            return false;
+        }
+        out.states.push_back(std::move(state));
+    }
+    if (out.states.size() < 2) {
+        error = path.string() + ": needs at least two '#! state' lines (before and after)";
+        return false;
+    }
+    return true;
+}
+
+std::string ValueText(const PrefValue& v) {
+    switch (v.kind) {
+        case PrefKind::Int:
+            return std::to_string(v.i);
+        case PrefKind::Float: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", double(v.f));
+            return buf;
+        }
+        case PrefKind::Text:
+            return v.s;
+    }
+    return "";
+}
+
+bool Matches(const KeyState& state, const std::map<std::string, PrefValue>& entries) {
+    for (const auto& [key, want] : state) {
+        auto it = entries.find(key);
+        if (want == "-") {
+            if (it != entries.end()) return false;
+        } else if (it == entries.end() || (want != "*" && ValueText(it->second) != want)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Describe(const KeyState& keys, const std::map<std::string, PrefValue>& entries) {
+    std::string out;
+    for (const auto& [key, unused] : keys) {
+        auto it = entries.find(key);
+        out += " " + key + "=" + (it == entries.end() ? "-" : ValueText(it->second));
+    }
+    return out;
+}
+
+// Plays `script` with its store in `data`, output discarded; killAt 0 plays it whole.
+pid_t LaunchOperation(const std::string& sim, const fs::path& script, const fs::path& data,
+                      int killAt) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string d = data.string(), j = (data / "flush.journal").string();
+        std::string k = std::to_string(killAt);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        if (killAt > 0)
+            execl(sim.c_str(), sim.c_str(), "--data-dir", d.c_str(), "--kill-at-save", k.c_str(),
+                  script.c_str(), (char*)nullptr);
+        else
+            execl(sim.c_str(), sim.c_str(), "--data-dir", d.c_str(), "--flush-journal", j.c_str(),
+                  script.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+struct OperationTally {
+    int trials = 0, kills = 0, violations = 0, unreadable = 0, failures = 0;
+};
+
+// Checks the store a run left in `data`. `killedAt` is the save the run died at (0: whole).
+void CheckOperationStore(const OperationScript& op, const fs::path& data, int killedAt,
+                         OperationTally& tally) {
+    const std::string name =
+        op.path.filename().string() +
+        (killedAt > 0 ? " killed at save " + std::to_string(killedAt) : " played whole");
+    bool exists = false;
+    std::string bytes = ReadFile(data / "prefs.store", exists);
+    if (!exists) {
+        // Killed at the first save: nothing has reached the disk yet, which is all of nothing.
+        if (killedAt == 1) return;
+        ++tally.violations;
+        std::cout << name << ": no store on disk\n";
+        return;
+    }
+    PrefParseResult parsed = ParsePrefs(bytes);
+    if (parsed.Damaged()) {
+        ++tally.unreadable;
+        std::cout << name << ": store damaged: " << parsed.Summary() << "\n";
+        return;
+    }
+    bool ok = false;
+    if (killedAt == 0) {
+        ok = Matches(op.states.back(), parsed.entries);
+    } else {
+        for (const KeyState& state : op.states) ok = ok || Matches(state, parsed.entries);
+    }
+    if (!ok) {
+        ++tally.violations;
+        std::cout << name << ": the store holds" << Describe(op.states.front(), parsed.entries)
+                  << (killedAt == 0 ? ", not the last listed state\n"
+                                    : ", which is none of the listed states\n");
+    }
+}
+
+int RunOperations(const std::string& sim, const std::string& dir, const fs::path& work, int jobs) {
+    std::vector<fs::path> scripts;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".ofs") scripts.push_back(it->path());
+    std::sort(scripts.begin(), scripts.end());
+    if (scripts.empty()) {
+        std::cerr << "kill_trials: no operation scripts (*.ofs) in " << dir << "\n";
+        return 2;
+    }
+    OperationTally tally;
+    for (const fs::path& path : scripts) {
+        OperationScript op;
+        std::string error;
+        if (!ReadStates(path, op, error)) {
+            std::cerr << "kill_trials: " << error << "\n";
+            return 2;
+        }
+        // The whole run says how many saves there are to kill at.
+        const fs::path whole = work / (path.stem().string() + "-whole");
+        pid_t pid = LaunchOperation(sim, path, whole, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ++tally.trials;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ++tally.failures;
+            std::cout << path.filename().string() << ": the whole run failed (status " << status
+                      << "); run it with offramp-sim to see why\n";
+            continue;
+        }
+        CheckOperationStore(op, whole, 0, tally);
+        int saves = 0;
+        for (const JournalLine& l : ReadJournal(whole / "flush.journal"))
+            saves += l.event == "done";
+        fs::remove_all(whole);
+
+        // Every save gets its kill; the runs are independent, so they play side by side.
+        std::vector<std::pair<pid_t, int>> running;
+        auto reap = [&](std::pair<pid_t, int> run) {
+            int st = 0;
+            waitpid(run.first, &st, 0);
+            const fs::path data = work / (path.stem().string() + "-" + std::to_string(run.second));
+            ++tally.trials;
+            if (WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) {
+                ++tally.kills;
+                CheckOperationStore(op, data, run.second, tally);
+            } else {
+                ++tally.failures;
+                std::cout << path.filename().string() << ": the run to be killed at save "
+                          << run.second << " was not killed (status " << st
+                          << "); the saves of a run must not change from run to run\n";
+            }
+            fs::remove_all(data);
+        };
+        for (int k = 1; k <= saves; ++k) {
+            if (int(running.size()) >= jobs) {
+                reap(running.front());
+                running.erase(running.begin());
+            }
+            const fs::path data = work / (path.stem().string() + "-" + std::to_string(k));
+            running.push_back({LaunchOperation(sim, path, data, k), k});
+        }
+        for (auto& run : running) reap(run);
+        std::cout << path.filename().string() << ": " << saves << " saves, each killed\n";
+    }
+    std::cout << "operation kill trials: " << scripts.size() << " scripts, " << tally.trials
+              << " trials, " << tally.kills << " kills, " << tally.violations
+              << " invariant violations, " << tally.unreadable << " unreadable stores, "
+              << tally.failures << " failed runs\n";
+    return tally.violations == 0 && tally.unreadable == 0 && tally.failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string sim, script, work = (fs::temp_directory_path() / "offramp-kill-trials").string();
-    int trials = 50;
+    std::string sim, script, operations,
+        work = (fs::temp_directory_path() / "offramp-kill-trials").string();
+    int trials = 50, jobs = 4;
     int minMs = -1, maxMs = -1;  // the kill lands this long after the start; -1 = from a timed run
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -164,6 +394,10 @@ int main(int argc, char** argv) {
             seed = std::strtoull(v.c_str(), nullptr, 10);
         else if (a == "--work")
             work = v;
+        else if (a == "--operations")
+            operations = v;
+        else if (a == "--jobs")
+            jobs = std::max(1, std::atoi(v.c_str()));
         else if (a == "--min-ms")
             minMs = std::atoi(v.c_str());
         else if (a == "--max-ms")
@@ -173,11 +407,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!sim.empty() && !operations.empty()) {
+        fs::create_directories(work);
+        return RunOperations(sim, operations, work, jobs);
+    }
     if (sim.empty() || script.empty() || trials <= 0 ||
         (minMs >= 0 && maxMs >= 0 && maxMs < minMs)) {
         std::cerr
             << "usage: kill_trials --sim PATH --script PATH [--trials N] [--seed S] [--work DIR]"
-               " [--min-ms A] [--max-ms B]\n";
+               " [--min-ms A] [--max-ms B]\n"
+               "       kill_trials --sim PATH --operations DIR [--work DIR] [--jobs J]\n";
         return 2;
     }
     // Without a window on the command line, the window follows timed runs, taken again every
