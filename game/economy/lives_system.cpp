@@ -17,6 +17,13 @@ namespace offramp::game {
 namespace {
 constexpr const char* kLivesKey = "currentLives";
 constexpr const char* kNextLifeKey = "nextLifeTime";
+// The same deadline in the zone-less ISO form, which no culture reads differently: the culture
+// text above swaps day and month once the phone's language changes, and is kept only because
+// stores written before this key existed rely on it.
+constexpr const char* kNextLifeIsoKey = "nextLifeTimeIso";
+// No wait of ours is longer; a culture text that reads further ahead was read in the wrong
+// day/month order.
+constexpr double kLongestPlausibleWaitDays = 1.0;
 
 DateTime Now() {
     return WallClock::Current().Now();
@@ -64,6 +71,14 @@ void LivesSystem::EnsureLoaded() {
         currentLives = 0;
     }
 
+    const std::string iso = prefs.GetString(kNextLifeIsoKey, "");
+    if (!iso.empty()) {
+        std::string error;
+        // Read as written, however far ahead: a clock set back still delays the life.
+        if (DateTime::TryParseIso(iso, nextLifeTime, &error)) return;
+        Log::Warning("Saved \"" + std::string(kNextLifeIsoKey) + "\" '" + iso +
+                     "' cannot be read (" + error + "); reading \"" + kNextLifeKey + "\" instead");
+    }
     const std::string text = prefs.GetString(kNextLifeKey, "");
     if (text.empty()) {
         nextLifeTime = Now();  // the empty text stands for the present moment
@@ -77,6 +92,16 @@ void LivesSystem::EnsureLoaded() {
         // on a time nobody can tell, and the next save rewrites the text in this culture.
         Log::Warning("Saved \"nextLifeTime\" '" + text + "' does not read as a " + culture.Name() +
                      " date and time (" + error + "); counting it as now");
+        nextLifeTime = Now();
+        return;
+    }
+    if (nextLifeTime - Now() > TimeSpan::FromDays(kLongestPlausibleWaitDays)) {
+        // Only a store from before the ISO key gets here: "05/01" written as 5 January reads
+        // as 1 May under another culture, months of waiting behind a label that shows minutes.
+        Log::Warning("Saved \"nextLifeTime\" '" + text + "' reads as " +
+                     nextLifeTime.ToIsoString() + " under " + culture.Name() +
+                     ", more than a day ahead (written under another culture?); counting it "
+                     "as now");
         nextLifeTime = Now();
     }
 }
@@ -186,6 +211,7 @@ void LivesSystem::SaveData() {
     PrefStore& prefs = PrefStore::Current();
     prefs.SetInt(kLivesKey, currentLives);
     prefs.SetString(kNextLifeKey, Culture::Current().Format(nextLifeTime));
+    prefs.SetString(kNextLifeIsoKey, nextLifeTime.ToIsoString());
     prefs.Save();
 }
 

@@ -2,10 +2,12 @@
 // move to the kept objects as on boot), frames run at 1/60 s on the manual wall clock, and the
 // store is checked both in memory and as written to storage.
 #include <climits>
+#include <map>
 #include <string>
 
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
+#include "platform/prefs/prefs_format.h"
 #include "platform/ui/ui.h"
 #include "test_economy_fixture.h"
 
@@ -298,34 +300,77 @@ TEST_F(EconomyTest, ASavedNegativeCountReadsAsNoLivesWithAWarning) {
 // --- Lives: the culture of the saved deadline
 // -----------------------------------------------------
 
+struct CultureChange {
+    const char* before;
+    const char* after;
+};
+
 class DeadlineCultureTest : public EconomyTest,
-                            public ::testing::WithParamInterface<const char*> {};
+                            public ::testing::WithParamInterface<CultureChange> {
+   protected:
+    // A first session under `before`: a level start leaves 4 lives and a 30-minute wait.
+    std::string FirstSession() {
+        StartApp(GetParam().before);
+        LoadEconomyScene(/*withLevelStart=*/true);
+        Frames(1);
+        EXPECT_EQ(Stored()->GetString("nextLifeTimeIso"), "2026-01-05T09:30:00.000");
+        host->Flush();
+        return storage->bytes;
+    }
+};
 
-TEST_P(DeadlineCultureTest, DeadlineWrittenUnderEnUsCountsAsNowUnderAnotherCulture) {
-    // First session on an American phone: a level start leaves 4 lives and a deadline text.
-    StartApp("en-US");
-    LoadEconomyScene(/*withLevelStart=*/true);
-    Frames(1);
-    const std::string written = Stored()->GetString("nextLifeTime");
-    ASSERT_EQ(written, "1/5/2026 9:30:00 AM");
-    host->Flush();
-    const std::string bytes = storage->bytes;
-
+TEST_P(DeadlineCultureTest, TheWaitSurvivesALanguageChangeToTheMinute) {
+    const std::string bytes = FirstSession();
     // The phone's language changes before the next launch.
-    StartApp(GetParam(), bytes);
+    StartApp(GetParam().after, bytes);
     LoadEconomyScene();
     Frames(1);
-    EXPECT_TRUE(Logged(LogLevel::Warning,
-                       "'" + written + "' does not read as a " + std::string(GetParam())));
-    // Counted as now: the pending life comes at once and the text is rewritten in the new form.
-    EXPECT_EQ(lives()->currentLives, 5);
-    std::string rewritten = Stored()->GetString("nextLifeTime");
-    DateTime back;
-    EXPECT_TRUE(Culture::Current().TryParse(rewritten, back)) << rewritten;
+    EXPECT_EQ(lives()->currentLives, 4);
+    EXPECT_EQ(lives()->nextLifeTime, ManualWallClock::DefaultStart().AddMinutes(30));
+    EXPECT_FALSE(Logged(LogLevel::Warning, "nextLifeTime")) << "nothing to warn about";
+    clock().Advance(30 * 60);
+    Frames(1);
+    EXPECT_EQ(lives()->currentLives, 5) << "the life comes after the 30 minutes, not months";
 }
 
-INSTANTIATE_TEST_SUITE_P(GermanAndJapanese, DeadlineCultureTest,
-                         ::testing::Values("de-DE", "ja-JP"));
+TEST_P(DeadlineCultureTest, AnOlderStoreWithOnlyTheCultureTextNeverWaitsMoreThanADay) {
+    // A store written before the ISO key existed holds only the culture's text.
+    auto old = std::make_unique<PrefStore>(std::make_unique<MemoryPrefStorage>(FirstSession()));
+    const std::string written = old->GetString("nextLifeTime");
+    std::map<std::string, PrefValue> entries = old->Entries();
+    entries.erase("nextLifeTimeIso");
+
+    StartApp(GetParam().after, SerializePrefs(entries));
+    LoadEconomyScene();
+    Frames(1);
+    // Day and month swap (or do not read at all) under the new culture: counted as now, so the
+    // pending life comes at once instead of in four months, and the deadline is rewritten.
+    EXPECT_TRUE(Logged(LogLevel::Warning, "'" + written + "'")) << written;
+    EXPECT_TRUE(Logged(LogLevel::Warning, "counting it as now"));
+    EXPECT_EQ(lives()->currentLives, 5);
+    EXPECT_LE(lives()->nextLifeTime - now(), TimeSpan::FromMinutes(30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DeadlineCultureTest,
+                         ::testing::Values(CultureChange{"invariant", "en-GB"},
+                                           CultureChange{"en-GB", "invariant"},
+                                           CultureChange{"invariant", "fr-FR"},
+                                           CultureChange{"en-US", "de-DE"},
+                                           CultureChange{"en-US", "ja-JP"}));
+
+TEST_F(EconomyTest, AClockSetBackStillDelaysTheLifeAfterARestart) {
+    StartApp("en-GB");
+    LoadEconomyScene(/*withLevelStart=*/true);
+    Frames(1);
+    host->Flush();
+    const std::string bytes = storage->bytes;
+    StartApp("en-GB", bytes);
+    clock().Advance(-3 * 24 * 3600);  // the phone is set three days back before the launch
+    LoadEconomyScene();
+    Frames(60);
+    EXPECT_EQ(lives()->currentLives, 4) << "our own deadline is read as written, however far";
+    EXPECT_EQ(lives()->nextLifeTime, ManualWallClock::DefaultStart().AddMinutes(30));
+}
 
 TEST_F(EconomyTest, DeadlineReadsBackUnderTheCultureItWasWrittenIn) {
     StartApp("de-DE");
