@@ -49,7 +49,9 @@ const char* DesktopUsage() {
            "  --script FILE         drive the window with a scenario script (see "
            "docs/scenarios.md);\n"
            "                        with --screenshot the picture is taken when the script ends\n"
-           "  --levels DIR          level table folder (default: the game's content)\n"
+           "  --levels DIR          level table folder (default: the content folder's levels)\n"
+           "  --content DIR         content folder: levels/ and settings.json (default: the "
+           "game's)\n"
            "  --size WxH            window size in points (default 540x960)\n"
            "  --no-audio            run silent\n"
            "  --help                this text\n"
@@ -106,6 +108,8 @@ bool ParseDesktopArgs(int argc, char** argv, DesktopOptions& o, std::string& err
             if (!value(o.script)) return false;
         } else if (a == "--levels") {
             if (!value(o.levelsDir)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
@@ -162,6 +166,7 @@ bool DesktopApp::Start(std::string& error) {
     ao.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     ao.culture = options_.culture;
     ao.levelsDir = options_.levelsDir;
+    ao.contentDir = options_.contentDir;
     // A script sees the same wall clock as under offramp-sim, so it plays out the same way
     // in the window; free play runs on the system clock.
     if (!options_.script.empty()) ao.manualClockStart = ManualWallClock::DefaultStart();

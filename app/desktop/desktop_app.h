@@ -23,6 +23,7 @@ struct DesktopOptions {
     double after = 0;          // ... this many seconds of game time after the start (or the script)
     std::string script;        // drive the window with a scenario script
     std::string levelsDir;     // level table folder; empty = the content folder
+    std::string contentDir;    // content folder (levels/, settings.json); empty = the game's
     int width = 540, height = 960;
     bool hidden = false;  // no visible window (benchmarks)
     bool audio = true;

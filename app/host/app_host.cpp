@@ -80,6 +80,10 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
     } else {
         Culture::SetCurrent(&Culture::FromEnvironment());
     }
+    if (!options_.contentDir.empty()) {
+        previousContentDir_ = ContentPaths::ContentDir();
+        ContentPaths::SetContentDir(options_.contentDir);
+    }
     if (!options_.levelsDir.empty()) ContentPaths::SetLevelsDir(options_.levelsDir);
 
     std::unique_ptr<PrefStorage> storage = std::move(options_.storage);
@@ -124,6 +128,8 @@ AppHost::~AppHost() {
     Services::Uninstall();
     services_.reset();
     WallClock::SetCurrent(nullptr);
+    // The next host in this process (tests) reads the content it asks for.
+    if (previousContentDir_) ContentPaths::SetContentDir(*previousContentDir_);
     Log::RemoveSink(&memoryLog_);
     Log::RemoveSink(&consoleLog_);
 }

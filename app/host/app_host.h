@@ -28,6 +28,8 @@ struct AppOptions {
     std::optional<DateTime> manualClockStart;
     // Level table folder; empty = the content folder's levels.
     std::string levelsDir;
+    // Content folder (levels/, settings.json); empty = the game's own.
+    std::string contentDir;
     // Engine log to the console (standard error) as well as to memory.
     bool logToConsole = true;
     // Where the store lives instead of a file (tests, the web build); null = file in dataDir.
@@ -74,6 +76,7 @@ class AppHost {
     AppOptions options_;
     std::string error_;
     std::string prefsPath_;
+    std::optional<std::string> previousContentDir_;  // restored at the end, when --content set it
     MemoryLogSink memoryLog_;
     ConsoleLogSink consoleLog_;
     std::unique_ptr<ManualWallClock> manualClock_;

@@ -2,8 +2,8 @@
 // scenario script and prints what the script asks for. See docs/scenarios.md.
 //
 //   offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS] [--levels DIR]
-//               [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE] [--audio-out FILE.wav]
-//               [--kill-at-save N]
+//               [--content DIR] [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE]
+//               [--audio-out FILE.wav] [--kill-at-save N]
 //               SCRIPT|-
 #include <unistd.h>
 
@@ -28,7 +28,7 @@ int Usage(const std::string& why) {
     std::cerr
         << "offramp-sim: " << why << "\n"
         << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
-        << "                   [--levels DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+        << "                   [--levels DIR] [--content DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
         << "                   [--flush-journal FILE] [--audio-out FILE.wav] [--kill-at-save N]\n"
         << "                   SCRIPT|-\n";
     return kBadScript;
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--data-dir" || a == "--culture" || a == "--seed" || a == "--dt" ||
-            a == "--levels" || a == "--clock" || a == "--flush-journal" || a == "--audio-out" ||
-            a == "--kill-at-save") {
+            a == "--levels" || a == "--content" || a == "--clock" || a == "--flush-journal" ||
+            a == "--audio-out" || a == "--kill-at-save") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             std::string s = v;
@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
                 options.culture = s;
             } else if (a == "--levels") {
                 options.levelsDir = s;
+            } else if (a == "--content") {
+                options.contentDir = s;
             } else if (a == "--flush-journal") {
                 options.flushJournal = s;
             } else if (a == "--audio-out") {

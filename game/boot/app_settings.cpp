@@ -1,10 +1,9 @@
 #include "game/boot/app_settings.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -55,18 +54,40 @@ void ReadToken(const json& root, const char* key, std::string& out, const std::s
     out = value;
 }
 
-std::unique_ptr<AppSettings>& Cached() {
-    static std::unique_ptr<AppSettings> settings;
-    return settings;
+// The default bounds, those of a level file (1 MiB, 16 levels deep): the settings are a few
+// dozen short texts.
+JsonLimits SettingsJsonLimits() {
+    return JsonLimits{};
+}
+
+struct CachedSettings {
+    std::string path;
+    std::unique_ptr<AppSettings> settings;
+};
+CachedSettings& Cached() {
+    static CachedSettings cached;
+    return cached;
 }
 
 }  // namespace
 
 AppSettings ParseAppSettings(const std::string& text, const std::string& source) {
     AppSettings s;
-    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        s.problems.push_back(source + " is not a JSON object; fix its syntax");
+    json root;
+    JsonTextProblem problem;
+    // The level files' limits and their "file: field: reason" form.
+    if (!ParseJsonText(text, SettingsJsonLimits(), root, problem)) {
+        s.problems.push_back(source + ": " +
+                             (problem.pointer.empty() ? "" : problem.pointer + ": ") +
+                             problem.reason +
+                             "; the ad units, attribution tokens and links stay "
+                             "unset");
+        return s;
+    }
+    if (!root.is_object()) {
+        s.problems.push_back(source +
+                             ": must be a JSON object of sections (ads, attribution, "
+                             "links)");
         return s;
     }
     auto& p = s.problems;
@@ -84,29 +105,33 @@ AppSettings ParseAppSettings(const std::string& text, const std::string& source)
 }
 
 AppSettings LoadAppSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    // A regular file of bounded size only: a FIFO would hang the start and /dev/zero would
+    // grow without end.
+    if (!ReadLimitedFile(path, SettingsJsonLimits().maxBytes, text, error)) {
         AppSettings s;
-        s.problems.push_back("cannot read the settings file " + path +
+        s.problems.push_back(path + ": " + error +
                              "; the ad units, attribution tokens and links stay unset");
         return s;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAppSettings(text.str(), path);
+    return ParseAppSettings(text, path);
 }
 
 const AppSettings& GameSettings() {
-    auto& cached = Cached();
-    if (!cached) {
-        cached = std::make_unique<AppSettings>(LoadAppSettings(ContentPaths::SettingsFile()));
-        for (const std::string& problem : cached->problems) Log::Error("Settings: " + problem);
+    CachedSettings& cached = Cached();
+    // Read again when the content folder was pointed elsewhere (--content).
+    const std::string path = ContentPaths::SettingsFile();
+    if (!cached.settings || cached.path != path) {
+        cached.settings = std::make_unique<AppSettings>(LoadAppSettings(path));
+        cached.path = path;
+        for (const std::string& problem : cached.settings->problems)
+            Log::Error("Settings: " + problem);
     }
-    return *cached;
+    return *cached.settings;
 }
 
 void ReloadGameSettings() {
-    Cached().reset();
+    Cached().settings.reset();
 }
 
 std::string MaskedForLog(const std::string& value) {

@@ -128,7 +128,11 @@ class EntryReader {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
             !v[1].is_number_integer())
             return false;
-        c = {v[0].get<int>(), v[1].get<int>()};
+        // Read wide and kept only when small: a narrowing read of 4294967297 would be cell 1.
+        const int64_t x = v[0].get<int64_t>(), y = v[1].get<int64_t>();
+        constexpr int64_t kFar = 1000;
+        if (x < -kFar || x > kFar || y < -kFar || y > kFar) return false;
+        c = {int(x), int(y)};
         return true;
     }
 
@@ -240,6 +244,7 @@ Entries ReadEntries(const LevelFile& f) {
                              "'; a hazard there would go off as the level starts");
         return false;
     };
+    size_t detectorsInLevel = 0;
     auto each = [&](const json& list, const char* kind, auto&& read) {
         for (size_t i = 0; i < list.size(); ++i) {
             EntryReader r(f, list[i], std::string("/hazards/") + kind + "/" + std::to_string(i),
@@ -305,7 +310,22 @@ Entries ReadEntries(const LevelFile& f) {
         r.ReadBool("greenSignal", l.greenSignal);
         if (const json* d = r.Get("detectors", false)) {
             if (!d->is_array()) r.Problem(r.base() + "/detectors", "must be a list of detectors");
-            for (size_t k = 0; d->is_array() && k < d->size(); ++k) {
+            // Every detector is a trigger volume, and volumes that overlap cost a pair each:
+            // a light has a few lanes to watch, and a board a bounded number of them.
+            if (d->is_array() && d->size() > size_t(kMaxDetectorsPerLight)) {
+                r.Problem(r.base() + "/detectors", "holds " + std::to_string(d->size()) +
+                                                       " detectors; a light watches at "
+                                                       "most " +
+                                                       std::to_string(kMaxDetectorsPerLight));
+                d = nullptr;
+            } else if (d->is_array() && detectorsInLevel + d->size() > size_t(kMaxHazardsPerKind)) {
+                r.Problem(r.base() + "/detectors", "brings the board's detectors past " +
+                                                       std::to_string(kMaxHazardsPerKind));
+                d = nullptr;
+            }
+            if (d && d->is_array()) detectorsInLevel += d->size();
+            std::set<std::pair<int, int>> detectorCells;
+            for (size_t k = 0; d && d->is_array() && k < d->size(); ++k) {
                 const std::string field = r.base() + "/detectors/" + std::to_string(k);
                 const json& dj = (*d)[k];
                 DetectorEntry det;
@@ -318,8 +338,13 @@ Entries ReadEntries(const LevelFile& f) {
                         r.Problem(field + "/" + it.key(), "is not a field of a detector");
                 if (!dj.contains("cell"))
                     r.Problem(field + "/cell", "is missing");
-                else if (r.ReadCell(nullptr, det.cell, true, &dj["cell"], field + "/cell"))
-                    clear(r, det.cell, field + "/cell");
+                else if (r.ReadCell(nullptr, det.cell, true, &dj["cell"], field + "/cell")) {
+                    if (!detectorCells.insert({det.cell.x, det.cell.y}).second)
+                        r.Problem(field + "/cell", "cell " + CellText(det.cell) +
+                                                       " already has a detector of this light");
+                    else
+                        clear(r, det.cell, field + "/cell");
+                }
                 if (dj.contains("green")) {
                     if (!dj["green"].is_boolean())
                         r.Problem(field + "/green", "must be true or false");

@@ -5,36 +5,13 @@
 #include <map>
 #include <set>
 
+#include "platform/core/json_text.h"
+
 namespace offramp::game::level {
 
 using nlohmann::json;
 
 namespace {
-
-// Nesting depth of JSON text, counted before parsing so a deeply nested file never reaches the
-// recursive parser. Brackets inside strings do not count.
-int NestingDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-            continue;
-        }
-        if (ch == '"')
-            inString = true;
-        else if (ch == '[' || ch == '{')
-            deepest = std::max(deepest, ++depth);
-        else if (ch == ']' || ch == '}')
-            --depth;
-    }
-    return deepest;
-}
 
 class Reader {
    public:
@@ -346,6 +323,15 @@ void ReadHazards(Reader& r, const json& root, LevelFile& level) {
 
 }  // namespace
 
+JsonLimits LevelJsonLimits() {
+    JsonLimits limits;
+    limits.maxBytes = kMaxFileBytes;
+    limits.maxDepth = kMaxJsonDepth;
+    limits.maxListEntries = kMaxListEntries;
+    limits.maxObjectMembers = kMaxObjectFields;
+    return limits;
+}
+
 bool HazardSpecs::empty() const {
     return pedestrians.empty() && lights.empty() && signalVolumes.empty() && patients.empty() &&
            hurdles.empty() && coinVolumes.empty();
@@ -370,13 +356,12 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
                           std::to_string(kMaxFileBytes));
         return result;
     }
-    if (NestingDepth(text) > kMaxJsonDepth) {
-        r.Problem("", "JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return result;
-    }
-    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        r.Problem("", "not valid JSON");
+    // Nesting, list lengths, duplicate keys and numbers past 64 bits are refused before a
+    // document is built; the syntax error names its line and column.
+    json root;
+    JsonTextProblem problem;
+    if (!ParseJsonText(text, LevelJsonLimits(), root, problem)) {
+        r.Problem(problem.pointer, problem.reason);
         return result;
     }
     if (!root.is_object()) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/json_text.h"
+
 namespace offramp::game::level {
 
 // Limits that keep a damaged or hostile file from costing the game memory or time.
@@ -21,7 +23,13 @@ inline constexpr int kMaxJsonDepth = 16;
 inline constexpr int kMaxBoardSide = 32;
 inline constexpr int kMaxCars = 200;
 inline constexpr int kMaxHazardsPerKind = 200;
+// Detectors of one light; a board holds at most kMaxHazardsPerKind detectors in all.
+inline constexpr int kMaxDetectorsPerLight = 16;
 inline constexpr int kMaxCarLength = 3;
+// Any list and any object at any depth, whatever it holds (the lists above have their own,
+// smaller limits); a designer's board is far smaller.
+inline constexpr size_t kMaxListEntries = 256;
+inline constexpr size_t kMaxObjectFields = 64;
 
 enum class Heading { North, East, South, West };
 enum class CarKind { Car, Taxi, Ambulance, FireTruck, Bulldozer, Truck };
@@ -87,6 +95,9 @@ struct LevelReadResult {
     std::optional<LevelFile> level;  // set when the file was accepted
     std::vector<LevelProblem> problems;
 };
+
+// The limits of a level file's JSON, for the level reader and the tools.
+JsonLimits LevelJsonLimits();
 
 // Reads a level from JSON text; `source` names it in problems. Checks the format, the fields,
 // the board and the cars (placement on road, no overlaps, unique ids); routes are checked by

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -36,48 +35,56 @@ LevelLoadResult PlanLevel(const std::string& text, const std::string& source) {
 
 LevelLoadResult LoadLevelFile(const std::string& path) {
     LevelLoadResult result;
+    std::string text, error;
+    // A regular file within the size limit only: a FIFO named *.json would hang the start.
+    if (!ReadLimitedFile(path, kMaxFileBytes, text, error)) {
+        result.problems.push_back({path, "", error});
+        return result;
+    }
+    return PlanLevel(text, path);
+}
+
+bool ListLevelFiles(const std::string& dir, std::vector<std::string>& files, std::string& error) {
+    files.clear();
     std::error_code ec;
-    auto size = fs::file_size(path, ec);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path().string());
     if (ec) {
-        result.problems.push_back({path, "", "cannot be read: " + ec.message()});
-        return result;
+        error = "level folder cannot be read: " + ec.message();
+        return false;
     }
-    if (size > kMaxFileBytes) {
-        result.problems.push_back({path, "",
-                                   "file is " + std::to_string(size) +
-                                       " bytes; a level may be at most " +
-                                       std::to_string(kMaxFileBytes)});
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.problems.push_back({path, "", "cannot be opened"});
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return PlanLevel(text.str(), path);
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
+size_t LevelTable::PlayableCount() const {
+    size_t n = 0;
+    for (const PlannedLevel& l : levels) n += l.playable;
+    return n;
 }
 
 LevelTable LoadLevelTable(const std::string& dir) {
     LevelTable table;
-    std::error_code ec;
     std::vector<std::string> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".json" && it->is_regular_file(ec))
-            files.push_back(it->path().string());
-    }
-    if (ec) {
-        table.problems.push_back({dir, "", "level folder cannot be read: " + ec.message()});
+    std::string error;
+    if (!ListLevelFiles(dir, files, error)) {
+        table.problems.push_back({dir, "", error});
         return table;
     }
-    std::sort(files.begin(), files.end());
     for (const std::string& f : files) {
         LevelLoadResult r = LoadLevelFile(f);
         for (auto& p : r.problems) table.problems.push_back(std::move(p));
-        if (r.level) table.levels.push_back(std::move(*r.level));
+        if (r.level) {
+            table.levels.push_back(std::move(*r.level));
+        } else {
+            // Kept in its place, so the boards after it keep their indices.
+            PlannedLevel refused;
+            refused.file.source = f;
+            refused.playable = false;
+            table.levels.push_back(std::move(refused));
+        }
     }
-    if (table.levels.empty())
+    if (table.PlayableCount() == 0)
         table.problems.push_back({dir, "", "holds no playable level (*.json)"});
     return table;
 }

@@ -2,10 +2,12 @@
 // order of their file names (00_tutorial.json, 01_jam.json, ...). The position of a level in
 // that order is its table index.
 //
-// A file that is refused (bad JSON, a missing field, an unknown kind, a route that leaves no
-// board edge, overlapping cars) is left out of the table with an error line per problem naming
-// the file, the field and the reason; the levels after it move up one index. Tools call
-// LoadLevelFile directly to check a single board.
+// Every "*.json" entry of the folder is a table entry and keeps its index, whatever happens to
+// it: stored progress names boards by index, so a refused entry must not shift the boards after
+// it. A file that is refused (not a regular file, unreadable, bad JSON, a missing field, an
+// unknown kind, a route that leaves no board edge, overlapping cars) is an entry that cannot be
+// played, with an error line per problem naming the file, the field and the reason; play moves
+// on to the next index. Tools call LoadLevelFile directly to check a single board.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,9 @@ struct PlannedLevel {
     LevelFile file;
     std::vector<PlannedRoute> routes;
     std::vector<std::vector<int>> blockers;
+    // False for an entry whose file was refused: it holds only file.source, keeps its index,
+    // and play moves on past it.
+    bool playable = true;
 };
 
 struct LevelLoadResult {
@@ -36,11 +41,18 @@ LevelLoadResult PlanLevel(const std::string& text, const std::string& source);
 LevelLoadResult LoadLevelFile(const std::string& path);
 
 struct LevelTable {
-    std::vector<PlannedLevel> levels;
+    std::vector<PlannedLevel> levels;    // one per "*.json" entry, playable or not, by index
     std::vector<LevelProblem> problems;  // of every refused file, and of the folder itself
+    // The number of entries that can be played.
+    size_t PlayableCount() const;
 };
 
-// Loads every "*.json" file of `dir`, sorted by file name. Problems are returned, not logged.
+// Every "*.json" entry of `dir`, whatever its kind (a folder, a FIFO or a broken link named so
+// is an entry too, refused when read), sorted by name: the level table's entries in index
+// order. False with the reason in `error` when the folder cannot be listed.
+bool ListLevelFiles(const std::string& dir, std::vector<std::string>& files, std::string& error);
+
+// Loads every "*.json" entry of `dir`, sorted by file name. Problems are returned, not logged.
 LevelTable LoadLevelTable(const std::string& dir);
 
 // The table of the game's level folder (ContentPaths::LevelsDir()), loaded once per folder and

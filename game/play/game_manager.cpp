@@ -248,6 +248,22 @@ void GameManager::LevelsManager() {
                      " levels); playing index " + std::to_string(wrapped) + " instead");
         index = wrapped;
     }
+    // A refused table entry keeps its index but has no layout: the next playable index is
+    // played, as if the refused board had been passed.
+    for (int tries = 0; tries < size && !Levels[size_t(index)].LevelData; ++tries) {
+        const int next = (index + 1) % size;
+        Log::Warning("GameManager: level table entry " + std::to_string(index) +
+                     " was refused (its \"Level refused\" lines say why); playing index " +
+                     std::to_string(next) + " instead");
+        index = next;
+    }
+    if (!Levels[size_t(index)].LevelData) {
+        Log::Error(
+            "GameManager: no entry of the level table can be played (check the level "
+            "folder)");
+        currentLevel = index;
+        return;
+    }
     currentLevel = index;
     Levels[size_t(index)].PlaceContent();
     Show(Levels[size_t(index)].LevelData, true);

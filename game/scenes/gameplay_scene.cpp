@@ -46,7 +46,9 @@ Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
     g->transform()->SetPosition(rot * Vec3::Forward() * -kCameraDistance);
     auto* cam = g->AddComponent<Camera>();
     cam->orthographic = true;
-    const level::LevelFile* first = table.levels.empty() ? nullptr : &table.levels[0].file;
+    const level::LevelFile* first = nullptr;
+    for (const level::PlannedLevel& l : table.levels)
+        if (!first && l.playable) first = &l.file;
     cam->orthographicSize =
         level::BoardOrthographicSize(first ? first->width : 1, first ? first->height : 1);
     cam->farClipPlane = 200;
@@ -77,6 +79,11 @@ void BuildGameplayScene(Scene& scene) {
 
     GameObject* board = scene.CreateObject("GamePlay");
     for (size_t i = 0; i < table.levels.size(); ++i) {
+        // A refused entry keeps its index with no layout; the referee moves on past it.
+        if (!table.levels[i].playable) {
+            gm->Levels.emplace_back();
+            continue;
+        }
         std::shared_ptr<const level::PlannedLevel> planned(shared, &table.levels[i]);
         gm->Levels.push_back(level::BuildLevelLayout(scene, std::move(planned), int(i), board));
     }

@@ -69,6 +69,7 @@ struct ContactEvent {
     BodyId a, b;   // a < b
     bool trigger;  // either body is a trigger
     // Up to kMaxContactPoints points in the overlap region; normals point from b toward a.
+    // Empty for a trigger pair: a trigger is told only which collider entered it.
     std::vector<ContactPoint> pointsForA;
     // The same points; normals point from a toward b.
     std::vector<ContactPoint> pointsForB;

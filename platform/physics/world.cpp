@@ -189,19 +189,21 @@ void World::Step(std::vector<ContactEvent>& out) {
         uint32_t da = denseOfId_.at(idA), db = denseOfId_.at(idB);
         const BodyDesc& a = descs_[da];
         const BodyDesc& b = descs_[db];
-        ContactPoint points[kMaxContactPoints];
-        int count = detail::BoxManifold(boxes_[da], boxes_[db], points);
-
         ContactEvent& e = out.emplace_back();
         e.a = idA;
         e.b = idB;
         e.trigger = a.isTrigger || b.isTrigger;
+        e.relativeVelocityForA = a.velocity - b.velocity;
+        // A trigger is told only who entered it: no contact points, so a pile of overlapping
+        // volumes costs the event itself per pair and no allocation.
+        if (e.trigger) continue;
+        ContactPoint points[kMaxContactPoints];
+        int count = detail::BoxManifold(boxes_[da], boxes_[db], points);
         e.pointsForA.assign(points, points + count);
         e.pointsForB.reserve(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k) {
             e.pointsForB.push_back({points[k].point, -points[k].normal});
         }
-        e.relativeVelocityForA = a.velocity - b.velocity;
     }
     previous_.swap(overlapping_);
 }

@@ -1,7 +1,12 @@
 // The boot sequence, the app-wide objects and their survival across scene changes, the simple
 // loader, the frame-rate lock and the settings file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "app/host/app_host.h"
 #include "game/boot/ads_manager.h"
 #include "game/boot/analytics_manager.h"
 #include "game/boot/anti_destroyer.h"
@@ -12,6 +17,7 @@
 #include "game/boot/splash_components.h"
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
 #include "platform/core/paths.h"
 #include "test_boot_fixture.h"
@@ -293,7 +299,12 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
              R"("attribution":{"tutorialCompletedToken":"Q2M8VD","levelCompletedToken":"h7r2wn",)"
              R"("rewardedAdToken":"z3c6pk"},"links":{"privacyPolicy":"https://a.example/p","terms":"https://a.example/t"}})",
          "\"attribution.tutorialCompletedToken\" must be six lower-case letters and digits"},
-        {"{\"ads\": [", "is not a JSON object"},
+        {"{\"ads\": [", "test.json: not valid JSON at line 1, column 10: syntax error"},
+        {"{\n  \"ads\": {},\n  \"links\": {,}\n}", "not valid JSON at line 3, column 13"},
+        {"[1, 2]", "must be a JSON object"},
+        {"{" + ads + rest + ",\"ads\":{}}", "test.json: /ads: appears twice in one object"},
+        {std::string(20, '[') + std::string(20, ']'), "nested deeper than 16 levels"},
+        {"{\"links\": {\"terms\": 1e999999}}", "not valid JSON"},
     };
     for (const auto& [text, problem] : cases) {
         AppSettings s = ParseAppSettings(text, "test.json");
@@ -305,7 +316,9 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
         ASSERT_EQ(s.problems.size(), 1u) << text;
         EXPECT_NE(s.problems[0].find("test.json"), std::string::npos) << s.problems[0];
         EXPECT_NE(s.problems[0].find(problem), std::string::npos) << s.problems[0];
-        if (problem.find("JSON") == std::string::npos) {
+        // A file refused whole keeps nothing; a bad entry costs only itself.
+        if (s.problems[0].find("stay unset") == std::string::npos &&
+            problem.find("JSON object") == std::string::npos) {
             EXPECT_EQ(s.attribution.rewardedAdPaidOut, "z3c6pk") << "the good entries are kept";
         }
     }
@@ -315,6 +328,63 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
         "")
         << "a refused token is not used";
     EXPECT_EQ(LoadAppSettings("/nonexistent/settings.json").problems.size(), 1u);
+}
+
+// What is not a small regular file is refused at once, with the file's name and the reason:
+// nothing hangs on a FIFO, reads /dev/zero without end, or reads a huge file whole.
+TEST(AppSettingsFile, OnlyASmallRegularFileIsRead) {
+    const std::string dir = std::string(OFFRAMP_TEST_TMP) + "/settings-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder.json");
+    ASSERT_EQ(::mkfifo((dir + "/fifo.json").c_str(), 0644), 0);
+    {
+        std::ofstream big(dir + "/big.json", std::ios::binary);
+        big << "{\"ads\": \"" << std::string(1024 * 1024, 'x') << "\"}";
+    }
+    const std::pair<std::string, const char*> cases[] = {
+        {dir + "/fifo.json", "is not a regular file"},
+        {dir + "/folder.json", "is a folder"},
+        {"/dev/zero", "is not a regular file"},
+        {dir + "/big.json", "at most 1048576 are read"},
+        {dir + "/missing.json", "cannot be read"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        AppSettings s = LoadAppSettings(path);
+        ASSERT_EQ(s.problems.size(), 1u);
+        EXPECT_EQ(s.problems[0].rfind(path + ": ", 0), 0u) << s.problems[0];
+        EXPECT_NE(s.problems[0].find(reason), std::string::npos) << s.problems[0];
+        EXPECT_TRUE(s.ads.rewardedAdUnitId.empty());
+    }
+}
+
+// --content points the app at another content folder: its settings are read (here a FIFO, which
+// is refused without hanging the start) and the shipped content is back for the next app.
+TEST(AppSettingsFile, TheContentFolderCanBeChosenAndAFifoThereDoesNotHangTheStart) {
+    const std::string dir = std::string(OFFRAMP_TEST_TMP) + "/content-with-fifo";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir + "/settings.json").c_str(), 0644), 0);
+    std::filesystem::create_directory_symlink(std::string(OFFRAMP_CONTENT_DIR) + "/levels",
+                                              dir + "/levels");
+    const std::string shipped = ContentPaths::ContentDir();
+    {
+        offramp::AppOptions o = offramp::HeadlessOptions();
+        o.contentDir = dir;
+        offramp::AppHost host(std::move(o));
+        ASSERT_TRUE(host.ok()) << host.error();
+        ASSERT_TRUE(host.engine().LoadSceneNow(kMenuBuildIndex));
+        host.Frame(1.0 / 60);
+        bool refused = false;
+        for (const auto& line : host.log().lines)
+            refused = refused ||
+                      line.text.find("Settings: " + dir +
+                                     "/settings.json: is not a regular file") != std::string::npos;
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(GameSettings().ads.rewardedAdUnitId.empty());
+    }
+    EXPECT_EQ(ContentPaths::ContentDir(), shipped);
+    EXPECT_FALSE(GameSettings().ads.rewardedAdUnitId.empty()) << "the shipped settings again";
 }
 
 TEST(AppSettingsFile, LogLinesShowOnlyTheStartOfAKeyOrUnit) {

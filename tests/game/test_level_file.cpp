@@ -1,6 +1,7 @@
 // Level files: what is refused and why, the routes each route kind plans, the blocker lists the
 // sweep finds, and the table a folder makes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -195,7 +196,7 @@ TEST(LevelRoutes, BlockersAreTheParkedCarsTheDriveMeets) {
         for (int j : b[i]) EXPECT_NE(size_t(j), i);
 }
 
-TEST(LevelTable, FilesAreTakenInNameOrderAndARefusedFileIsLeftOut) {
+TEST(LevelTable, EveryJsonEntryKeepsItsIndexAndARefusedOneIsReportedInItsPlace) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "level_file" / "table";
     fs::remove_all(dir);
@@ -212,12 +213,29 @@ TEST(LevelTable, FilesAreTakenInNameOrderAndARefusedFileIsLeftOut) {
         Board(
             R"({"id": "a", "cell": [2, 0], "heading": "north", "kind": "van", "route": "straight"})"));
     write("notes.txt", "not a level");
+    // Entries named *.json that are no level file at all: each is an entry in its place.
+    fs::create_directories(dir / "03_folder.json");
+    ASSERT_EQ(::mkfifo((dir / "04_fifo.json").c_str(), 0644), 0);
+    fs::create_symlink(dir / "nowhere", dir / "05_broken_link.json");
+    write("06_after.json", ok);
     LevelTable table = LoadLevelTable(dir.string());
-    ASSERT_EQ(table.levels.size(), 2u);
-    EXPECT_NE(table.levels[0].file.source.find("00_first.json"), std::string::npos);
-    EXPECT_NE(table.levels[1].file.source.find("02_last.json"), std::string::npos);
-    ASSERT_EQ(table.problems.size(), 1u);
+    ASSERT_EQ(table.levels.size(), 7u);
+    EXPECT_EQ(table.PlayableCount(), 3u);
+    const char* names[] = {"00_first", "01_broken",      "02_last", "03_folder",
+                           "04_fifo",  "05_broken_link", "06_after"};
+    const bool playable[] = {true, false, true, false, false, false, true};
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_NE(table.levels[i].file.source.find(names[i]), std::string::npos);
+        EXPECT_EQ(table.levels[i].playable, playable[i]);
+    }
+    ASSERT_EQ(table.problems.size(), 4u);
     EXPECT_NE(table.problems[0].Text().find("01_broken.json: /cars/0/kind: unknown kind 'van'"),
+              std::string::npos);
+    EXPECT_NE(table.problems[1].Text().find("03_folder.json: is a folder"), std::string::npos);
+    EXPECT_NE(table.problems[2].Text().find("04_fifo.json: is not a regular file"),
+              std::string::npos);
+    EXPECT_NE(table.problems[3].Text().find("05_broken_link.json: cannot be read"),
               std::string::npos);
 
     LevelTable none = LoadLevelTable((dir / "missing").string());

@@ -246,6 +246,37 @@ INSTANTIATE_TEST_SUITE_P(Table, TableLevel, ::testing::Range(0, int(TableFiles()
 // Each board brings its camera framing: the intro zoom eases out to it from half a unit inside,
 // and there every car of the board is on screen, below the top bar. Small boards are shown
 // larger than the big ones.
+// A refused entry (here a folder named like a level) keeps its index, so the boards after it
+// keep theirs, and the referee moves on from it to the next index; validate reports it.
+TEST(LevelTablePlay, ARefusedEntryKeepsItsIndexAndPlayMovesOnToTheNext) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "table-with-a-refused-entry";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "01_folder.json");
+    for (const char* name : {"00_tutorial.json", "02_last_move.json", "03_u_turns.json"})
+        fs::copy_file(kLevels + "/" + name, dir / name);
+    CheckedTable checked = CheckTable(dir.string(), false);
+    bool reported = false;
+    for (const auto& p : checked.AllProblems())
+        reported = reported || p.Text().find("01_folder.json: is a folder") != std::string::npos;
+    EXPECT_TRUE(reported) << "validate reports the entry";
+
+    AppHost host(HeadlessOptions(dir.string()));
+    std::ostringstream out, err;
+    ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+    std::vector<ScenarioCommand> script;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScenario("load 2\npref-set _TutorialCompleted int 1\n"
+                      "pref-set _ActiveLevel int 1\nframes 2\n"
+                      "expect /instances/GameManager/currentLevel == 2\n"
+                      "expect /level/layout == \"Level 02\"\n"
+                      "log-expect level table entry 1 was refused\n",
+                      script, error))
+        << error;
+    EXPECT_EQ(runner.Run(script), kRunOk) << out.str() << err.str();
+}
+
 TEST(LevelTableFraming, EveryBoardIsFramedOnScreenBelowTheTopBar) {
     const size_t count = TableFiles().size();
     ASSERT_GT(count, 0u);
@@ -324,12 +355,19 @@ TEST(LevelTableRules, BrokenFilesAreRefusedWithTheFieldAndTheReason) {
         {"special_moves_zero_without_vehicle", "/movesForSpecialVehicle", "blocks every tap"},
         {"siren_without_vehicle", "/siren", "no emergency vehicle"},
         {"introduction_without_fire_truck", "/introduction", "fire truck but the board has none"},
-        {"not_json", "", "not valid JSON"},
+        {"not_json", "", "not valid JSON at line 2, column 1: syntax error"},
         {"unknown_route_kind", "/cars/0/route", "unknown route kind 'diagonal'"},
         {"overlapping_cars", "/cars/1/cell", "overlaps car 'a'"},
         {"generator_without_seed", "/generator/seed", "whole number"},
         {"00_tutorial_out_of_order", "/cars/0", "the tutorial opens cars in file order"},
         {"pedestrian_on_a_parked_car", "/hazards/pedestrians/0/path/0", "car 'a'"},
+        {"moves_past_64_bits", "/moves", "number 18446744073709551615 is out of range"},
+        {"moves_past_every_integer", "/moves", "number 99999999999999999999 is out of range"},
+        {"cell_past_64_bits", "/cars/0/cell/0", "is out of range"},
+        {"duplicate_key", "/cars/0/route", "appears twice in one object"},
+        {"detectors_past_the_list_limit", "/hazards/lights/0/detectors", "more than 256 entries"},
+        {"detectors_past_the_light_limit", "/hazards/lights/0/detectors",
+         "a light watches at most 16"},
     };
     const std::string dir = std::string(OFFRAMP_CONTENT_DIR) + "/../tests/levels/broken/";
     size_t fixtures = 0;

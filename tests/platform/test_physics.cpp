@@ -424,6 +424,13 @@ TEST(PhysicsWorld, TriggerFlagIsSetWhenEitherBodyIsATrigger) {
     EXPECT_EQ(events[3].a, car1);
     EXPECT_EQ(events[3].b, car2);
     EXPECT_FALSE(events[3].trigger);
+    // A trigger is told who entered, nothing more: its events carry no contact points, while
+    // the solid pair keeps its manifold.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(events[size_t(k)].pointsForA.empty());
+        EXPECT_TRUE(events[size_t(k)].pointsForB.empty());
+    }
+    EXPECT_FALSE(events[3].pointsForA.empty());
 }
 
 TEST(PhysicsWorld, SwitchingASolidToATriggerWhileOverlappedDoesNotReportAgain) {
@@ -817,7 +824,9 @@ TEST(PhysicsBroadphase, SweepAndPruneMatchesAllPairsOnABoardLaidOutAlongZ) {
     EXPECT_GT(total, 50);
 }
 
-constexpr uint64_t kExpectedBoardHash = 1959312382448399235ull;
+// Trigger events carry no contact points since a stack of overlapping road volumes (thousands of
+// detectors on one cell) made the points the bulk of the memory; that changed the hash.
+constexpr uint64_t kExpectedBoardHash = 17859839787995666873ull;
 
 // Box2D-style determinism check: the same seeded board gives the same event stream on every
 // build. Floating-point results are pinned by -ffp-contract=off; the hash covers ids, flags

@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
         std::cerr << "soak: the level table is empty\n";
         return 2;
     }
+    if (table.PlayableCount() != table.levels.size()) {
+        std::cerr << "soak: the level table has refused entries (offramp-levels validate says "
+                     "why); the soak plays a whole table\n";
+        return 2;
+    }
     std::map<int, tools::Solution> solutions;
     int passed = 0, failed = 0, replayStageLevels = 0, sameIndexInARow = 0, lastIndex = -1;
     struct Sample {

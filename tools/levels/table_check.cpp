@@ -180,14 +180,12 @@ CheckedTable CheckTable(const std::string& dir, bool requireFullTable) {
         t.problems.push_back({dir, "", "is not a folder of level files"});
         return t;
     }
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec))
-            files.push_back(it->path().string());
-    if (ec) {
-        t.problems.push_back({dir, "", "level folder cannot be read: " + ec.message()});
+    // The game's own listing: a folder or FIFO named *.json is an entry, refused when read.
+    std::string error;
+    if (!ListLevelFiles(dir, files, error)) {
+        t.problems.push_back({dir, "", error});
         return t;
     }
-    std::sort(files.begin(), files.end());
     for (size_t i = 0; i < files.size(); ++i) {
         int named = IndexFromFileName(files[i]);
         if (requireFullTable && named != int(i))
