@@ -1,5 +1,8 @@
 #include "app/sim/runner.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,18 +14,52 @@
 namespace offramp {
 
 namespace {
-bool ParseDouble(const std::string& s, double& out) {
+// A finite number written whole in `s`, from `lo` to `hi`.
+bool ParseDouble(const std::string& s, double& out, double lo = -HUGE_VAL, double hi = HUGE_VAL) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
+    return *end == '\0' && errno != ERANGE && std::isfinite(out) && out >= lo && out <= hi;
 }
 
-bool ParseInt(const std::string& s, long& out) {
+// A whole number written whole in `s`, from `lo` to `hi`; one too large for 64 bits fails
+// rather than saturating.
+bool ParseInt(const std::string& s, long long& out, long long lo, long long hi) {
     if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return *end == '\0';
+    const char* first = s.c_str() + (s[0] == '+' ? 1 : 0);
+    auto [end, ec] = std::from_chars(first, s.c_str() + s.size(), out);
+    return ec == std::errc() && end == s.c_str() + s.size() && out >= lo && out <= hi;
+}
+
+bool KnownOperator(const std::string& op) {
+    static const char* ops[] = {"==", "!=", "~=", "<", "<=", ">", ">=", "contains"};
+    for (const char* o : ops)
+        if (op == o) return true;
+    return false;
+}
+
+std::string CheckPointer(const std::string& pointer) {
+    try {
+        Json::json_pointer ptr(pointer);
+    } catch (const std::exception& e) {
+        return std::string("bad JSON pointer: ") + e.what();
+    }
+    return "";
+}
+
+std::string CheckAds(const std::vector<std::string>& a) {
+    if (a.size() == 1 && (a[0] == "finish" || a[0] == "close")) return "";
+    if (a.size() < 2)
+        return "ads takes interstitial|rewarded ready|unready|fail CODE, or finish|close";
+    if (a[0] != "interstitial" && a[0] != "rewarded")
+        return "ad format is interstitial or rewarded";
+    if ((a[1] == "ready" || a[1] == "unready") && a.size() == 2) return "";
+    if (a[1] == "fail" && a.size() == 3) {
+        AdErrorCode code;
+        return ParseAdErrorCode(a[2], code) ? "" : "unknown ad error code '" + a[2] + "'";
+    }
+    return "ads " + a[0] + " takes ready, unready or fail CODE";
 }
 
 // A script value: JSON when it parses as JSON, otherwise the text as written.
@@ -42,6 +79,52 @@ std::string Show(const Json& j) {
 }
 }  // namespace
 
+std::string CheckScenarioArguments(const ScenarioCommand& cmd) {
+    const std::string& c = cmd.name;
+    const auto& a = cmd.args;
+    double d = 0;
+    long long n = 0;
+    const std::string seconds = " to " + std::to_string(int64_t(kMaxScriptSeconds));
+    if (c == "load" && !ParseInt(a[0], n, 0, 1000))
+        return "load takes a build index (0 splash, 1 menu, 2 gameplay)";
+    if (c == "run" && !ParseDouble(a[0], d, 0, kMaxScriptSeconds))
+        return "run takes seconds from 0" + seconds;
+    if (c == "frames" && !ParseInt(a[0], n, 0, kMaxScriptFrames))
+        return "frames takes a count from 0 to " + std::to_string(kMaxScriptFrames);
+    if (c == "clock" && (!ParseDouble(a[0], d, -kMaxClockStepSeconds, kMaxClockStepSeconds) ||
+                         (a[0][0] != '+' && a[0][0] != '-')))
+        return "clock takes +SECONDS or -SECONDS, at most " +
+               std::to_string(int64_t(kMaxClockStepSeconds)) + " (a hundred years)";
+    if (c == "timescale" && !ParseDouble(a[0], d, 0, 100)) return "timescale takes 0 to 100";
+    if (c == "call" && a[1].find('.') == std::string::npos) return "call takes Class.Operation";
+    if (c == "pref-set") {
+        if (a[1] == "int" && !ParseInt(a[2], n, INT32_MIN, INT32_MAX))
+            return "not a 32-bit integer: " + a[2];
+        if (a[1] == "float" && !ParseDouble(a[2], d, -FLT_MAX, FLT_MAX))
+            return "not a 32-bit float: " + a[2];
+        if (a[1] != "int" && a[1] != "float" && a[1] != "text")
+            return "pref-set kind is int, float or text";
+    }
+    if (c == "ads") return CheckAds(a);
+    if (c == "state" && !a.empty()) return CheckPointer(a[0]);
+    if (c == "expect" || c == "run-until") {
+        if (!KnownOperator(a[1]))
+            return "unknown operator '" + a[1] + "' (== != ~= < <= > >= contains)";
+        if (std::string why = CheckPointer(a[0]); !why.empty()) return why;
+        if (c == "run-until" && !ParseDouble(a[3], d, 0, kMaxScriptSeconds))
+            return "run-until POINTER OP VALUE MAXSECONDS (seconds from 0" + seconds + ")";
+    }
+    if (c == "touch" && ((a[0] != "down" && a[0] != "move" && a[0] != "up") ||
+                         !ParseDouble(a[1], d) || !ParseDouble(a[2], d)))
+        return "touch down|move|up X Y";
+    if (c == "drag") {
+        for (int i = 0; i < 4; ++i)
+            if (!ParseDouble(a[size_t(i)], d)) return "drag X1 Y1 X2 Y2 SECONDS";
+        if (!ParseDouble(a[4], d, 0, 3600)) return "drag X1 Y1 X2 Y2 SECONDS (0 to 3600)";
+    }
+    return "";
+}
+
 ScenarioRunner::ScenarioRunner(AppHost& host, double dt, std::ostream& out, std::ostream& err)
     : host_(host), dt_(dt), out_(out), err_(err) {
     frame = [this](double d) { host_.Frame(d); };
@@ -52,11 +135,15 @@ RunResult ScenarioRunner::Bad(const ScenarioCommand& cmd, const std::string& why
     return kBadScript;
 }
 
-void ScenarioRunner::Frames(int n) {
-    for (int i = 0; i < n; ++i) frame(dt_);
+void ScenarioRunner::Frames(long long n) {
+    for (long long i = 0; i < n; ++i) frame(dt_);
 }
 
 RunResult ScenarioRunner::Run(const std::vector<ScenarioCommand>& script) {
+    // The whole script is checked first: a bad value on line 90 must not stop a run that has
+    // already played 89 lines and written their results.
+    for (const auto& cmd : script)
+        if (std::string why = CheckScenarioArguments(cmd); !why.empty()) return Bad(cmd, why);
     for (const auto& cmd : script) {
         RunResult r = Execute(cmd);
         if (r != kRunOk) return r;
@@ -65,25 +152,26 @@ RunResult ScenarioRunner::Run(const std::vector<ScenarioCommand>& script) {
 }
 
 RunResult ScenarioRunner::Execute(const ScenarioCommand& cmd) {
+    if (std::string why = CheckScenarioArguments(cmd); !why.empty()) return Bad(cmd, why);
+    // From here on every argument is known to parse and to lie in its range.
     const std::string& c = cmd.name;
     const auto& a = cmd.args;
     if (c == "boot" || c == "load") {
-        long index = 0;
-        if (c == "load" && (!ParseInt(a[0], index) || index < 0))
-            return Bad(cmd, "load takes a build index (0 splash, 1 menu, 2 gameplay)");
+        long long index = 0;
+        if (c == "load") ParseInt(a[0], index, 0, 1000);
         if (!host_.engine().LoadSceneNow(int(index)))
             return Bad(cmd, "no scene is registered with build index " + std::to_string(index));
         return kRunOk;
     }
     if (c == "run") {
-        double s;
-        if (!ParseDouble(a[0], s) || s < 0) return Bad(cmd, "run takes seconds (a number >= 0)");
+        double s = 0;
+        ParseDouble(a[0], s);
         return RunSeconds(cmd, s);
     }
     if (c == "frames") {
-        long n;
-        if (!ParseInt(a[0], n) || n < 0) return Bad(cmd, "frames takes a count >= 0");
-        Frames(int(n));
+        long long n = 0;
+        ParseInt(a[0], n, 0, kMaxScriptFrames);
+        Frames(n);
         return kRunOk;
     }
     if (c == "tap") return Tap(cmd);
@@ -92,17 +180,16 @@ RunResult ScenarioRunner::Execute(const ScenarioCommand& cmd) {
     if (c == "call") return Call(cmd);
     if (c == "pref-set") return PrefSet(cmd);
     if (c == "clock") {
-        double s;
-        if (!ParseDouble(a[0], s) || (a[0][0] != '+' && a[0][0] != '-'))
-            return Bad(cmd, "clock takes +SECONDS or -SECONDS");
+        double s = 0;
+        ParseDouble(a[0], s);
         if (!host_.manualClock())
             return Bad(cmd, "the wall clock is the system's; it cannot be moved");
         host_.manualClock()->Advance(s);
         return kRunOk;
     }
     if (c == "timescale") {
-        double s;
-        if (!ParseDouble(a[0], s) || s < 0) return Bad(cmd, "timescale takes a number >= 0");
+        double s = 0;
+        ParseDouble(a[0], s);
         Time::SetTimeScale(float(s));
         return kRunOk;
     }
@@ -199,20 +286,17 @@ RunResult ScenarioRunner::PrefSet(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
     PrefStore& p = host_.prefs();
     if (a[1] == "int") {
-        long v;
-        if (!ParseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX)
-            return Bad(cmd, "not a 32-bit integer: " + a[2]);
+        long long v = 0;
+        ParseInt(a[2], v, INT32_MIN, INT32_MAX);
         p.SetInt(a[0], int32_t(v));
     } else if (a[1] == "float") {
-        double v;
-        if (!ParseDouble(a[2], v)) return Bad(cmd, "not a number: " + a[2]);
+        double v = 0;
+        ParseDouble(a[2], v);
         p.SetFloat(a[0], float(v));
-    } else if (a[1] == "text") {
+    } else {
         std::string v = a[2];
         if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
         p.SetString(a[0], v);
-    } else {
-        return Bad(cmd, "pref-set kind is int, float or text");
     }
     return kRunOk;
 }
@@ -228,25 +312,14 @@ RunResult ScenarioRunner::Ads(const ScenarioCommand& cmd) {
         if (!net.Close()) err_ << "line " << cmd.line << ": no ad is showing\n";
         return kRunOk;
     }
-    if (a.size() < 2)
-        return Bad(cmd, "ads takes interstitial|rewarded ready|unready|fail CODE, or finish|close");
-    AdFormat format;
-    if (a[0] == "interstitial")
-        format = AdFormat::Interstitial;
-    else if (a[0] == "rewarded")
-        format = AdFormat::Rewarded;
-    else
-        return Bad(cmd, "ad format is interstitial or rewarded");
-    if (a[1] == "ready" && a.size() == 2) {
-        net.SetReady(format, true);
-    } else if (a[1] == "unready" && a.size() == 2) {
-        net.SetReady(format, false);
-    } else if (a[1] == "fail" && a.size() == 3) {
-        AdErrorCode code;
-        if (!ParseAdErrorCode(a[2], code)) return Bad(cmd, "unknown ad error code '" + a[2] + "'");
+    // CheckAds has made sure of the format, the verb and the code.
+    const AdFormat format = a[0] == "interstitial" ? AdFormat::Interstitial : AdFormat::Rewarded;
+    if (a[1] == "fail") {
+        AdErrorCode code{};
+        ParseAdErrorCode(a[2], code);
         net.FailLoads(format, code);
     } else {
-        return Bad(cmd, "ads " + a[0] + " takes ready, unready or fail CODE");
+        net.SetReady(format, a[1] == "ready");
     }
     return kRunOk;
 }
@@ -270,10 +343,8 @@ RunResult ScenarioRunner::State(const ScenarioCommand& cmd) {
 RunResult ScenarioRunner::Evaluate(const ScenarioCommand& cmd, const std::string& pointer,
                                    const std::string& op, const std::string& value, bool& holds,
                                    std::string& detail) {
-    static const char* ops[] = {"==", "!=", "~=", "<", "<=", ">", ">=", "contains"};
-    bool known = false;
-    for (const char* o : ops) known = known || op == o;
-    if (!known) return Bad(cmd, "unknown operator '" + op + "' (== != ~= < <= > >= contains)");
+    if (!KnownOperator(op))
+        return Bad(cmd, "unknown operator '" + op + "' (== != ~= < <= > >= contains)");
     Json::json_pointer ptr;
     try {
         ptr = Json::json_pointer(pointer);
@@ -348,9 +419,8 @@ RunResult ScenarioRunner::Expect(const ScenarioCommand& cmd) {
 
 RunResult ScenarioRunner::RunUntil(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
-    double maxSeconds;
-    if (!ParseDouble(a[3], maxSeconds) || maxSeconds < 0)
-        return Bad(cmd, "run-until POINTER OP VALUE MAXSECONDS");
+    double maxSeconds = 0;
+    ParseDouble(a[3], maxSeconds);
     double elapsed = 0;
     std::string detail;
     while (true) {

@@ -14,15 +14,27 @@ namespace offramp {
 // Exit codes of a script run.
 enum RunResult { kRunOk = 0, kExpectFailed = 1, kBadScript = 2 };
 
+// Longest stretch one command may play, and the farthest the wall clock moves at once: far
+// beyond any test, and short of what overflows a frame count or a date.
+inline constexpr double kMaxScriptSeconds = 7 * 24 * 3600.0;
+inline constexpr long long kMaxScriptFrames = 7LL * 24 * 3600 * 60;
+inline constexpr double kMaxClockStepSeconds = 100 * 366 * 24 * 3600.0;
+
+// What is wrong with the arguments of `cmd` (a number out of its range, an unknown kind or
+// operator, a malformed pointer), or "" when they are fine. What depends on the game's state
+// (an object's name, a registered scene) is found only when the command runs.
+std::string CheckScenarioArguments(const ScenarioCommand& cmd);
+
 class ScenarioRunner {
    public:
     // `frame` advances one frame of `dt` seconds; the desktop build passes its own (which
     // also draws), the runner the host's Frame.
     ScenarioRunner(AppHost& host, double dt, std::ostream& out, std::ostream& err);
 
-    // Runs every command; stops at the first failure.
+    // Checks every command's arguments (numbers and their ranges, kinds, operators, pointers)
+    // before any of them runs, then runs every command; stops at the first failure.
     RunResult Run(const std::vector<ScenarioCommand>& script);
-    // Runs one command.
+    // Checks and runs one command.
     RunResult Execute(const ScenarioCommand& cmd);
 
     // Overrides how one frame is advanced (the window draws as it goes).
@@ -30,7 +42,7 @@ class ScenarioRunner {
 
    private:
     RunResult Bad(const ScenarioCommand& cmd, const std::string& why);
-    void Frames(int n);
+    void Frames(long long n);
     RunResult RunSeconds(const ScenarioCommand& cmd, double seconds);
     RunResult Tap(const ScenarioCommand& cmd);
     RunResult Click(const ScenarioCommand& cmd);

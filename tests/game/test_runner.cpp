@@ -97,6 +97,44 @@ TEST(Runner, BadScriptsStopWithTheLineNumberAndExitCodeTwo) {
     }
 }
 
+// Every argument is parsed and range-checked before the first line runs: a value that would
+// wrap, saturate or overflow stops the script at its line with nothing played.
+TEST(Runner, EveryArgumentIsCheckedBeforeAnyLineRuns) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"frames 99999999999999999999", "frames takes a count from 0 to"},
+        {"frames 4294967297", "frames takes a count from 0 to"},
+        {"frames -1", "frames takes a count"},
+        {"frames 1.5", "frames takes a count"},
+        {"run -0.5", "run takes seconds from 0 to 604800"},
+        {"run 1e400", "run takes seconds"},
+        {"run nan", "run takes seconds"},
+        {"clock +1e300", "clock takes +SECONDS or -SECONDS"},
+        {"clock 60", "clock takes +SECONDS or -SECONDS"},
+        {"timescale -1", "timescale takes 0 to 100"},
+        {"load 99999999999999999999", "load takes a build index"},
+        {"pref-set Coins int 2147483648", "not a 32-bit integer"},
+        {"pref-set Coins float 1e39", "not a 32-bit float"},
+        {"pref-set Coins bool 1", "pref-set kind is int, float or text"},
+        {"expect /time/frame =~ 3", "unknown operator '=~'"},
+        {"expect time/frame == 3", "bad JSON pointer"},
+        {"run-until /time/frame == 3 -1", "run-until POINTER OP VALUE MAXSECONDS"},
+        {"ads rewarded fail NoSuchCode", "unknown ad error code"},
+        {"ads banner ready", "ad format is interstitial or rewarded"},
+        {"drag 0 0 1 1 99999", "drag X1 Y1 X2 Y2 SECONDS"},
+        {"touch press 1 1", "touch down|move|up X Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunOutput r = RunScript(std::string("echo started\nload 90\n") + c.line + "\n");
+        EXPECT_EQ(r.code, kBadScript);
+        EXPECT_NE(r.err.find(std::string("line 3: ") + c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing runs before the whole script is checked";
+    }
+}
+
 TEST(Runner, AFailedExpectationPrintsExpectedAndActualAndExitsOne) {
     RunOutput r = RunScript("load 90\nframes 2\nexpect /time/frame == 3\n");
     EXPECT_EQ(r.code, kExpectFailed);
