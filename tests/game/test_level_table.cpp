@@ -253,8 +253,10 @@ TEST(LevelTablePlay, ARefusedEntryKeepsItsIndexAndPlayMovesOnToTheNext) {
     const fs::path dir = fs::path(OFFRAMP_TEST_TMP) / "table-with-a-refused-entry";
     fs::remove_all(dir);
     fs::create_directories(dir / "01_folder.json");
-    for (const char* name : {"00_tutorial.json", "02_last_move.json", "03_u_turns.json"})
-        fs::copy_file(kLevels + "/" + name, dir / name);
+    // Entries 0, 2 and 3 of the shipped table, under their own names; entry 1 is a folder.
+    const std::vector<std::string> shipped = TableFiles();
+    ASSERT_GE(shipped.size(), 4u);
+    for (size_t i : {0, 2, 3}) fs::copy_file(shipped[i], dir / fs::path(shipped[i]).filename());
     CheckedTable checked = CheckTable(dir.string(), false);
     bool reported = false;
     for (const auto& p : checked.AllProblems())
