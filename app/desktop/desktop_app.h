@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/host/window_host.h"
-#include "platform/backends/sdl/sdl_window.h"
+#include "platform/backends/sdl/sdl.h"
 
 namespace offramp {
 

@@ -19,7 +19,7 @@
 #include "app/sim/scenario.h"
 #include "game/audio/clips.h"
 #include "platform/audio/mix.h"
-#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/headless/headless.h"
 
 using namespace offramp;
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/host/window_host.h"
-#include "platform/backends/web/web_canvas.h"
+#include "platform/backends/web/web.h"
 
 namespace offramp {
 

@@ -1,3 +1,5 @@
+// Internal to platform: the runtime's coroutine support includes it (runtime/coroutine.h).
+//
 // Picks the coroutine header the toolchain has. The web toolchain's C++ library only ships the
 // pre-standard <experimental/coroutine>; everything else uses <coroutine>.
 #pragma once

@@ -58,3 +58,6 @@ class InputState {
 };
 
 }  // namespace offramp
+
+// The module's other public header (for backends); input.h is the module's umbrella.
+#include "platform/input/pointer_slots.h"  // IWYU pragma: export

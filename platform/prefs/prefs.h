@@ -219,3 +219,6 @@ class PrefStore {
 };
 
 }  // namespace offramp
+
+// The module's other public header (the file format); prefs.h is the module's umbrella.
+#include "platform/prefs/prefs_format.h"  // IWYU pragma: export

@@ -1,3 +1,5 @@
+// Internal to platform/render: include render.h (or renderer.h) from outside the module.
+//
 // Small GL helpers shared by the renderer's passes: shader programs with the GLSL ES 1.00
 // prelude that also compiles on desktop GL, and checked compilation with readable errors.
 #pragma once

@@ -112,3 +112,6 @@ TweenHandle FillAmount(Image* image, float to, float duration);
 }  // namespace Tweens
 
 }  // namespace offramp
+
+// The module's other public header (press routing); ui.h is the module's umbrella.
+#include "platform/ui/ui_input.h"  // IWYU pragma: export

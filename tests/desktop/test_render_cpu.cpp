@@ -4,10 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/render/art.h"
-#include "platform/render/mesh_builder.h"
-#include "platform/render/renderer.h"
-#include "platform/render/text_layout.h"
+#include "platform/render/render.h"
 
 using namespace offramp;
 using namespace offramp::render;

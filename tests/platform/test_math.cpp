@@ -1,8 +1,7 @@
 // The shared vector and rotation helpers, whose thresholds are part of the game's behaviour.
 #include <gtest/gtest.h>
 
-#include "platform/core/math.h"
-#include "platform/core/random.h"
+#include "platform/core/core.h"
 
 using namespace offramp;
 
@@ -86,8 +85,6 @@ TEST(Random, IntegerRangesExcludeTheUpperBoundAndAreSeeded) {
     EXPECT_GE(f, 10.0f);
     EXPECT_LE(f, 45.0f);
 }
-
-#include "platform/core/fmath.h"
 
 TEST(PortableMath, AgreesWithTheLibraryWithinAnUlpAcrossTheRangesTheGameUses) {
     Random rng(3);

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/pointer_slots.h"
-#include "platform/runtime/camera.h"
-#include "platform/runtime/collider.h"
-#include "platform/runtime/engine.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
 
 using namespace offramp;
 
