@@ -558,12 +558,13 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     Vec3 light = Vec3{0.45f, -0.8f, 0.4f}.Normalized();
     glUniform3f(uLight_, light.x, light.y, light.z);
     for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
-    const GLsizei st = sizeof(MeshVertex);
+    const GLsizei stride = sizeof(MeshVertex);
     auto pointers = [&] {
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, px));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(MeshVertex, nx));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(MeshVertex, r));
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, st,
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, px));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, nx));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              (void*)offsetof(MeshVertex, r));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               (void*)offsetof(MeshVertex, paint));
     };
 

@@ -374,15 +374,15 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
                 if (drivingNow && (dozer || level.file.cars[j].kind == CarKind::Bulldozer))
                     return false;
             }
-            for (int k : walkersOnRoute[size_t(i)]) {
-                const Walker& w = walkers[size_t(k)];
+            for (int walker : walkersOnRoute[size_t(i)]) {
+                const Walker& w = walkers[size_t(walker)];
                 if (careful && w.object &&
                     (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
                     return false;
             }
-            for (int k : lightsOnRoute[size_t(i)])
-                if (careful && (greenSince[size_t(k)] < 0 ||
-                                double(r.frames - greenSince[size_t(k)]) * options.dt > 1.0))
+            for (int light : lightsOnRoute[size_t(i)])
+                if (careful && (greenSince[size_t(light)] < 0 ||
+                                double(r.frames - greenSince[size_t(light)]) * options.dt > 1.0))
                     return false;
             return !gm->noCarMove && !(gm->isCarMoving && !wm->carsList.empty());
         };
