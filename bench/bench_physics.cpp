@@ -1,12 +1,12 @@
 // One physics frame on a game-like board: every car moves a little and is pushed into the world
 // with Update(), then Step() finds the pairs that started to overlap. The default broadphase
-// (a uniform grid) runs side by side with sweep and prune and the all-pairs reference.
+// (a uniform grid) runs side by side with the all-pairs reference.
 //
 // The board keeps the density of a 200-car level: cars of 1x1x2 on a 60x60 area (the area
 // scales with the car count), placed apart, most heading along a grid direction and some
 // turned, each driving back and forth along its lane so that neighbours now and then run into
 // each other; plus four large trigger volumes at the board's edges (end points) and two road
-// detectors across it, which overlap many cars along any sweep axis.
+// detectors across it, which overlap many cars of a row or column.
 //
 //   build/release/bench/bench_physics
 //   build/release/bench/bench_physics --benchmark_filter=Step
@@ -82,7 +82,7 @@ struct Board {
         addVolume({half * 0.3f, 0, 0}, {0.5f, 1, half}, user++);
         for (Car& c : cars) c.id = world.Add(c.desc);
         events.reserve(64);
-        // Warm up: fill the scratch buffers and settle the sweep order.
+        // Warm up: fill the scratch buffers.
         for (int n = 0; n < 10; ++n) Frame();
     }
 
@@ -146,10 +146,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK_CAPTURE(BM_Frame, Grid, Broadphase::Grid)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Frame, SweepAndPrune, Broadphase::SweepAndPrune)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Frame, AllPairs, Broadphase::AllPairs)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Step, Grid, Broadphase::Grid)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Step, SweepAndPrune, Broadphase::SweepAndPrune)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Step, AllPairs, Broadphase::AllPairs)->Apply(Sizes);
 BENCHMARK(BM_UpdateOnly)->Apply(Sizes);
 

@@ -4,7 +4,6 @@
 //
 // [SECTION] Shared
 // [SECTION] Grid
-// [SECTION] Sweep and prune
 // [SECTION] All pairs
 #include <algorithm>
 #include <cmath>
@@ -209,84 +208,6 @@ void World::FindCandidatesGrid() {
             }
         }
     }
-}
-
-// [SECTION] Sweep and prune
-
-// Sort and sweep along one axis. The proxies stay sorted from the previous step, and bodies
-// move a little per frame, so the insertion sort does a handful of swaps. The axis is the one
-// along which the enabled bodies' centres spread most, so a board laid out along z sweeps
-// along z; it changes only when another axis spreads clearly more (hysteresis), and then the
-// list is sorted afresh. Large boxes (road-long trigger volumes) simply overlap many proxies
-// along the axis: they cost a compare each, never a missed pair.
-void World::FindCandidatesSweep() {
-    Spread spread = MeasureSpread(hot_);
-    if (spread.count > 1) {
-        const double* var = spread.variance;
-        int best = sweepAxis_;
-        for (int k = 0; k < 3; ++k) {
-            if (var[k] > var[best]) best = k;
-        }
-        if (best != sweepAxis_ && var[best] > 1.5 * var[sweepAxis_]) sweepAxis_ = best;
-    }
-    int axis = sweepAxis_;
-
-    for (Proxy& p : proxies_) {
-        p.lo = hot_[p.dense].lo[axis];
-        // A NaN bound (a broken transform) would stop the sweep early at its place in the
-        // order; sorted last as +inf it stops nothing.
-        if (std::isnan(p.lo)) p.lo = INFINITY;
-    }
-    // Insertion sort: linear on the nearly sorted list of a running game. After an axis change
-    // it is quadratic once, which for boards of a few hundred boxes is still microseconds.
-    for (size_t i = 1; i < proxies_.size(); ++i) {
-        Proxy p = proxies_[i];
-        size_t j = i;
-        while (j > 0 && proxies_[j - 1].lo > p.lo) {
-            proxies_[j] = proxies_[j - 1];
-            --j;
-        }
-        proxies_[j] = p;
-    }
-
-    size_t n = proxies_.size();
-    SweepArrays& s = sweep_;
-    if (s.lo.size() != n) {
-        for (auto* v : {&s.lo, &s.hi, &s.lo1, &s.hi1, &s.lo2, &s.hi2}) v->resize(n);
-        s.dense.resize(n);
-    }
-    int axis1 = (axis + 1) % 3, axis2 = (axis + 2) % 3;
-    for (size_t k = 0; k < n; ++k) {
-        const Hot& h = hot_[proxies_[k].dense];
-        s.lo[k] = proxies_[k].lo;
-        s.hi[k] = h.hi[axis];
-        s.lo1[k] = h.enabled ? h.lo[axis1] : INFINITY;
-        s.hi1[k] = h.enabled ? h.hi[axis1] : -INFINITY;
-        s.lo2[k] = h.lo[axis2];
-        s.hi2[k] = h.hi[axis2];
-        s.dense[k] = proxies_[k].dense;
-    }
-
-    // The inner loop writes every tested pair and advances the count only on overlap: no
-    // branch on the (unpredictable) overlap outcome. Room for one full row is kept ahead.
-    const float *lo = s.lo.data(), *hi = s.hi.data(), *lo1 = s.lo1.data(), *hi1 = s.hi1.data(),
-                *lo2 = s.lo2.data(), *hi2 = s.hi2.data();
-    const uint32_t* dense = s.dense.data();
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (lo1[i] > hi1[i]) continue;  // disabled
-        if (candidates_.size() < count + n) candidates_.resize(2 * (count + n));
-        uint64_t* out = candidates_.data();
-        float hiI = hi[i], lo1I = lo1[i], hi1I = hi1[i], lo2I = lo2[i], hi2I = hi2[i];
-        uint64_t keyI = static_cast<uint64_t>(dense[i]) << 32;
-        for (size_t j = i + 1; j < n && lo[j] <= hiI; ++j) {
-            bool overlap =
-                (lo1I <= hi1[j]) & (lo1[j] <= hi1I) & (lo2I <= hi2[j]) & (lo2[j] <= hi2I);
-            out[count] = keyI | dense[j];
-            count += overlap;
-        }
-    }
-    candidates_.resize(count);
 }
 
 // [SECTION] All pairs

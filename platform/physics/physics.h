@@ -91,8 +91,6 @@ enum class Broadphase {
     // large as the ordinary boxes, rebuilt every step. Boxes much larger than the ordinary ones
     // (road-long or board-wide volumes) stay out of the cells and look up the cells under them.
     Grid,
-    // Sort-and-sweep along the axis of largest spread, kept sorted from step to step.
-    SweepAndPrune,
     // Every pair of enabled bodies (bounding boxes first, then the exact test): the reference.
     AllPairs,
 };
@@ -141,7 +139,7 @@ class World {
     static std::vector<ContactPoint> Manifold(const Obb& a, const Obb& b);
 
    private:
-    // What the broadphase reads per body, packed for the sweep.
+    // What the broadphase reads per body, packed for its loops.
     struct Hot {
         Vec3 lo, hi;  // world bounds of the box
         uint64_t user;
@@ -151,22 +149,9 @@ class World {
         // keeps its previous overlap result without the exact test.
         bool changed;
     };
-    // Sweep-and-prune entry, kept sorted by `lo` from step to step so re-sorting is nearly
-    // free.
-    struct Proxy {
-        float lo;  // lower bound along the sweep axis
-        uint32_t dense;
-    };
-    // The bounds in sweep order, one array per bound so the sweep's inner loop streams them.
-    // A disabled body gets an empty range on axis 1 (lo1 > hi1), which overlaps nothing.
-    struct SweepArrays {
-        std::vector<float> lo, hi, lo1, hi1, lo2, hi2;
-        std::vector<uint32_t> dense;
-    };
 
     void Refresh(uint32_t dense);
     void FindCandidatesGrid();
-    void FindCandidatesSweep();
     void FindCandidatesAllPairs();
 
     Broadphase broadphase_;
@@ -180,10 +165,6 @@ class World {
     // Live bodies only: ids are never reused, so a table indexed by id would grow with every
     // body a long session ever made.
     std::unordered_map<BodyId, uint32_t> denseOfId_;
-
-    std::vector<Proxy> proxies_;
-    SweepArrays sweep_;
-    int sweepAxis_ = 0;
 
     // Grid scratch, rebuilt every step: each small body sits in the cell of its lower corner;
     // gridStart_ gives, per cell (row-major), the start of its run in gridEntries_, which

@@ -49,8 +49,6 @@ BodyId World::Add(const BodyDesc& desc) {
     hot_.back().id = id;
     boxes_.push_back({});
     Refresh(dense);
-    // New proxies start at the end; the next step's insertion sort moves them into place.
-    proxies_.push_back({0, dense});
     return id;
 }
 
@@ -75,17 +73,6 @@ void World::Remove(BodyId id) {
     boxes_.pop_back();
     denseOfId_.erase(id);
 
-    for (size_t k = 0; k < proxies_.size(); ++k) {
-        if (proxies_[k].dense == dense) {
-            proxies_.erase(proxies_.begin() + static_cast<std::ptrdiff_t>(k));
-            break;
-        }
-    }
-    if (dense != last) {
-        for (Proxy& p : proxies_) {
-            if (p.dense == last) p.dense = dense;
-        }
-    }
     // Ids are never reused, so stale pairs could not match again; dropping them keeps the
     // contract literal ("forgotten") and the list short.
     std::erase_if(previous_,
@@ -150,9 +137,6 @@ void World::Step(std::vector<ContactEvent>& out) {
             } else {
                 FindCandidatesGrid();
             }
-            break;
-        case Broadphase::SweepAndPrune:
-            FindCandidatesSweep();
             break;
         case Broadphase::AllPairs:
             FindCandidatesAllPairs();

@@ -794,7 +794,7 @@ TEST(PhysicsBroadphase, GridCopesWithABoardWideVolumeAndAFarOutlier) {
 
 TEST(PhysicsBroadphase, BrokenTransformsNeitherCrashNorOverlap) {
     // A NaN or infinite position (a bug upstream) must not corrupt the grid or report contacts.
-    for (Broadphase bp : {Broadphase::Grid, Broadphase::SweepAndPrune, Broadphase::AllPairs}) {
+    for (Broadphase bp : {Broadphase::Grid, Broadphase::AllPairs}) {
         World world(bp);
         world.Add(Solid(Cube({0, 0, 0})));
         world.Add(Solid(Cube({NAN, 0, 0})));
@@ -810,18 +810,6 @@ TEST(PhysicsBroadphase, BrokenTransformsNeitherCrashNorOverlap) {
         EXPECT_EQ(events[0].a, 1u);
         EXPECT_EQ(events[0].b, 4u);
     }
-}
-
-TEST(PhysicsBroadphase, SweepAndPruneGivesTheSameEventsAsAllPairsOnARandomBoard) {
-    int total = 0;
-    RunBoardsSideBySide(Broadphase::SweepAndPrune, 20240611, 200, false, &total);
-    EXPECT_GT(total, 50);
-}
-
-TEST(PhysicsBroadphase, SweepAndPruneMatchesAllPairsOnABoardLaidOutAlongZ) {
-    int total = 0;
-    RunBoardsSideBySide(Broadphase::SweepAndPrune, 7, 120, true, &total);
-    EXPECT_GT(total, 50);
 }
 
 // Trigger events carry no contact points since a stack of overlapping road volumes (thousands of
