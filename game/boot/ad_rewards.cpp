@@ -37,6 +37,7 @@ void RefreshPowerUpLabels(const char* reward) {
 }  // namespace
 
 void GrantSkip() {
+    // Design-given: an ordinary event logged at error level, as written.
     Log::Error("OO ME SKIP HOGYA");
     if (GameManager* gm = GameManager::Instance.get())
         gm->SkipFunctionality();
@@ -72,6 +73,7 @@ void GrantDoubleCoins() {
         return;
     }
     ChangeCoinBalance(2 * int64_t(gm->countGameCoins));
+    // Design-given: an ordinary event logged at error level, as written.
     Log::Error("OO ME DOUBLE HOGYA");
     if (LevelManager* lm = LevelManager::Instance.get())
         lm->NextLevel();

@@ -287,6 +287,7 @@ void AdsManager::OnRewardedAdHiddenEvent() {
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
+    // Design-given: an ordinary event logged at error level, as written.
     Log::Error("Reward milgyaaa");
     rewardedAdShown = true;
     GrantReward(currentid);

@@ -130,6 +130,7 @@ void WaypointManager::OnMouseDown() {
     GameManager* gm = Manager();
     if (!gm) return;
     if (gm->noCarMove) {
+        // Design-given log line, kept as written.
         Log::Info("Here");
         return;
     }

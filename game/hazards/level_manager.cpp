@@ -82,6 +82,7 @@ void LevelManager::NextLevel() {
 Task LevelManager::LoadNextLevel() {
     PrefStore& prefs = PrefStore::Current();
     lvlno = SaturatingAdd(prefs.GetInt("LevelNumber", 0), 1);
+    // Design-given: an ordinary event logged at error level, as written.
     Log::Error("LOAD ON DOUBLE");
     prefs.SetInt("LevelNumber", lvlno);
     Show(levelCompleteCanvas, false);

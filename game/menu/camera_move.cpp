@@ -135,6 +135,7 @@ void CameraMove::moveBack() {
         LoadScene(kGameplayScene);
         return;
     }
+    // Design-given log line, kept as written.
     Log::Info("Here");
     isMovingBack = true;
     Vec3 p = transform()->position();
@@ -206,6 +207,7 @@ void CameraMove::TermsNConditions() {
 void CameraMove::LoadScene(int sceneNum) {
     Log::Info("Level No in menu ----------------------" + std::to_string(temp));
     if (temp % 10 == 9) {
+        // Design-given log line, kept as written.
         Log::Info("Then Here");
         LivesSystem* lives = Lives("LoadScene");
         if (!lives) return;
@@ -218,6 +220,7 @@ void CameraMove::LoadScene(int sceneNum) {
         Show(bossLevelScreen, true);
         return;
     }
+    // Design-given log line, kept as written (two spaces).
     Log::Info("maybe  Here");
     StartLaunch(sceneNum);
 }

@@ -322,11 +322,13 @@ void GameManager::SetNumber() {
 
 void GameManager::CannotMove() {
     noCarMove = true;
+    // Design-given log line: the new value of noCarMove, bare.
     Log::Info("True");
 }
 
 void GameManager::CanMove() {
     noCarMove = false;
+    // Design-given log line: the new value of noCarMove, bare.
     Log::Info("False");
 }
 
@@ -367,6 +369,7 @@ void GameManager::CarsRemove(GameObject* car) {
     WaypointManager* c = car ? car->GetComponent<WaypointManager>() : nullptr;
     if (c) {
         if (c->carCollected) return;
+        // Design-given log line, kept as written.
         Log::Info("I am here");
         c->carCollected = true;
         auto& own = c->carsList;
@@ -407,6 +410,7 @@ void GameManager::Temp() {
         return;
     }
     if (!e->SpecialCars.empty()) {
+        // Design-given log lines (this one and the two below), kept as written.
         Log::Info("HEre ELSE");
         WaypointManager* special = ControllerOf(e->SpecialCars[0]);
         if ((e->movesForSpecialVehicle >= 1 && e->currentMission >= 1) ||
@@ -487,6 +491,8 @@ void GameManager::LevelPassFunctionality() {
     // when the last car left (StoreLevelPass); the screen only shows it.
     Log::Info("Level_Completed ");
     int stored = Prefs().GetInt(COINS);
+    // Design-given: read with a default one above the stored value, so a balance never stored
+    // shows 1.
     SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
     SetText(levelCoins, " " + std::to_string(countGameCoins));
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
@@ -511,6 +517,8 @@ void GameManager::AddScore() {
 
 void GameManager::UpdateScoreUI() {
     int stored = Prefs().GetInt(COINS);
+    // Design-given: read with a default one above the stored value, so a balance never stored
+    // shows 1; the level's coin label shows one more than the level's coins.
     SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
     SetText(HomeCoin, " " + std::to_string(Count));
     SetText(levelGetCoins, " " + std::to_string(SaturatingAdd(countGameCoins, 1)));

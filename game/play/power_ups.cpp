@@ -122,6 +122,7 @@ void GameManager::SkipButton() {
 }
 
 void GameManager::SkipFunctionality() {
+    // Design-given: an ordinary event logged at error level, as written.
     Log::Error("SKIPPING FUNCTIONALITY");
     Show(skipNButton, false);
     if (LevelInfo* e = CurrentEntry()) {
