@@ -124,7 +124,8 @@ AppHost::~AppHost() {
         PrefStore::SetCurrent(nullptr);
     }
     prefs_.reset();
-    // Game code must never reach the destroyed stand-ins; the defaults serve until a next host.
+    // Game code must never reach the destroyed stand-ins: Current() aborts until a next host
+    // installs its own.
     Services::Uninstall();
     services_.reset();
     WallClock::SetCurrent(nullptr);

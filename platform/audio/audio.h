@@ -52,7 +52,11 @@ class AudioDevice {
     // Each frame, so the device can follow volumes and mixer gains.
     virtual void Update() {}
 
+    // Installs the process-wide device (null: none); the caller keeps ownership.
     static void SetCurrent(AudioDevice* device);
+    // The installed device. Deliberately a null object when none is installed: silence (this
+    // base class), not an abort, because a machine without a sound device, the headless runner
+    // and the tests all play the game silently by design.
     static AudioDevice& Current();
 };
 

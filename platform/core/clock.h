@@ -22,7 +22,8 @@ class WallClock {
     // Installs the process-wide clock; the caller keeps ownership and must restore the
     // previous one (or nullptr, meaning the system clock) before destroying it.
     static void SetCurrent(WallClock* clock);
-    // The installed clock, or the system clock when none is installed.
+    // The installed clock, or the system clock when none is installed: a deliberate default,
+    // since the system clock is what a player's device has (headless runs install a manual one).
     static const WallClock& Current();
 };
 

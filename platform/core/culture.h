@@ -44,6 +44,7 @@ class Culture {
     // it at start-up (environment, browser language or --culture); until then it is invariant,
     // so tests and headless runs do not depend on the machine's locale.
     static void SetCurrent(const Culture* culture);
+    // The installed culture; deliberately the invariant one until the app installs another.
     static const Culture& Current();
 
     // "en-US", or "invariant".

@@ -192,7 +192,8 @@ class PrefStore {
 
     // Makes `store` the app's store (nullptr clears it). The store clears itself on destruction.
     static void SetCurrent(PrefStore* store);
-    // The app's store; aborts with a message naming the fix when none is set.
+    // The app's store; aborts with a message naming the fix when none is set, in every build
+    // type (no silent in-memory store: progress written there would be lost without a word).
     static PrefStore& Current();
 
     // Unflushed writes are written this long (real seconds) after the first of them, so the

@@ -56,7 +56,8 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine in use; asserts with a clear message when none exists.
+    // The engine in use; aborts with a message naming the fix when none exists, in every build
+    // type.
     static Engine& Current();
     static bool Exists();
 

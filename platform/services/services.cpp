@@ -1,12 +1,13 @@
 #include "platform/services/services.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace offramp {
 
 namespace {
 
-Services& Installed() {
+Services& Slot() {
     static Services services;
     return services;
 }
@@ -14,25 +15,40 @@ Services& Installed() {
 }  // namespace
 
 void Services::Install(const Services& services) {
-    assert(services.ads && services.analytics && services.attribution && services.appPlatform &&
-           services.links &&
-           "Services::Install needs every service; use StandInServices::Bundle "
-           "for the ones without a real implementation.");
-    Installed() = services;
+    // Checked in every build type: a front end that installed half a bundle would otherwise
+    // crash on the first ad or event, far from the mistake.
+    if (!services.ads || !services.analytics || !services.attribution || !services.appPlatform ||
+        !services.links) {
+        std::fprintf(stderr,
+                     "Services::Install(): the bundle lacks a service (ads, analytics, "
+                     "attribution, app platform and links must all be set). Start from "
+                     "StandInServices::Bundle() and replace the ones with a real "
+                     "implementation.\n");
+        std::abort();
+    }
+    Slot() = services;
 }
 
 void Services::Uninstall() {
-    Installed() = Services{};
+    Slot() = Services{};
 }
 
 const Services& Services::Current() {
-    Services& services = Installed();
+    const Services& services = Slot();
+    // No quiet stand-ins: a front end that forgot to install its services would ship test
+    // ads and drop its analytics without a word.
     if (!services.ads) {
-        // Lives for the whole process: game code may hold on to what it was handed.
-        static StandInServices* fallback = new StandInServices();
-        services = fallback->Bundle();
+        std::fprintf(stderr,
+                     "Services::Current(): no services are installed. Install a bundle at "
+                     "start-up (AppHost does: Services::Install(standIns.Bundle())); a test "
+                     "without an AppHost keeps a StandInServices and installs its bundle.\n");
+        std::abort();
     }
     return services;
+}
+
+bool Services::IsInstalled() {
+    return Slot().ads != nullptr;
 }
 
 void Services::Tick(double realSeconds) {

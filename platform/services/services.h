@@ -1,9 +1,10 @@
 // The service instances game code reaches, whichever implementation the app runs.
 //
 // Game classes call Services::Current().ads->ShowRewarded(...) and never learn whether a test
-// network or a real SDK answers. The app installs a bundle at start-up; until then (unit tests
-// of game code, tools) Current() installs the stand-ins with memory-only events, so a pointer of
-// the bundle is never null.
+// network or a real SDK answers. The app installs a bundle at start-up (AppHost does), and a
+// test without an AppHost installs its own StandInServices; Current() without an installed
+// bundle aborts with a message naming that fix, in every build type, so a pointer of the
+// bundle is never null and no front end runs on stand-ins it did not choose.
 #pragma once
 
 #include <memory>
@@ -26,16 +27,19 @@ struct Services {
     // that keep no record.
     const EventLog* events = nullptr;
 
-    // Installs `services` for game code. Every service pointer must be set; the objects are
-    // owned by the caller and must outlive their use (install another bundle first).
+    // Installs `services` for game code. Every service pointer must be set (aborts with the
+    // fix otherwise); the objects are owned by the caller and must outlive their use (install
+    // another bundle, or Uninstall, first).
     static void Install(const Services& services);
-    // Forgets the installed bundle, so Current() serves the default stand-ins again. Call it
-    // before destroying the installed services.
+    // Forgets the installed bundle; Current() aborts until the next Install. Call it before
+    // destroying the installed services.
     static void Uninstall();
-    // The installed bundle (the default stand-ins when the app installed none).
+    // The installed bundle; aborts with the fix when none is installed.
     static const Services& Current();
     // Gives every service its slice of real time; the runtime calls it once per frame.
     static void Tick(double realSeconds);
+    // Whether a bundle is installed (for code that runs both inside and outside an app).
+    static bool IsInstalled();
 };
 
 // The stand-ins, owned together: what the headless runner and the desktop and web builds run.

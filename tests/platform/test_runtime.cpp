@@ -78,6 +78,16 @@ size_t IndexOf(const std::string& call) {
     return SIZE_MAX;
 }
 
+TEST(Engine, CurrentWithoutAnEngineAbortsWithAMessageNamingTheFix) {
+    ASSERT_FALSE(Engine::Exists());
+    EXPECT_DEATH(Engine::Current(), "no engine exists. Create an offramp::Engine");
+    {
+        Engine engine;
+        EXPECT_EQ(&Engine::Current(), &engine);
+    }
+    EXPECT_FALSE(Engine::Exists());
+}
+
 TEST_F(RuntimeTest, HooksRunInOrderAndStartPrecedesTheFirstUpdate) {
     buildA = [](Scene& s) {
         s.CreateObject("a")->AddComponent<Recorder>();

@@ -621,18 +621,20 @@ TEST_F(FakeXdgOpen, TheSystemOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
 
 // [SECTION] Service bundle
 
-TEST(Services, CurrentIsNeverEmptyAndFollowsTheInstalledBundle) {
-    const Services& fallback = Services::Current();
-    ASSERT_NE(fallback.ads, nullptr);
-    ASSERT_NE(fallback.analytics, nullptr);
-    ASSERT_NE(fallback.attribution, nullptr);
-    ASSERT_NE(fallback.appPlatform, nullptr);
-    ASSERT_NE(fallback.links, nullptr);
-    const Services saved = fallback;
+TEST(Services, CurrentFollowsTheInstalledBundleAndAbortsWithTheFixWhenNoneIs) {
+    // No quiet stand-ins: a front end that forgot to install would ship test ads.
+    Services::Uninstall();
+    EXPECT_DEATH(Services::Current(), "no services are installed.*StandInServices");
+    EXPECT_FALSE(Services::IsInstalled());
 
     MainThreadQueue queue;
     StandInServices standIns(queue);
+    Services partial = standIns.Bundle();
+    partial.links = nullptr;
+    EXPECT_DEATH(Services::Install(partial), "lacks a service.*StandInServices::Bundle");
+
     Services::Install(standIns.Bundle());
+    EXPECT_TRUE(Services::IsInstalled());
     EXPECT_EQ(Services::Current().ads, &standIns.network());
     EXPECT_EQ(Services::Current().events, &standIns.events());
 
@@ -648,9 +650,7 @@ TEST(Services, CurrentIsNeverEmptyAndFollowsTheInstalledBundle) {
     EXPECT_EQ(standIns.links().Opened().size(), 1u);
 
     Services::Uninstall();
-    EXPECT_NE(Services::Current().ads, &standIns.network()) << "nothing points at it any more";
-    EXPECT_NE(Services::Current().ads, nullptr);
-    Services::Install(saved);
+    EXPECT_DEATH(Services::Current(), "no services are installed");
 }
 
 }  // namespace
