@@ -260,6 +260,129 @@ std::string PrefParseResult::Summary() const {
     return out;
 }
 
+namespace {
+
+// What the first line says about the rest.
+enum class Header {
+    Current,  // this build's format: read on
+    Newer,    // a later format (its checksum holds): reading its lines could mislead, so stop
+    Damaged,  // not a header: reported; read on from the next line
+    Entry,    // not a header but an entry line: reported; read it as one
+};
+
+Header ReadHeader(std::string_view line, std::string_view bytes, PrefParseResult& result,
+                  Problems& problems) {
+    if (line.substr(0, kHeaderPrefix.size()) == kHeaderPrefix) {
+        int64_t version = 0;
+        std::string_view v = line.substr(kHeaderPrefix.size());
+        if (ParseDecimal(v, 1, INT32_MAX, version)) {
+            if (version == kPrefFormatVersion) return Header::Current;
+            if (version > kPrefFormatVersion && WholeStoreChecksumHolds(bytes)) {
+                result.newerVersion = true;
+                problems.Add("written in format version " + std::to_string(version) +
+                             ", newer than the version " + std::to_string(kPrefFormatVersion) +
+                             " this build reads");
+                return Header::Newer;
+            }
+            if (version > kPrefFormatVersion) {
+                problems.AddAtLine(1, "the header names format version " + std::to_string(version) +
+                                          ", but the store's checksum does not match: "
+                                          "a damaged header; reading the entries");
+                return Header::Damaged;
+            }
+        }
+    }
+    // The header may be the only damaged line (a newer version whose store checksum fails is a
+    // flipped digit, not a newer writer): the entries carry their own checksums, so look for
+    // them anyway.
+    problems.AddAtLine(1, "not a preference store header: " + Excerpt(line));
+    if (line.substr(0, 5) != "int\t" && line.substr(0, 6) != "float\t" &&
+        line.substr(0, 5) != "text\t")
+        return Header::Damaged;
+    return Header::Entry;
+}
+
+// The end line: its entry count and whole-store checksum, which only matter when every line
+// looked right (they then reveal lines that vanished or moved without a trace).
+void CheckEndLine(const std::vector<std::string_view>& fields, std::string_view line,
+                  size_t lineNumber, bool cutOff, std::string_view before, size_t entryLines,
+                  const PrefParseResult& result, Problems& problems) {
+    if (cutOff) {
+        problems.AddAtLine(lineNumber, "the end line is cut off");
+        return;
+    }
+    if (result.problemCount > 0) return;
+    int64_t count = 0;
+    uint32_t crc = 0;
+    if (!ParseDecimal(fields[1], 0, INT64_MAX, count) || !ParseHex8(fields[2], crc)) {
+        problems.AddAtLine(lineNumber, "malformed end line " + Excerpt(line));
+    } else if (static_cast<size_t>(count) != entryLines) {
+        problems.AddAtLine(lineNumber, "the end line counts " + std::to_string(count) +
+                                           " entries but " + std::to_string(entryLines) +
+                                           " were found");
+    } else if (crc != Crc32(before)) {
+        problems.AddAtLine(lineNumber, "the store's checksum does not match");
+    }
+}
+
+// One entry line (kind, key, value, checksum) into `key` and `value`; false, with the fault
+// reported, when any part is wrong.
+bool ReadEntry(const std::vector<std::string_view>& fields, std::string_view line,
+               size_t lineNumber, std::string& key, PrefValue& value, Problems& problems) {
+    if (fields.size() != 4) {
+        problems.AddAtLine(lineNumber, "not an entry: " + Excerpt(line));
+        return false;
+    }
+    uint32_t crc = 0;
+    size_t bodyLength = line.size() - fields[3].size() - 1;
+    if (!ParseHex8(fields[3], crc) || crc != Crc32(line.substr(0, bodyLength))) {
+        problems.AddAtLine(lineNumber, "checksum mismatch in the entry " + Excerpt(fields[1]));
+        return false;
+    }
+    if (fields[0] == "int") {
+        value.kind = PrefKind::Int;
+    } else if (fields[0] == "float") {
+        value.kind = PrefKind::Float;
+    } else if (fields[0] == "text") {
+        value.kind = PrefKind::Text;
+    } else {
+        problems.AddAtLine(lineNumber, "unknown kind " + Excerpt(fields[0]));
+        return false;
+    }
+    std::string error;
+    if (!Unescape(fields[1], kMaxPrefKeyBytes, key, error)) {
+        problems.AddAtLine(lineNumber, "the key " + Excerpt(fields[1]) + " " + error);
+        return false;
+    }
+    bool valueOk = true;
+    switch (value.kind) {
+        case PrefKind::Int: {
+            int64_t v = 0;
+            valueOk = ParseDecimal(fields[2], INT32_MIN, INT32_MAX, v);
+            value.i = static_cast<int32_t>(v);
+            error = "is not a 32-bit integer";
+            break;
+        }
+        case PrefKind::Float: {
+            uint32_t bits = 0;
+            valueOk = ParseHex8(fields[2], bits);
+            std::memcpy(&value.f, &bits, sizeof bits);
+            error = "is not 8 hex digits";
+            break;
+        }
+        case PrefKind::Text:
+            valueOk = Unescape(fields[2], kMaxPrefTextBytes, value.s, error);
+            break;
+    }
+    if (!valueOk) {
+        problems.AddAtLine(lineNumber, "the value " + Excerpt(fields[2]) + " " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 PrefParseResult ParsePrefs(std::string_view bytes) {
     PrefParseResult result;
     Problems problems{result};
@@ -279,7 +402,6 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
     bool reportedAfterEnd = false;
     bool reportedTooMany = false;
     std::string key;
-    std::string error;
 
     while (pos < bytes.size()) {
         size_t lineStart = pos;
@@ -295,115 +417,23 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
             reportedAfterEnd = true;
             continue;
         }
-
         if (lineNumber == 1) {
-            if (line.substr(0, kHeaderPrefix.size()) == kHeaderPrefix) {
-                int64_t version = 0;
-                std::string_view v = line.substr(kHeaderPrefix.size());
-                if (ParseDecimal(v, 1, INT32_MAX, version)) {
-                    if (version == kPrefFormatVersion) continue;
-                    if (version > kPrefFormatVersion && WholeStoreChecksumHolds(bytes)) {
-                        // Its lines may mean something else; reading them could mislead.
-                        result.newerVersion = true;
-                        problems.Add("written in format version " + std::to_string(version) +
-                                     ", newer than the version " +
-                                     std::to_string(kPrefFormatVersion) + " this build reads");
-                        return result;
-                    }
-                    if (version > kPrefFormatVersion) {
-                        problems.AddAtLine(1, "the header names format version " +
-                                                  std::to_string(version) +
-                                                  ", but the store's checksum does not match: "
-                                                  "a damaged header; reading the entries");
-                        continue;
-                    }
-                }
-            }
-            // The header may be the only damaged line (a newer version whose store checksum
-            // fails is a flipped digit, not a newer writer): the entries carry their own
-            // checksums, so look for them anyway.
-            problems.AddAtLine(1, "not a preference store header: " + Excerpt(line));
-            if (line.substr(0, 5) != "int\t" && line.substr(0, 6) != "float\t" &&
-                line.substr(0, 5) != "text\t") {
-                continue;
-            }
+            Header h = ReadHeader(line, bytes, result, problems);
+            if (h == Header::Newer) return result;
+            if (h == Header::Current || h == Header::Damaged) continue;
         }
 
         SplitTabs(line, fields);
         if (fields.size() == 3 && fields[0] == "end") {
             sawEnd = true;
-            if (newline == std::string_view::npos) {
-                problems.AddAtLine(lineNumber, "the end line is cut off");
-                continue;
-            }
-            // The count and the whole-store checksum only matter when every line looked
-            // right: they then reveal lines that vanished or moved without a trace.
-            if (result.problemCount > 0) continue;
-            int64_t count = 0;
-            uint32_t crc = 0;
-            if (!ParseDecimal(fields[1], 0, INT64_MAX, count) || !ParseHex8(fields[2], crc)) {
-                problems.AddAtLine(lineNumber, "malformed end line " + Excerpt(line));
-            } else if (static_cast<size_t>(count) != entryLines) {
-                problems.AddAtLine(lineNumber, "the end line counts " + std::to_string(count) +
-                                                   " entries but " + std::to_string(entryLines) +
-                                                   " were found");
-            } else if (crc != Crc32(bytes.substr(0, lineStart))) {
-                problems.AddAtLine(lineNumber, "the store's checksum does not match");
-            }
+            CheckEndLine(fields, line, lineNumber, newline == std::string_view::npos,
+                         bytes.substr(0, lineStart), entryLines, result, problems);
             continue;
         }
 
         ++entryLines;
-        if (fields.size() != 4) {
-            problems.AddAtLine(lineNumber, "not an entry: " + Excerpt(line));
-            continue;
-        }
-        uint32_t crc = 0;
-        size_t bodyLength = line.size() - fields[3].size() - 1;
-        if (!ParseHex8(fields[3], crc) || crc != Crc32(line.substr(0, bodyLength))) {
-            problems.AddAtLine(lineNumber, "checksum mismatch in the entry " + Excerpt(fields[1]));
-            continue;
-        }
-
         PrefValue value;
-        if (fields[0] == "int") {
-            value.kind = PrefKind::Int;
-        } else if (fields[0] == "float") {
-            value.kind = PrefKind::Float;
-        } else if (fields[0] == "text") {
-            value.kind = PrefKind::Text;
-        } else {
-            problems.AddAtLine(lineNumber, "unknown kind " + Excerpt(fields[0]));
-            continue;
-        }
-        if (!Unescape(fields[1], kMaxPrefKeyBytes, key, error)) {
-            problems.AddAtLine(lineNumber, "the key " + Excerpt(fields[1]) + " " + error);
-            continue;
-        }
-        bool valueOk = true;
-        switch (value.kind) {
-            case PrefKind::Int: {
-                int64_t v = 0;
-                valueOk = ParseDecimal(fields[2], INT32_MIN, INT32_MAX, v);
-                value.i = static_cast<int32_t>(v);
-                error = "is not a 32-bit integer";
-                break;
-            }
-            case PrefKind::Float: {
-                uint32_t bits = 0;
-                valueOk = ParseHex8(fields[2], bits);
-                std::memcpy(&value.f, &bits, sizeof bits);
-                error = "is not 8 hex digits";
-                break;
-            }
-            case PrefKind::Text:
-                valueOk = Unescape(fields[2], kMaxPrefTextBytes, value.s, error);
-                break;
-        }
-        if (!valueOk) {
-            problems.AddAtLine(lineNumber, "the value " + Excerpt(fields[2]) + " " + error);
-            continue;
-        }
+        if (!ReadEntry(fields, line, lineNumber, key, value, problems)) continue;
         if (result.entries.count(key) != 0) {
             problems.AddAtLine(lineNumber, "the key " + Excerpt(fields[1]) +
                                                " appears again; the first value is kept");
