@@ -101,3 +101,8 @@ class AudioSource : public Component {
 };
 
 }  // namespace offramp
+
+// The module's other public headers (the mix and the measurements); audio.h is the module's
+// umbrella.
+#include "platform/audio/measure.h"  // IWYU pragma: export
+#include "platform/audio/mix.h"      // IWYU pragma: export
