@@ -383,79 +383,105 @@ namespace {
 constexpr double kVergeStep = 0.35;
 constexpr double kWalkSpeed = 2.5;
 
-// One attempt: a board and its cars from `rng`. Returns false when the roads ran out of room.
-bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
-    f = LevelFile{};
-    f.width = p.width;
-    f.height = p.height;
-    std::vector<int> colWidths(size_t(p.columns), 1), rowWidths(size_t(p.rows), 1);
-    colWidths.insert(colWidths.end(), size_t(p.doubleColumns), 2);
-    rowWidths.insert(rowWidths.end(), size_t(p.doubleRows), 2);
-    std::vector<int> cols = PlaceStrips(rng, p.width, colWidths);
-    std::vector<int> rows = PlaceStrips(rng, p.height, rowWidths);
-    f.roads.assign(size_t(p.height), std::string(size_t(p.width), '.'));
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            bool road = std::find(cols.begin(), cols.end(), x) != cols.end() ||
-                        std::find(rows.begin(), rows.end(), y) != rows.end();
-            if (road) f.roads[size_t(p.height - 1 - y)][size_t(x)] = '#';
-        }
-    std::vector<Cell> roadCells;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            if (f.IsRoad({x, y})) roadCells.push_back({x, y});
+// One attempt at a board from `rng`: the roads, then the cars one by one (each the best of
+// a few random candidates that keeps the blocking graph acyclic and within the profile's
+// depth), then the hazards on the finished jam, then the cars' ids. The order of the random
+// draws is the board's identity: a seed always gives the same board.
+class Attempt {
+   public:
+    Attempt(const Profile& p, Rng& rng, LevelFile& f)
+        : p_(p),
+          rng_(rng),
+          f_(f),
+          hasDouble_(p.doubleColumns + p.doubleRows > 0),
+          emergencyIndex_(p.emergency.empty() ? -1 : 0),
+          dozerIndex_(p.hurdles > 0 ? (emergencyIndex_ >= 0 ? 1 : 0) : -1) {}
 
-    std::vector<std::vector<bool>> taken(size_t(p.width),
-                                         std::vector<bool>(size_t(p.height), false));
-    std::vector<Candidate> placed;
-    std::vector<std::vector<int>> graph;  // car -> cars in its way (to its stop, for the vehicle)
-    const bool hasDouble = p.doubleColumns + p.doubleRows > 0;
-    const int emergencyIndex = p.emergency.empty() ? -1 : 0;
-    const int dozerIndex = p.hurdles > 0 ? (emergencyIndex >= 0 ? 1 : 0) : -1;
+    // False when the roads ran out of room; `reachedDepth` is the board's blocking depth.
+    bool Run(int& reachedDepth) {
+        LayRoads();
+        if (!PlaceCars()) return false;
+        if (dozerIndex_ >= 0 && !PlaceHurdles()) return false;
+        if (emergencyIndex_ >= 0 && !PlaceServiceStop()) return false;
+        PlaceLights();
+        PlacePedestrians();
+        PlaceCoins();
+        std::vector<int> depth = BlockingDepths(graph_);
+        reachedDepth = emergencyIndex_ >= 0 ? depth[size_t(emergencyIndex_)]
+                                            : *std::max_element(depth.begin(), depth.end());
+        NameCars();
+        return true;
+    }
 
-    auto makeCandidate = [&](bool emergency, bool dozer, Candidate& out) -> bool {
+   private:
+    // Road strips across the board, single and double, at random places.
+    void LayRoads() {
+        f_ = LevelFile{};
+        f_.width = p_.width;
+        f_.height = p_.height;
+        std::vector<int> colWidths(size_t(p_.columns), 1), rowWidths(size_t(p_.rows), 1);
+        colWidths.insert(colWidths.end(), size_t(p_.doubleColumns), 2);
+        rowWidths.insert(rowWidths.end(), size_t(p_.doubleRows), 2);
+        std::vector<int> cols = PlaceStrips(rng_, p_.width, colWidths);
+        std::vector<int> rows = PlaceStrips(rng_, p_.height, rowWidths);
+        f_.roads.assign(size_t(p_.height), std::string(size_t(p_.width), '.'));
+        for (int y = 0; y < p_.height; ++y)
+            for (int x = 0; x < p_.width; ++x) {
+                bool road = std::find(cols.begin(), cols.end(), x) != cols.end() ||
+                            std::find(rows.begin(), rows.end(), y) != rows.end();
+                if (road) f_.roads[size_t(p_.height - 1 - y)][size_t(x)] = '#';
+            }
+        for (int y = 0; y < p_.height; ++y)
+            for (int x = 0; x < p_.width; ++x)
+                if (f_.IsRoad({x, y})) roadCells_.push_back({x, y});
+        taken_.assign(size_t(p_.width), std::vector<bool>(size_t(p_.height), false));
+    }
+
+    // A random car on a free road cell with a route it can drive; false when this draw fits
+    // nowhere.
+    bool MakeCandidate(bool emergency, bool dozer, Candidate& out) {
         CarSpec c;
-        c.cell = roadCells[size_t(rng.Below(int(roadCells.size())))];
-        c.heading = Heading(rng.Below(4));
+        c.cell = roadCells_[size_t(rng_.Below(int(roadCells_.size())))];
+        c.heading = Heading(rng_.Below(4));
         if (emergency) {
-            c.kind = KindOf(p.emergency);
+            c.kind = KindOf(p_.emergency);
         } else if (dozer) {
             c.kind = CarKind::Bulldozer;
         } else {
-            c.kind = rng.Unit() < p.trucks ? CarKind::Truck : CarKind::Car;
+            c.kind = rng_.Unit() < p_.trucks ? CarKind::Truck : CarKind::Car;
         }
         c.length = (c.kind == CarKind::Truck || c.kind == CarKind::FireTruck) ? 2 : 1;
-        double r = rng.Unit();
-        const double uturns = hasDouble ? p.uturns : 0;
+        double r = rng_.Unit();
+        const double uturns = hasDouble_ ? p_.uturns : 0;
         // The vehicle's route must turn: it stops at the turn, so a straight route would stop
         // where it is parked.
-        if (emergency) r = p.turns * rng.Unit();
+        if (emergency) r = p_.turns * rng_.Unit();
         if (dozer) r = 1;  // straight on, carrying its hurdles off the board
-        if (r < p.turns)
-            c.route = rng.Below(2) ? RouteKind::Left : RouteKind::Right;
-        else if (r < p.turns + uturns)
-            c.route = rng.Below(2) ? RouteKind::UTurnLeft : RouteKind::UTurnRight;
+        if (r < p_.turns)
+            c.route = rng_.Below(2) ? RouteKind::Left : RouteKind::Right;
+        else if (r < p_.turns + uturns)
+            c.route = rng_.Below(2) ? RouteKind::UTurnLeft : RouteKind::UTurnRight;
         else
             c.route = RouteKind::Straight;
         for (const Cell& cell : Covered(c)) {
-            if (!f.OnBoard(cell) || !f.IsRoad(cell) || taken[size_t(cell.x)][size_t(cell.y)])
+            if (!f_.OnBoard(cell) || !f_.IsRoad(cell) || taken_[size_t(cell.x)][size_t(cell.y)])
                 return false;
         }
         // A car stands along its road, not across it.
         Cell back = Step(c.cell, Reverse(c.heading));
         Cell front = Step(c.cell, c.heading, c.length);
-        if (!(f.IsRoad(front) || !f.OnBoard(front)) || !(f.IsRoad(back) || !f.OnBoard(back)))
+        if (!(f_.IsRoad(front) || !f_.OnBoard(front)) || !(f_.IsRoad(back) || !f_.OnBoard(back)))
             return false;
         std::string reason;
-        if (!PlanRoute(f, c, out.route, reason)) {
+        if (!PlanRoute(f_, c, out.route, reason)) {
             if (c.route == RouteKind::Straight) return false;
             // The first side road may be a dead end (the other lane of a double road): try the
             // junctions further ahead.
             bool ok = false;
-            for (Cell t = Step(c.cell, c.heading, c.length); f.OnBoard(t) && !ok;
+            for (Cell t = Step(c.cell, c.heading, c.length); f_.OnBoard(t) && !ok;
                  t = Step(t, c.heading)) {
                 c.turnAt = t;
-                ok = PlanRoute(f, c, out.route, reason);
+                ok = PlanRoute(f_, c, out.route, reason);
             }
             if (!ok) return false;
         }
@@ -463,213 +489,241 @@ bool Attempt(const Profile& p, Rng& rng, LevelFile& f, int& reachedDepth) {
         out.stopRoute = out.route;
         if (emergency) out.stopRoute.waypoints.resize(out.route.waypoints.size() - 1);
         return true;
-    };
-
-    int guard = 0;
-    while (int(placed.size()) < p.cars && guard < p.cars * 60) {
-        ++guard;
-        const bool emergency = int(placed.size()) == emergencyIndex;
-        const bool dozer = int(placed.size()) == dozerIndex;
-        struct Scored {
-            Candidate c;
-            std::vector<int> out, in;  // new car's blockers; cars the new car blocks
-            double score;
-        };
-        std::optional<Scored> best;
-        for (int tries = 0; tries < 40; ++tries) {
-            Candidate cand;
-            if (!makeCandidate(emergency, dozer, cand)) continue;
-            Scored s{cand, {}, {}, 0};
-            bool reject = false;
-            for (size_t j = 0; j < placed.size() && !reject; ++j) {
-                const Candidate& o = placed[j];
-                if (Meets(f, cand.car, cand.route, o.car, o.route)) s.out.push_back(int(j));
-                bool oFull = Meets(f, o.car, o.route, cand.car, cand.route);
-                bool oStop = int(j) == emergencyIndex
-                                 ? Meets(f, o.car, o.stopRoute, cand.car, cand.route)
-                                 : oFull;
-                // A car beyond the vehicle's stop would sit in its list but never be reached.
-                if (oFull != oStop) reject = true;
-                if (oFull) s.in.push_back(int(j));
-            }
-            if (reject) continue;
-            if (emergency && !s.out.empty()) continue;  // the first car has no one to meet
-            std::vector<std::vector<int>> g = graph;
-            g.push_back(s.out);
-            for (int j : s.in) g[size_t(j)].push_back(int(placed.size()));
-            if (!Acyclic(g)) continue;
-            std::vector<int> depth = BlockingDepths(g);
-            int d = emergencyIndex >= 0 ? depth[size_t(emergencyIndex)]
-                                        : *std::max_element(depth.begin(), depth.end());
-            // Deeper than the profile is a harder board than asked for: the bosses stand out
-            // only if the boards around them keep to their depth.
-            if (d > p.targetDepth) continue;
-            s.score = d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 + rng.Unit();
-            if (!best || s.score > best->score) best = std::move(s);
-        }
-        if (!best) continue;
-        const int id = int(placed.size());
-        for (int j : best->in) graph[size_t(j)].push_back(id);
-        graph.push_back(best->out);
-        for (const Cell& cell : Covered(best->c.car)) taken[size_t(cell.x)][size_t(cell.y)] = true;
-        placed.push_back(best->c);
     }
-    if (int(placed.size()) < p.cars) return false;
 
-    // --- Hazards, placed on the finished jam ---
-    auto isTaken = [&](Cell c) { return f.OnBoard(c) && taken[size_t(c.x)][size_t(c.y)]; };
-    std::set<std::pair<int, int>> hazardCells;
-    auto freeCell = [&](Cell c) {
-        return f.IsRoad(c) && !isTaken(c) && !hazardCells.count({c.x, c.y});
-    };
-    auto crossers = [&](Vec3 at, float reach, int except) {
+    // The cars, each the best-scored of 40 candidates.
+    bool PlaceCars() {
+        int guard = 0;
+        while (int(placed_.size()) < p_.cars && guard < p_.cars * 60) {
+            ++guard;
+            const bool emergency = int(placed_.size()) == emergencyIndex_;
+            const bool dozer = int(placed_.size()) == dozerIndex_;
+            struct Scored {
+                Candidate c;
+                std::vector<int> out, in;  // new car's blockers; cars the new car blocks
+                double score;
+            };
+            std::optional<Scored> best;
+            for (int tries = 0; tries < 40; ++tries) {
+                Candidate cand;
+                if (!MakeCandidate(emergency, dozer, cand)) continue;
+                Scored s{cand, {}, {}, 0};
+                bool reject = false;
+                for (size_t j = 0; j < placed_.size() && !reject; ++j) {
+                    const Candidate& o = placed_[j];
+                    if (Meets(f_, cand.car, cand.route, o.car, o.route)) s.out.push_back(int(j));
+                    bool oFull = Meets(f_, o.car, o.route, cand.car, cand.route);
+                    bool oStop = int(j) == emergencyIndex_
+                                     ? Meets(f_, o.car, o.stopRoute, cand.car, cand.route)
+                                     : oFull;
+                    // A car beyond the vehicle's stop would sit in its list but never be reached.
+                    if (oFull != oStop) reject = true;
+                    if (oFull) s.in.push_back(int(j));
+                }
+                if (reject) continue;
+                if (emergency && !s.out.empty()) continue;  // the first car has no one to meet
+                std::vector<std::vector<int>> g = graph_;
+                g.push_back(s.out);
+                for (int j : s.in) g[size_t(j)].push_back(int(placed_.size()));
+                if (!Acyclic(g)) continue;
+                std::vector<int> depth = BlockingDepths(g);
+                int d = emergencyIndex_ >= 0 ? depth[size_t(emergencyIndex_)]
+                                             : *std::max_element(depth.begin(), depth.end());
+                // Deeper than the profile is a harder board than asked for: the bosses stand out
+                // only if the boards around them keep to their depth.
+                if (d > p_.targetDepth) continue;
+                s.score =
+                    d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 + rng_.Unit();
+                if (!best || s.score > best->score) best = std::move(s);
+            }
+            if (!best) continue;
+            const int id = int(placed_.size());
+            for (int j : best->in) graph_[size_t(j)].push_back(id);
+            graph_.push_back(best->out);
+            for (const Cell& cell : Covered(best->c.car))
+                taken_[size_t(cell.x)][size_t(cell.y)] = true;
+            placed_.push_back(best->c);
+        }
+        return int(placed_.size()) >= p_.cars;
+    }
+
+    bool IsTaken(Cell c) const { return f_.OnBoard(c) && taken_[size_t(c.x)][size_t(c.y)]; }
+    bool FreeCell(Cell c) const {
+        return f_.IsRoad(c) && !IsTaken(c) && !hazardCells_.count({c.x, c.y});
+    }
+    // The cars (but `except`) whose routes pass within `reach` of `at`.
+    std::vector<int> Crossers(Vec3 at, float reach, int except) const {
         std::vector<int> out;
-        for (size_t i = 0; i < placed.size(); ++i)
-            if (int(i) != except && RoutePasses(placed[i].route, at, reach)) out.push_back(int(i));
+        for (size_t i = 0; i < placed_.size(); ++i)
+            if (int(i) != except && RoutePasses(placed_[i].route, at, reach)) out.push_back(int(i));
         return out;
-    };
-    auto pick = [&](std::vector<Cell>& cells) {
-        Cell c = cells[size_t(rng.Below(int(cells.size())))];
-        return c;
-    };
+    }
+    Cell Pick(const std::vector<Cell>& cells) {
+        return cells[size_t(rng_.Below(int(cells.size())))];
+    }
+
     // Hurdles along the bulldozer's way: the cars that would run into one wait for the bulldozer.
-    if (dozerIndex >= 0) {
-        const CarSpec& d = placed[size_t(dozerIndex)].car;
+    bool PlaceHurdles() {
+        const CarSpec& d = placed_[size_t(dozerIndex_)].car;
         std::vector<Cell> ahead;
-        for (Cell c = Step(d.cell, d.heading, 1); f.OnBoard(c); c = Step(c, d.heading))
-            if (freeCell(c)) ahead.push_back(c);
+        for (Cell c = Step(d.cell, d.heading, 1); f_.OnBoard(c); c = Step(c, d.heading))
+            if (FreeCell(c)) ahead.push_back(c);
         int number = 0;
-        for (size_t tries = 0; tries < ahead.size() * 2 && number < p.hurdles && !ahead.empty();
+        for (size_t tries = 0; tries < ahead.size() * 2 && number < p_.hurdles && !ahead.empty();
              ++tries) {
-            Cell c = pick(ahead);
-            if (hazardCells.count({c.x, c.y})) continue;
+            Cell c = Pick(ahead);
+            if (hazardCells_.count({c.x, c.y})) continue;
             std::vector<int> held;
-            for (size_t i = 0; i < placed.size(); ++i)
-                if (int(i) != dozerIndex &&
-                    DriveMeetsHurdle(f, placed[i].car, placed[i].route, c, d.heading))
+            for (size_t i = 0; i < placed_.size(); ++i)
+                if (int(i) != dozerIndex_ &&
+                    DriveMeetsHurdle(f_, placed_[i].car, placed_[i].route, c, d.heading))
                     held.push_back(int(i));
-            if (held.empty() || std::find(held.begin(), held.end(), emergencyIndex) != held.end())
+            if (held.empty() || std::find(held.begin(), held.end(), emergencyIndex_) != held.end())
                 continue;
-            std::vector<std::vector<int>> g = graph;
+            std::vector<std::vector<int>> g = graph_;
             for (int i : held)
-                if (std::find(g[size_t(i)].begin(), g[size_t(i)].end(), dozerIndex) ==
+                if (std::find(g[size_t(i)].begin(), g[size_t(i)].end(), dozerIndex_) ==
                     g[size_t(i)].end())
-                    g[size_t(i)].push_back(dozerIndex);
+                    g[size_t(i)].push_back(dozerIndex_);
             if (!Acyclic(g)) continue;
             std::vector<int> dd = BlockingDepths(g);
-            if (*std::max_element(dd.begin(), dd.end()) > p.targetDepth + 1) continue;
-            graph = g;
-            hazardCells.insert({c.x, c.y});
+            if (*std::max_element(dd.begin(), dd.end()) > p_.targetDepth + 1) continue;
+            graph_ = g;
+            hazardCells_.insert({c.x, c.y});
             json marks = json::array({false, false, false});
             marks[size_t(number)] = true;
-            f.hazards.hurdles.push_back(
+            f_.hazards.hurdles.push_back(
                 {{"cell", {c.x, c.y}}, {"heading", HeadingName(d.heading)}, {"hurdles", marks}});
             ++number;
         }
-        if (number == 0) return false;
+        return number > 0;
     }
+
     // The patient (or the burning house) where the vehicle stops.
-    if (emergencyIndex >= 0) {
-        const Candidate& v = placed[size_t(emergencyIndex)];
+    bool PlaceServiceStop() {
+        const Candidate& v = placed_[size_t(emergencyIndex_)];
         const Vec3 stop = v.route.waypoints[v.route.waypoints.size() - 2];
         std::vector<Cell> way;
-        for (Cell c = Step(v.car.cell, v.car.heading, v.car.length); f.OnBoard(c);
+        for (Cell c = Step(v.car.cell, v.car.heading, v.car.length); f_.OnBoard(c);
              c = Step(c, v.car.heading)) {
-            if (freeCell(c)) way.push_back(c);
-            if (Vec3::Distance(CellCenter(f, c), stop) < 0.01f) break;
+            if (FreeCell(c)) way.push_back(c);
+            if (Vec3::Distance(CellCenter(f_, c), stop) < 0.01f) break;
         }
         // Every emergency board has the place the vehicle is called to.
         if (way.empty()) return false;
         {
             Cell c = way.back();
             Heading side = TurnLeft(v.car.heading);
-            if (f.IsRoad(Step(c, side)) || !f.OnBoard(Step(c, side))) side = Reverse(side);
-            hazardCells.insert({c.x, c.y});
-            f.hazards.patients.push_back(
+            if (f_.IsRoad(Step(c, side)) || !f_.OnBoard(Step(c, side))) side = Reverse(side);
+            hazardCells_.insert({c.x, c.y});
+            f_.hazards.patients.push_back(
                 {{"kind", v.car.kind == CarKind::FireTruck ? "burning" : "patient"},
                  {"cell", {c.x, c.y}},
                  {"side", HeadingName(side)}});
         }
+        return true;
     }
+
     // Traffic lights at junctions the routes run into.
-    for (int n = 0, tries = 0; n < p.lights && tries < 200; ++tries) {
-        Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
-        Heading h = Heading(rng.Below(4));
-        Cell before = Step(c, Reverse(h));
-        const bool junction = f.IsRoad(Step(c, TurnLeft(h))) || f.IsRoad(Step(c, TurnRight(h)));
-        if (!freeCell(c) || !f.IsRoad(before) || !junction ||
-            hazardCells.count({before.x, before.y}))
-            continue;
-        const Vec3 edge = (CellCenter(f, c) + CellCenter(f, before)) * 0.5f;
-        if (crossers(edge, 0.3f, -1).empty()) continue;
-        hazardCells.insert({c.x, c.y});
-        f.hazards.lights.push_back(
-            {{"cell", {c.x, c.y}}, {"heading", HeadingName(h)}, {"greenTimer", 1}});
-        ++n;
+    void PlaceLights() {
+        for (int n = 0, tries = 0; n < p_.lights && tries < 200; ++tries) {
+            Cell c = roadCells_[size_t(rng_.Below(int(roadCells_.size())))];
+            Heading h = Heading(rng_.Below(4));
+            Cell before = Step(c, Reverse(h));
+            const bool junction =
+                f_.IsRoad(Step(c, TurnLeft(h))) || f_.IsRoad(Step(c, TurnRight(h)));
+            if (!FreeCell(c) || !f_.IsRoad(before) || !junction ||
+                hazardCells_.count({before.x, before.y}))
+                continue;
+            const Vec3 edge = (CellCenter(f_, c) + CellCenter(f_, before)) * 0.5f;
+            if (Crossers(edge, 0.3f, -1).empty()) continue;
+            hazardCells_.insert({c.x, c.y});
+            f_.hazards.lights.push_back(
+                {{"cell", {c.x, c.y}}, {"heading", HeadingName(h)}, {"greenTimer", 1}});
+            ++n;
+        }
     }
+
     // Pedestrians crossing a single road between the verges, where routes run.
-    for (int n = 0, tries = 0; n < p.pedestrians && tries < 300; ++tries) {
-        Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
-        const bool northSouth =
-            !f.IsRoad(Step(c, Heading::East)) && !f.IsRoad(Step(c, Heading::West)) &&
-            f.OnBoard(Step(c, Heading::East)) && f.OnBoard(Step(c, Heading::West));
-        const bool eastWest =
-            !f.IsRoad(Step(c, Heading::North)) && !f.IsRoad(Step(c, Heading::South)) &&
-            f.OnBoard(Step(c, Heading::North)) && f.OnBoard(Step(c, Heading::South));
-        if (!freeCell(c) || (!northSouth && !eastWest)) continue;
-        if (crossers(CellCenter(f, c), 0.45f, -1).empty()) continue;
-        Cell a = northSouth ? Step(c, Heading::West) : Step(c, Heading::South);
-        Cell b = northSouth ? Step(c, Heading::East) : Step(c, Heading::North);
-        hazardCells.insert({c.x, c.y});
-        // Across and back on one line, with two pauses on each verge (a step out, a step
-        // back): the pedestrian stands clear of the road most of its loop, so a player who
-        // taps while it stands has time to get through, whenever the car reaches the crossing.
-        const double ox = northSouth ? kVergeStep : 0, oy = northSouth ? 0 : kVergeStep;
-        f.hazards.pedestrians.push_back(
-            {{"path", {{a.x, a.y}, {b.x, b.y}, {b.x + ox, b.y + oy}, {a.x - ox, a.y - oy}}},
-             {"moveSpeed", kWalkSpeed}});
-        ++n;
+    void PlacePedestrians() {
+        for (int n = 0, tries = 0; n < p_.pedestrians && tries < 300; ++tries) {
+            Cell c = roadCells_[size_t(rng_.Below(int(roadCells_.size())))];
+            const bool northSouth =
+                !f_.IsRoad(Step(c, Heading::East)) && !f_.IsRoad(Step(c, Heading::West)) &&
+                f_.OnBoard(Step(c, Heading::East)) && f_.OnBoard(Step(c, Heading::West));
+            const bool eastWest =
+                !f_.IsRoad(Step(c, Heading::North)) && !f_.IsRoad(Step(c, Heading::South)) &&
+                f_.OnBoard(Step(c, Heading::North)) && f_.OnBoard(Step(c, Heading::South));
+            if (!FreeCell(c) || (!northSouth && !eastWest)) continue;
+            if (Crossers(CellCenter(f_, c), 0.45f, -1).empty()) continue;
+            Cell a = northSouth ? Step(c, Heading::West) : Step(c, Heading::South);
+            Cell b = northSouth ? Step(c, Heading::East) : Step(c, Heading::North);
+            hazardCells_.insert({c.x, c.y});
+            // Across and back on one line, with two pauses on each verge (a step out, a step
+            // back): the pedestrian stands clear of the road most of its loop, so a player who
+            // taps while it stands has time to get through, whenever the car reaches the
+            // crossing.
+            const double ox = northSouth ? kVergeStep : 0, oy = northSouth ? 0 : kVergeStep;
+            f_.hazards.pedestrians.push_back(
+                {{"path", {{a.x, a.y}, {b.x, b.y}, {b.x + ox, b.y + oy}, {a.x - ox, a.y - oy}}},
+                 {"moveSpeed", kWalkSpeed}});
+            ++n;
+        }
     }
+
     // Coin volumes where routes run.
-    for (int n = 0, tries = 0; n < p.coins && tries < 300; ++tries) {
-        Cell c = roadCells[size_t(rng.Below(int(roadCells.size())))];
-        if (!freeCell(c) || crossers(CellCenter(f, c), 0.3f, -1).empty()) continue;
-        hazardCells.insert({c.x, c.y});
-        f.hazards.coinVolumes.push_back({{"cell", {c.x, c.y}}});
-        ++n;
+    void PlaceCoins() {
+        for (int n = 0, tries = 0; n < p_.coins && tries < 300; ++tries) {
+            Cell c = roadCells_[size_t(rng_.Below(int(roadCells_.size())))];
+            if (!FreeCell(c) || Crossers(CellCenter(f_, c), 0.3f, -1).empty()) continue;
+            hazardCells_.insert({c.x, c.y});
+            f_.hazards.coinVolumes.push_back({{"cell", {c.x, c.y}}});
+            ++n;
+        }
     }
-    std::vector<int> depth = BlockingDepths(graph);
-    reachedDepth = emergencyIndex >= 0 ? depth[size_t(emergencyIndex)]
-                                       : *std::max_element(depth.begin(), depth.end());
+
     // Ids by kind and position, read top to bottom like the board.
-    std::vector<size_t> idx(placed.size());
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-        const Cell& ca = placed[a].car.cell;
-        const Cell& cb = placed[b].car.cell;
-        return ca.y != cb.y ? ca.y > cb.y : ca.x < cb.x;
-    });
-    int n = 0;
-    for (size_t i : idx) {
-        CarSpec c = placed[i].car;
-        ++n;
-        char id[24];
-        if (IsEmergency(c.kind))
-            std::snprintf(id, sizeof id, "%s",
-                          c.kind == CarKind::Taxi        ? "taxi"
-                          : c.kind == CarKind::FireTruck ? "firetruck"
-                                                         : "ambulance");
-        else
-            std::snprintf(id, sizeof id, "%s%02d",
-                          c.kind == CarKind::Truck       ? "truck"
-                          : c.kind == CarKind::Bulldozer ? "dozer"
-                                                         : "car",
-                          n);
-        c.id = id;
-        f.cars.push_back(c);
+    void NameCars() {
+        std::vector<size_t> idx(placed_.size());
+        for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+        std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+            const Cell& ca = placed_[a].car.cell;
+            const Cell& cb = placed_[b].car.cell;
+            return ca.y != cb.y ? ca.y > cb.y : ca.x < cb.x;
+        });
+        int n = 0;
+        for (size_t i : idx) {
+            CarSpec c = placed_[i].car;
+            ++n;
+            char id[24];
+            if (IsEmergency(c.kind))
+                std::snprintf(id, sizeof id, "%s",
+                              c.kind == CarKind::Taxi        ? "taxi"
+                              : c.kind == CarKind::FireTruck ? "firetruck"
+                                                             : "ambulance");
+            else
+                std::snprintf(id, sizeof id, "%s%02d",
+                              c.kind == CarKind::Truck       ? "truck"
+                              : c.kind == CarKind::Bulldozer ? "dozer"
+                                                             : "car",
+                              n);
+            c.id = id;
+            f_.cars.push_back(c);
+        }
     }
-    return true;
-}
+
+    const Profile& p_;
+    Rng& rng_;
+    LevelFile& f_;
+    const bool hasDouble_;
+    const int emergencyIndex_;
+    const int dozerIndex_;
+    std::vector<Cell> roadCells_;
+    std::vector<std::vector<bool>> taken_;
+    std::vector<Candidate> placed_;
+    std::vector<std::vector<int>> graph_;  // car -> cars in its way (to its stop, for the vehicle)
+    std::set<std::pair<int, int>> hazardCells_;
+};
 
 }  // namespace
 
@@ -681,7 +735,7 @@ std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& 
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         LevelFile f;
         int depth = 0;
-        if (!Attempt(p, rng, f, depth)) continue;
+        if (!Attempt(p, rng, f).Run(depth)) continue;
         bestDepth = std::max(bestDepth, depth);
         if (depth < p.targetDepth) continue;
         f.name = std::string(kStreetNames[rng.Below(int(std::size(kStreetNames)))]);
