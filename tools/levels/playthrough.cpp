@@ -150,50 +150,108 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
     return PlayLevelOn(host, index, level, steps, options);
 }
 
-PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
-                       const std::vector<PlayStep>& steps, const PlayOptions& options) {
-    PlayResult r;
-    for (const PlayStep& s : steps) r.waits.push_back(s.waitBefore);
-    std::ostringstream out, err;
-    ScenarioRunner runner(host, options.dt, out, err);
-    const std::vector<std::vector<int>> waysToStop = RemovalGraph(level);
-    const RouteHazards met = HazardsOnRoutes(level);
-    // A player sends a car over a stop line just as its light turns green.
-    const std::vector<std::vector<int>>& lightsOnRoute = met.lights;
-    std::vector<Ref<GameObject>> greenLamps;
-    std::vector<long> greenSince;
-    // Pedestrians that cross a route near its start: a player sends the car just as the
-    // pedestrian reaches the verge and pauses there, which leaves a good second to pass.
-    struct Walker {
-        std::vector<Vec3> stops;
-        Ref<GameObject> object;
-        long stillSince = -1;
-        Vec3 last{}, before{};  // its place at the last two frames: is it walking, and where
-    };
-    std::vector<Walker> walkers;
-    std::vector<std::vector<int>> walkersOnRoute(level.file.cars.size());
-    for (const auto& pedestrian : level.file.hazards.pedestrians) {
-        walkers.emplace_back();
-        walkers.back().stops = WalkStops(level.file, pedestrian);
-    }
-    for (size_t i = 0; i < level.file.cars.size(); ++i)
-        for (int k : met.pedestrians[i])
-            // Within the second of the pause: 6.5 units per second, gaining 7 per second.
-            if (DriveBeforeWalk(level.routes[i], walkers[size_t(k)].stops) <= 8.0f)
-                walkersOnRoute[i].push_back(k);
+// [SECTION] One play of a level ------------------------------------------------------------------
 
-    std::vector<Ref<GameObject>> cars;
-    auto driving = [&] {
+namespace {
+
+// A pedestrian of the level as the play sees it: its walk, its object, and since which frame it
+// stands still on a point of its walk (a player sends the car just as it reaches the verge and
+// pauses there, which leaves a good second to pass).
+struct Walker {
+    std::vector<Vec3> stops;
+    Ref<GameObject> object;
+    long stillSince = -1;
+    Vec3 last{}, before{};  // its place at the last two frames: is it walking, and where
+};
+
+// Plays the steps on a loaded app as a player would: load the level, let the introduction
+// pass, then per step wait until the car is free to go (its blockers gone, no bulldozer on the
+// move and, for a careful step, its pedestrians paused and its lights freshly green), wait the
+// step's extra time and tap it; then wait for the outcome. Every way it can end sets the
+// result; with `recordScript` the play is written down as a scenario script as it goes.
+class Playthrough {
+   public:
+    Playthrough(AppHost& host, int index, const PlannedLevel& level,
+                const std::vector<PlayStep>& steps, const PlayOptions& options)
+        : host_(host),
+          index_(index),
+          level_(level),
+          steps_(steps),
+          options_(options),
+          runner_(host, options.dt, out_, err_),
+          waysToStop_(RemovalGraph(level)),
+          met_(HazardsOnRoutes(level)),
+          walkersOnRoute_(level.file.cars.size()),
+          stepFrames_(int(options.stepTimeout / options.dt)) {
+        for (const PlayStep& s : steps) r_.waits.push_back(s.waitBefore);
+        for (const auto& pedestrian : level.file.hazards.pedestrians) {
+            walkers_.emplace_back();
+            walkers_.back().stops = WalkStops(level.file, pedestrian);
+        }
+        for (size_t i = 0; i < level.file.cars.size(); ++i)
+            for (int k : met_.pedestrians[i])
+                // Within the second of the pause: 6.5 units per second, gaining 7 per second.
+                if (DriveBeforeWalk(level.routes[i], walkers_[size_t(k)].stops) <= 8.0f)
+                    walkersOnRoute_[i].push_back(k);
+        runner_.frame = [this](double d) { Frame(d); };
+    }
+
+    PlayResult Run() {
+        if (!Start() || !SettleIntroduction()) return r_;
+        const size_t played = options_.lastStep >= 0
+                                  ? std::min(steps_.size(), size_t(options_.lastStep) + 1)
+                                  : steps_.size();
+        for (size_t k = 0; k < played; ++k)
+            if (!PlayStepAt(k)) return r_;
+        if (played < steps_.size() || options_.lastStep >= 0)
+            AwaitLastCarThrough(played);
+        else
+            AwaitCompletion();
+        return r_;
+    }
+
+   private:
+    // Ends the play as failed with `detail`; false, for `return Fail(...)`.
+    bool Fail(std::string detail) {
+        r_.failed = true;
+        r_.detail = std::move(detail);
+        return false;
+    }
+    bool FailAt(int step, std::string detail) {
+        r_.failedStep = step;
+        return Fail(std::move(detail));
+    }
+
+    void Frame(double d) {
+        if (options_.onFrame) {
+            const int n = Driving();
+            auto t0 = std::chrono::steady_clock::now();
+            host_.Frame(d);
+            auto t1 = std::chrono::steady_clock::now();
+            options_.onFrame(std::chrono::duration<double>(t1 - t0).count(), n);
+        } else {
+            host_.Frame(d);
+        }
+        ++r_.frames;
+        TrackLights();
+        TrackWalkers();
+    }
+    void Frames(double seconds) {
+        for (int i = 0; i < int(seconds / options_.dt + 0.5); ++i) runner_.frame(options_.dt);
+    }
+
+    // Cars on their way (out or back), for the frame-time callback.
+    int Driving() const {
         int n = 0;
-        for (const Ref<GameObject>& c : cars)
+        for (const Ref<GameObject>& c : cars_)
             if (c)
                 if (auto* wm = c->GetComponent<WaypointManager>();
                     wm && (wm->isMoving || wm->isReturning))
                     ++n;
         return n;
-    };
-    auto trackWalkers = [&] {
-        for (Walker& w : walkers) {
+    }
+    void TrackWalkers() {
+        for (Walker& w : walkers_) {
             if (w.object) {
                 w.before = w.last;
                 w.last = w.object->transform()->position();
@@ -206,288 +264,283 @@ PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
             if (!still)
                 w.stillSince = -1;
             else if (w.stillSince < 0)
-                w.stillSince = r.frames;
+                w.stillSince = r_.frames;
         }
-    };
-    auto trackLights = [&] {
-        for (size_t k = 0; k < greenLamps.size(); ++k) {
-            const bool green = greenLamps[k] && greenLamps[k]->activeInHierarchy();
+    }
+    void TrackLights() {
+        for (size_t k = 0; k < greenLamps_.size(); ++k) {
+            const bool green = greenLamps_[k] && greenLamps_[k]->activeInHierarchy();
             if (!green)
-                greenSince[k] = -1;
-            else if (greenSince[k] < 0)
-                greenSince[k] = r.frames;
+                greenSince_[k] = -1;
+            else if (greenSince_[k] < 0)
+                greenSince_[k] = r_.frames;
         }
-    };
-    runner.frame = [&](double d) {
-        if (options.onFrame) {
-            const int n = driving();
-            auto t0 = std::chrono::steady_clock::now();
-            host.Frame(d);
-            auto t1 = std::chrono::steady_clock::now();
-            options.onFrame(std::chrono::duration<double>(t1 - t0).count(), n);
-        } else {
-            host.Frame(d);
-        }
-        ++r.frames;
-        trackLights();
-        trackWalkers();
-    };
-    auto exec = [&](const std::string& line) {
+    }
+
+    bool Exec(const std::string& line) {
         std::vector<ScenarioCommand> cmds;
         std::string error;
         if (!ParseScenario(line, cmds, error)) return false;
-        return runner.Run(cmds) == kRunOk;
-    };
-    const bool tutorial = index == 0 && options.tutorialOnIndex0;
-    const std::string setUp =
-        options.keepProgress
-            ? std::string("load 2\n")
-            : "load 2\npref-set _TutorialCompleted int " + std::string(tutorial ? "0" : "1") +
-                  "\npref-set _ActiveLevel int " + std::to_string(index) +
-                  "\npref-set _CurrentUserLevel int " + std::to_string(index) + "\n";
-    long marked = 0;  // frames already written to the script
-    auto record = [&](const std::string& line) {
-        if (!options.recordScript) return;
-        if (r.frames > marked) r.script.push_back("frames " + std::to_string(r.frames - marked));
-        r.script.push_back(line);
-        marked = r.frames;
-    };
-    if (options.recordScript) {
-        std::istringstream lines(setUp);
-        for (std::string line; std::getline(lines, line);) r.script.push_back(line);
+        return runner_.Run(cmds) == kRunOk;
     }
-    if (!exec(setUp)) {
-        r.failed = true;
-        r.detail = "the gameplay scene did not load: " + out.str() + err.str();
-        return r;
-    }
-    Scene* scene = host.engine().activeScene();
-    GameManager* gm = GameManager::Instance.get();
-    if (!scene || !gm) {
-        r.failed = true;
-        r.detail = "the gameplay scene has no GameManager";
-        return r;
-    }
-    // The first frame runs the referee's start, which picks the layout.
-    runner.frame(options.dt);
-    LevelData* layout = LevelData::Instance.get();
-    LevelInfo* entry = gm->CurrentEntry();
-    if (!layout || !entry || gm->currentLevel != index) {
-        r.failed = true;
-        r.detail = "the gameplay scene did not start level " + std::to_string(index);
-        return r;
-    }
-    for (const Ref<GameObject>& c : layout->levelCars) cars.push_back(c);
-    for (size_t k = 0; k < level.file.hazards.lights.size(); ++k) {
-        GameObject* lamp = nullptr;
-        for (GameObject* g : scene->AllObjects())
-            if (g->name == "TrafficLight" + std::to_string(k + 1) + ".greenLight") lamp = g;
-        greenLamps.push_back(lamp);
-        greenSince.push_back(-1);
-    }
-    for (size_t k = 0; k < walkers.size(); ++k)
-        for (GameObject* g : scene->AllObjects())
-            if (g->name == "Pedestrian" + std::to_string(k + 1)) walkers[k].object = g;
-    if (cars.size() != level.file.cars.size()) {
-        r.failed = true;
-        r.detail = "the layout holds " + std::to_string(cars.size()) + " cars, the file " +
-                   std::to_string(level.file.cars.size());
-        return r;
+    // Writes a line of the scenario script, after the frames run since the last one.
+    void Record(const std::string& line) {
+        if (!options_.recordScript) return;
+        if (r_.frames > marked_)
+            r_.script.push_back("frames " + std::to_string(r_.frames - marked_));
+        r_.script.push_back(line);
+        marked_ = r_.frames;
     }
 
-    int lastTapped = -1;
-    std::vector<int> tappedCars;
-    auto failedNow = [&]() -> bool {
+    // Loads the gameplay scene on the level and finds its cars, lamps and pedestrians.
+    bool Start() {
+        const bool tutorial = index_ == 0 && options_.tutorialOnIndex0;
+        const std::string setUp =
+            options_.keepProgress
+                ? std::string("load 2\n")
+                : "load 2\npref-set _TutorialCompleted int " + std::string(tutorial ? "0" : "1") +
+                      "\npref-set _ActiveLevel int " + std::to_string(index_) +
+                      "\npref-set _CurrentUserLevel int " + std::to_string(index_) + "\n";
+        if (options_.recordScript) {
+            std::istringstream lines(setUp);
+            for (std::string line; std::getline(lines, line);) r_.script.push_back(line);
+        }
+        if (!Exec(setUp))
+            return Fail("the gameplay scene did not load: " + out_.str() + err_.str());
+        scene_ = host_.engine().activeScene();
+        gm_ = GameManager::Instance.get();
+        if (!scene_ || !gm_) return Fail("the gameplay scene has no GameManager");
+        // The first frame runs the referee's start, which picks the layout.
+        runner_.frame(options_.dt);
+        LevelData* layout = LevelData::Instance.get();
+        entry_ = gm_->CurrentEntry();
+        if (!layout || !entry_ || gm_->currentLevel != index_)
+            return Fail("the gameplay scene did not start level " + std::to_string(index_));
+        for (const Ref<GameObject>& c : layout->levelCars) cars_.push_back(c);
+        for (size_t k = 0; k < level_.file.hazards.lights.size(); ++k) {
+            GameObject* lamp = nullptr;
+            for (GameObject* g : scene_->AllObjects())
+                if (g->name == "TrafficLight" + std::to_string(k + 1) + ".greenLight") lamp = g;
+            greenLamps_.push_back(lamp);
+            greenSince_.push_back(-1);
+        }
+        for (size_t k = 0; k < walkers_.size(); ++k)
+            for (GameObject* g : scene_->AllObjects())
+                if (g->name == "Pedestrian" + std::to_string(k + 1)) walkers_[k].object = g;
+        if (cars_.size() != level_.file.cars.size())
+            return Fail("the layout holds " + std::to_string(cars_.size()) + " cars, the file " +
+                        std::to_string(level_.file.cars.size()));
+        return true;
+    }
+
+    // The intro zoom holds taps for a second; then the pop-ups that froze the board go.
+    bool SettleIntroduction() {
+        Frames(1.2);
+        for (int i = 0; i < int(2.0 / options_.dt); ++i) {
+            std::vector<std::string> pressed;
+            const bool closed = CloseOpenPopUps(*scene_, &pressed);
+            for (const std::string& b : pressed) Record("click " + b);
+            if (!closed && !gm_->noCarMove) break;
+            runner_.frame(options_.dt);
+        }
+        if (gm_->noCarMove) return Fail("taps stay blocked after the introduction");
+        return true;
+    }
+
+    // Whether a failure screen is up; sets the result when it is.
+    bool FailedNow() {
         LevelManager* lm = LevelManager::Instance.get();
         if (!lm) return false;
         auto shown = [](const Ref<GameObject>& g) { return g && g->activeSelf(); };
         if (lm->isLevelFailed || shown(lm->PedestrainCanvas) || shown(lm->SignalCanvas) ||
             shown(lm->levelLooseCanvas) || shown(lm->MovesLooseCanvas)) {
-            r.failed = true;
-            r.failedStep = lastTapped;
-            r.detail = lm->isLevelFailed             ? "the level failed for moves"
-                       : shown(lm->PedestrainCanvas) ? "a car ran down a pedestrian"
-                       : shown(lm->SignalCanvas)     ? "a car ran a red light"
-                                                     : "the level failed";
+            FailAt(lastTapped_, lm->isLevelFailed             ? "the level failed for moves"
+                                : shown(lm->PedestrainCanvas) ? "a car ran down a pedestrian"
+                                : shown(lm->SignalCanvas)     ? "a car ran a red light"
+                                                              : "the level failed");
             return true;
         }
         return false;
-    };
-    auto frames = [&](double seconds) {
-        for (int i = 0; i < int(seconds / options.dt + 0.5); ++i) runner.frame(options.dt);
-    };
-
-    // The intro zoom holds taps for a second; then the pop-ups that froze the board go.
-    frames(1.2);
-    for (int i = 0; i < int(2.0 / options.dt); ++i) {
-        std::vector<std::string> pressed;
-        const bool closed = CloseOpenPopUps(*scene, &pressed);
-        for (const std::string& b : pressed) record("click " + b);
-        if (!closed && !gm->noCarMove) break;
-        runner.frame(options.dt);
-    }
-    if (gm->noCarMove) {
-        r.failed = true;
-        r.detail = "taps stay blocked after the introduction";
-        return r;
     }
 
     // The way looks clear to a careful player: the lights on the route green, and no
     // pedestrian whose walk crosses the route on it (within a car's half width and its own) or
     // walking toward it from nearby. One standing on the verge looks safe, and is, for a second.
-    auto lookedClear = [&](int car) {
-        for (int k : met.lights[size_t(car)])
-            if (!greenLamps[size_t(k)] || !greenLamps[size_t(k)]->activeInHierarchy()) return false;
-        for (int k : met.pedestrians[size_t(car)]) {
-            const Walker& w = walkers[size_t(k)];
+    bool LookedClear(int car) const {
+        for (int k : met_.lights[size_t(car)])
+            if (!greenLamps_[size_t(k)] || !greenLamps_[size_t(k)]->activeInHierarchy())
+                return false;
+        for (int k : met_.pedestrians[size_t(car)]) {
+            const Walker& w = walkers_[size_t(k)];
             if (!w.object) continue;
-            const float now = RouteDistance(level.routes[size_t(car)], w.last);
-            const float was = RouteDistance(level.routes[size_t(car)], w.before);
+            const float now = RouteDistance(level_.routes[size_t(car)], w.last);
+            const float was = RouteDistance(level_.routes[size_t(car)], w.before);
             if (now < kOnRoute) return false;
             if (now < kNearRoute && now < was - 1e-4f) return false;
         }
         return true;
-    };
-    const int stepFrames = int(options.stepTimeout / options.dt);
-    const size_t stepsPlayed =
-        options.lastStep >= 0 ? std::min(steps.size(), size_t(options.lastStep) + 1) : steps.size();
-    for (size_t k = 0; k < stepsPlayed; ++k) {
-        const int i = steps[k].car;
-        GameObject* car = cars[size_t(i)].get();
+    }
+
+    // Whether car `i` may go now; a `careful` step also waits for its hazards' safe moment.
+    bool IsFree(int i, const WaypointManager& wm, bool careful) const {
+        for (int j : waysToStop_[size_t(i)])
+            if (cars_[size_t(j)] && cars_[size_t(j)]->activeSelf()) return false;
+        // A bulldozer drives alone: the hurdle it carries off crashes any car it meets.
+        const bool dozer = level_.file.cars[size_t(i)].kind == CarKind::Bulldozer;
+        for (size_t j = 0; j < cars_.size(); ++j) {
+            if (int(j) == i || !cars_[j] || !cars_[j]->activeSelf()) continue;
+            auto* o = cars_[j]->GetComponent<WaypointManager>();
+            const bool drivingNow = o && (o->isMoving || o->isReturning);
+            if (drivingNow && (dozer || level_.file.cars[j].kind == CarKind::Bulldozer))
+                return false;
+        }
+        for (int walker : walkersOnRoute_[size_t(i)]) {
+            const Walker& w = walkers_[size_t(walker)];
+            if (careful && w.object &&
+                (w.stillSince < 0 || double(r_.frames - w.stillSince) * options_.dt > 0.1))
+                return false;
+        }
+        for (int light : met_.lights[size_t(i)])
+            if (careful && (greenSince_[size_t(light)] < 0 ||
+                            double(r_.frames - greenSince_[size_t(light)]) * options_.dt > 1.0))
+                return false;
+        return !gm_->noCarMove && !(gm_->isCarMoving && !wm.carsList.empty());
+    }
+
+    // The blockers of car `i` still on the board, with what became of the tapped ones.
+    std::string StillInTheWay(int i) const {
+        std::string still;
+        for (int j : waysToStop_[size_t(i)])
+            if (cars_[size_t(j)] && cars_[size_t(j)]->activeSelf()) {
+                still += " " + level_.file.cars[size_t(j)].id;
+                auto* o = cars_[size_t(j)]->GetComponent<WaypointManager>();
+                const bool tapped =
+                    std::find(tappedCars_.begin(), tappedCars_.end(), j) != tappedCars_.end();
+                if (tapped && o) {
+                    const bool home =
+                        Vec3::Distance(o->transform()->position(), o->initialPosition) < 0.01f;
+                    still += o->isMoving || o->isReturning ? " (tapped, still driving)"
+                             : home ? " (tapped, but it crashed and drove back)"
+                                    : " (tapped, but it stopped on the way)";
+                }
+            }
+        return still;
+    }
+
+    // Step `k`: wait until its car is free, wait its extra time, tap it until it sets off.
+    bool PlayStepAt(size_t k) {
+        const int i = steps_[k].car;
+        GameObject* car = cars_[size_t(i)].get();
         auto* wm = car ? car->GetComponent<WaypointManager>() : nullptr;
-        const std::string& id = level.file.cars[size_t(i)].id;
-        if (!wm) {
-            r.failed = true;
-            r.detail = "car '" + id + "' is gone before its turn";
-            return r;
-        }
-        const bool careful = !steps[k].ignoreHazards;
-        auto isFree = [&] {
-            for (int j : waysToStop[size_t(i)])
-                if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) return false;
-            // A bulldozer drives alone: the hurdle it carries off crashes any car it meets.
-            const bool dozer = level.file.cars[size_t(i)].kind == CarKind::Bulldozer;
-            for (size_t j = 0; j < cars.size(); ++j) {
-                if (int(j) == i || !cars[j] || !cars[j]->activeSelf()) continue;
-                auto* o = cars[j]->GetComponent<WaypointManager>();
-                const bool drivingNow = o && (o->isMoving || o->isReturning);
-                if (drivingNow && (dozer || level.file.cars[j].kind == CarKind::Bulldozer))
-                    return false;
-            }
-            for (int walker : walkersOnRoute[size_t(i)]) {
-                const Walker& w = walkers[size_t(walker)];
-                if (careful && w.object &&
-                    (w.stillSince < 0 || double(r.frames - w.stillSince) * options.dt > 0.1))
-                    return false;
-            }
-            for (int light : lightsOnRoute[size_t(i)])
-                if (careful && (greenSince[size_t(light)] < 0 ||
-                                double(r.frames - greenSince[size_t(light)]) * options.dt > 1.0))
-                    return false;
-            return !gm->noCarMove && !(gm->isCarMoving && !wm->carsList.empty());
-        };
+        const std::string& id = level_.file.cars[size_t(i)].id;
+        if (!wm) return Fail("car '" + id + "' is gone before its turn");
+        const bool careful = !steps_[k].ignoreHazards;
         int waited = 0;
-        while (!isFree()) {
-            if (failedNow()) return r;
-            if (++waited > stepFrames) {
-                r.failed = true;
-                r.failedStep = int(k);
-                std::string still;
-                for (int j : waysToStop[size_t(i)])
-                    if (cars[size_t(j)] && cars[size_t(j)]->activeSelf()) {
-                        still += " " + level.file.cars[size_t(j)].id;
-                        auto* o = cars[size_t(j)]->GetComponent<WaypointManager>();
-                        const bool tapped =
-                            std::find(tappedCars.begin(), tappedCars.end(), j) != tappedCars.end();
-                        if (tapped && o) {
-                            const bool home = Vec3::Distance(o->transform()->position(),
-                                                             o->initialPosition) < 0.01f;
-                            still += o->isMoving || o->isReturning ? " (tapped, still driving)"
-                                     : home ? " (tapped, but it crashed and drove back)"
-                                            : " (tapped, but it stopped on the way)";
-                        }
-                    }
-                r.detail = "car '" + id + "' was not free to go within " +
-                           std::to_string(int(options.stepTimeout)) + " s" +
-                           (still.empty() ? std::string(" (taps stayed blocked)")
-                                          : "; still in its way:" + still);
-                return r;
+        while (!IsFree(i, *wm, careful)) {
+            if (FailedNow()) return false;
+            if (++waited > stepFrames_) {
+                std::string still = StillInTheWay(i);
+                return FailAt(int(k), "car '" + id + "' was not free to go within " +
+                                          std::to_string(int(options_.stepTimeout)) + " s" +
+                                          (still.empty() ? std::string(" (taps stayed blocked)")
+                                                         : "; still in its way:" + still));
             }
-            runner.frame(options.dt);
+            runner_.frame(options_.dt);
         }
-        frames(steps[k].waitBefore);
-        r.lookedClear = lookedClear(i);
+        Frames(steps_[k].waitBefore);
+        r_.lookedClear = LookedClear(i);
         // A tap may land on a car driving past in front of it; press again as a player would.
         bool started = false;
         for (int tries = 0; tries < 60 && !started; ++tries) {
-            if (failedNow()) return r;
-            const int movesBefore = entry->currentMission;
+            if (FailedNow()) return false;
+            const int movesBefore = entry_->currentMission;
             ScenarioCommand tap{0, "tap", {id}, "tap " + id};
-            record("tap " + id);
-            const bool tapped = runner.Execute(tap) == kRunOk;
-            marked = r.frames;  // the tap runs its own frame, as the script's tap line does
-            if (!tapped) {
-                r.failed = true;
-                r.detail = "car '" + id + "' cannot be tapped: " + err.str();
-                return r;
-            }
+            Record("tap " + id);
+            const bool tapped = runner_.Execute(tap) == kRunOk;
+            marked_ = r_.frames;  // the tap runs its own frame, as the script's tap line does
+            if (!tapped) return Fail("car '" + id + "' cannot be tapped: " + err_.str());
             started = wm->isMoving || wm->canmove || wm->specialCarMoved || !car->activeSelf();
-            if (!started && entry->currentMission != movesBefore) {
-                r.failed = true;
-                r.failedStep = int(k);
-                r.detail = "the tap on car '" + id + "' reached another car in front of it";
-                return r;
-            }
+            if (!started && entry_->currentMission != movesBefore)
+                return FailAt(int(k),
+                              "the tap on car '" + id + "' reached another car in front of it");
         }
-        if (!started) {
-            r.failed = true;
-            r.failedStep = int(k);
-            r.detail = "taps on car '" + id +
-                       "' never reached it (something stands in front of "
-                       "it from the camera, or taps are blocked)";
-            return r;
-        }
-        lastTapped = int(k);
-        tappedCars.push_back(i);
-        r.movesLeft = entry->currentMission;
-        r.specialMovesLeft = entry->movesForSpecialVehicle;
+        if (!started)
+            return FailAt(int(k), "taps on car '" + id +
+                                      "' never reached it (something stands in front of "
+                                      "it from the camera, or taps are blocked)");
+        lastTapped_ = int(k);
+        tappedCars_.push_back(i);
+        r_.movesLeft = entry_->currentMission;
+        r_.specialMovesLeft = entry_->movesForSpecialVehicle;
+        return true;
     }
-    LevelManager* lm = LevelManager::Instance.get();
-    if (stepsPlayed < steps.size() || options.lastStep >= 0) {
-        // Only the last step played is judged: its car gets off the board (an emergency
-        // vehicle: the level passes at its stop) before anything fails.
-        GameObject* car = stepsPlayed ? cars[size_t(steps[stepsPlayed - 1].car)].get() : nullptr;
-        for (int i = 0; i < stepFrames; ++i) {
-            if (failedNow()) return r;
+
+    // A play cut short (lastStep): only the last step played is judged, its car gets off the
+    // board (an emergency vehicle: the level passes at its stop) before anything fails.
+    void AwaitLastCarThrough(size_t played) {
+        LevelManager* lm = LevelManager::Instance.get();
+        GameObject* car = played ? cars_[size_t(steps_[played - 1].car)].get() : nullptr;
+        for (int i = 0; i < stepFrames_; ++i) {
+            if (FailedNow()) return;
             if (!car || !car->activeSelf() ||
                 (lm && lm->levelCompleteCanvas && lm->levelCompleteCanvas->activeSelf())) {
-                r.passed = true;
-                return r;
+                r_.passed = true;
+                return;
             }
-            runner.frame(options.dt);
+            runner_.frame(options_.dt);
         }
-        r.failed = true;
-        r.failedStep = int(stepsPlayed) - 1;
-        r.detail = "the last car played did not get through within " +
-                   std::to_string(int(options.stepTimeout)) + " s";
-        return r;
+        FailAt(int(played) - 1, "the last car played did not get through within " +
+                                    std::to_string(int(options_.stepTimeout)) + " s");
     }
-    for (int i = 0; i < stepFrames; ++i) {
-        if (failedNow()) return r;
-        if (lm && lm->levelCompleteCanvas && lm->levelCompleteCanvas->activeSelf()) {
-            r.passed = true;
-            if (options.recordScript) {
-                r.script.push_back("run-until /objects/levelCompleteCanvas/active == true " +
-                                   std::to_string(int(options.stepTimeout)));
+
+    // After the last tap: the level-complete screen must open in time.
+    void AwaitCompletion() {
+        LevelManager* lm = LevelManager::Instance.get();
+        for (int i = 0; i < stepFrames_; ++i) {
+            if (FailedNow()) return;
+            if (lm && lm->levelCompleteCanvas && lm->levelCompleteCanvas->activeSelf()) {
+                r_.passed = true;
+                if (options_.recordScript)
+                    r_.script.push_back("run-until /objects/levelCompleteCanvas/active == true " +
+                                        std::to_string(int(options_.stepTimeout)));
+                return;
             }
-            return r;
+            runner_.frame(options_.dt);
         }
-        runner.frame(options.dt);
+        Fail("the level-complete screen did not open within " +
+             std::to_string(int(options_.stepTimeout)) + " s of the last tap");
     }
-    r.failed = true;
-    r.detail = "the level-complete screen did not open within " +
-               std::to_string(int(options.stepTimeout)) + " s of the last tap";
-    return r;
+
+    AppHost& host_;
+    const int index_;
+    const PlannedLevel& level_;
+    const std::vector<PlayStep>& steps_;
+    const PlayOptions& options_;
+    PlayResult r_;
+    std::ostringstream out_, err_;
+    ScenarioRunner runner_;
+    const std::vector<std::vector<int>> waysToStop_;
+    const RouteHazards met_;
+    // Per car, the pedestrians whose walk its route meets near its start.
+    std::vector<std::vector<int>> walkersOnRoute_;
+    std::vector<Walker> walkers_;
+    const int stepFrames_;
+    Scene* scene_ = nullptr;
+    GameManager* gm_ = nullptr;
+    LevelInfo* entry_ = nullptr;
+    std::vector<Ref<GameObject>> cars_;
+    std::vector<Ref<GameObject>> greenLamps_;
+    std::vector<long> greenSince_;
+    long marked_ = 0;  // frames already written to the script
+    int lastTapped_ = -1;
+    std::vector<int> tappedCars_;
+};
+
+}  // namespace
+
+PlayResult PlayLevelOn(AppHost& host, int index, const PlannedLevel& level,
+                       const std::vector<PlayStep>& steps, const PlayOptions& options) {
+    return Playthrough(host, index, level, steps, options).Run();
 }
 
 PlayResult PlayWithSafeMoments(const std::string& levelsDir, int index, const PlannedLevel& level,
