@@ -491,57 +491,65 @@ double ClipLoudnessDb(ClipKind kind) {
     }
 }
 
-AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
-    const int sr = sampleRate > 0 ? sampleRate : kClipSampleRate;
-    AudioClip clip;
-    clip.name = ClipName(kind);
-    clip.sampleRate = sr;
+namespace {
+std::vector<float> SynthesiseSamples(ClipKind kind, int sr) {
+    std::vector<float> samples;
     switch (kind) {
         case ClipKind::Hit:
-            clip.samples = Hit(sr);
+            samples = Hit(sr);
             break;
         case ClipKind::Siren:
-            clip.samples = Siren(sr);
+            samples = Siren(sr);
             break;
         case ClipKind::Move:
-            clip.samples = Move(sr);
+            samples = Move(sr);
             break;
         case ClipKind::RunLoop:
-            clip.samples = RunLoop(sr);
+            samples = RunLoop(sr);
             break;
         case ClipKind::Click:
-            clip.samples = Click(sr);
+            samples = Click(sr);
             break;
         case ClipKind::Finish:
-            clip.samples = Finish(sr);
+            samples = Finish(sr);
             break;
         case ClipKind::Win:
-            clip.samples = Win(sr);
+            samples = Win(sr);
             break;
         case ClipKind::Lose:
-            clip.samples = Lose(sr);
+            samples = Lose(sr);
             break;
         case ClipKind::DailyReward:
-            clip.samples = DailyReward(sr);
+            samples = DailyReward(sr);
             break;
         case ClipKind::PedestrianHit:
-            clip.samples = PedestrianHit(sr);
+            samples = PedestrianHit(sr);
             break;
         case ClipKind::PopUp:
-            clip.samples = PopUp(sr);
+            samples = PopUp(sr);
             break;
     }
-    if (!ClipLoops(kind)) FadeEnds(clip.samples, sr);
-    Normalise(clip.samples, sr, ClipLoudnessDb(kind));
-    return clip;
+    if (!ClipLoops(kind)) FadeEnds(samples, sr);
+    Normalise(samples, sr, ClipLoudnessDb(kind));
+    return samples;
+}
+}  // namespace
+
+AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
+    const int sr = sampleRate > 0 ? sampleRate : kClipSampleRate;
+    return AudioClip(ClipName(kind), sr, SynthesiseSamples(kind, sr));
 }
 
 std::shared_ptr<const AudioClip> SharedClip(ClipKind kind) {
     // Main thread only, like all game code; the background loop alone is a few hundred KB, so
-    // every scene load shares one copy of each clip.
+    // every scene load shares one copy of each clip. Each is synthesised when it first plays:
+    // a scene load wires up every source but plays a few.
     static std::array<std::shared_ptr<const AudioClip>, kClipKindCount> cache;
     auto& slot = cache[size_t(kind)];
-    if (!slot) slot = std::make_shared<const AudioClip>(SynthesiseClip(kind));
+    if (!slot)
+        slot = std::make_shared<const AudioClip>(
+            ClipName(kind), kClipSampleRate,
+            AudioClip::Maker([kind] { return SynthesiseSamples(kind, kClipSampleRate); }));
     return slot;
 }
 

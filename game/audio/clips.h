@@ -58,7 +58,8 @@ bool ClipLoops(ClipKind kind);
 double ClipLoudnessDb(ClipKind kind);
 // Synthesises the clip; equal inputs give equal samples.
 AudioClip SynthesiseClip(ClipKind kind, int sampleRate = kClipSampleRate);
-// The clip at the default rate, synthesised once per process and shared by every source.
+// The clip at the default rate, shared by every source: synthesised once per process, when it
+// first plays (or its length is asked for), so building a scene makes no sound yet.
 std::shared_ptr<const AudioClip> SharedClip(ClipKind kind);
 
 }  // namespace offramp::game

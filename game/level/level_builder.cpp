@@ -177,7 +177,7 @@ void PlaceLayoutContent(const PlannedLevel& level, LevelInfo& info) {
     }
     for (size_t i = 0; i < cars.size(); ++i) {
         auto* wm = cars[i]->GetComponent<WaypointManager>();
-        for (int j : level.blockers[i]) wm->carsList.push_back(cars[size_t(j)]);
+        for (int j : level.Blockers()[i]) wm->carsList.push_back(cars[size_t(j)]);
     }
 
     // One end point per place where routes leave the board, just past the edge.

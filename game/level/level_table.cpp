@@ -28,9 +28,14 @@ LevelLoadResult PlanLevel(const std::string& text, const std::string& source) {
         planned.routes.push_back(std::move(route));
     }
     if (!result.problems.empty()) return result;
-    planned.blockers = ComputeBlockers(planned.file, planned.routes);
     result.level = std::move(planned);
     return result;
+}
+
+const std::vector<std::vector<int>>& PlannedLevel::Blockers() const {
+    // Game code and the tools run on one thread; the table is shared, never raced.
+    if (!blockers_) blockers_ = ComputeBlockers(file, routes);
+    return *blockers_;
 }
 
 LevelLoadResult LoadLevelFile(const std::string& path) {

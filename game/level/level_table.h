@@ -24,10 +24,17 @@ namespace offramp::game::level {
 struct PlannedLevel {
     LevelFile file;
     std::vector<PlannedRoute> routes;
-    std::vector<std::vector<int>> blockers;
     // False for an entry whose file was refused: it holds only file.source, keeps its index,
     // and play moves on past it.
     bool playable = true;
+    // Each car's blockers, worked out from the routes' swept areas the first time they are
+    // asked for and kept: the game asks when it builds a board, so loading the whole table
+    // (every file read and every route planned, refusals logged) leaves out the costliest step
+    // for the boards a scene does not build.
+    const std::vector<std::vector<int>>& Blockers() const;
+
+   private:
+    mutable std::optional<std::vector<std::vector<int>>> blockers_;
 };
 
 struct LevelLoadResult {

@@ -4,6 +4,7 @@
 // that make sound share one mixer, AudioMix (mix.h), so every front end plays the same signal.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,12 +14,37 @@
 
 namespace offramp {
 
-// Mono 32-bit float samples.
-struct AudioClip {
+// Mono 32-bit float samples, given at once or made on first use: a deferred clip runs its
+// maker the first time its samples or its length are asked for (a play), so a scene that
+// wires up a dozen sources pays only for the sounds it plays. Main thread only.
+class AudioClip {
+   public:
+    using Maker = std::function<std::vector<float>()>;
+    AudioClip() = default;
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+        : name(std::move(name)), sampleRate(sampleRate), samples_(std::move(samples)) {}
+    AudioClip(std::string name, int sampleRate, Maker make)
+        : name(std::move(name)), sampleRate(sampleRate), make_(std::move(make)) {}
+
     std::string name;
     int sampleRate = 22050;
-    std::vector<float> samples;
-    float length() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0; }
+
+    const std::vector<float>& Samples() const {
+        if (make_) {
+            samples_ = make_();
+            make_ = nullptr;
+        }
+        return samples_;
+    }
+    // False until a deferred clip's samples were made.
+    bool made() const { return !make_; }
+    float length() const {
+        return sampleRate > 0 ? float(Samples().size()) / float(sampleRate) : 0;
+    }
+
+   private:
+    mutable std::vector<float> samples_;
+    mutable Maker make_;
 };
 
 // A mixer with exposed volume parameters in decibels ("Sound", "Music").

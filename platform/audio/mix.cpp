@@ -95,7 +95,7 @@ void AudioMix::CapVoices() {
 void AudioMix::Play(const AudioSource& source) {
     // A restart lets what plays fade out under the new start rather than cutting it.
     if (Voice* playing = Owned(source)) Release(*playing);
-    if (!source.clip || source.clip->samples.empty()) return;
+    if (!source.clip || source.clip->Samples().empty()) return;
     Start(source, source.clip, KeyOf(source), source.loop);
 }
 
@@ -112,7 +112,7 @@ void AudioMix::Resume(const AudioSource& source) {
 }
 
 void AudioMix::PlayOneShot(const AudioSource& source, std::shared_ptr<const AudioClip> clip) {
-    if (!clip || clip->samples.empty()) return;
+    if (!clip || clip->Samples().empty()) return;
     Start(source, std::move(clip), 0, false);
 }
 
@@ -125,7 +125,7 @@ void AudioMix::Render(float* out, size_t count) {
             v.sourceGain = s->effectiveGain();
         else if (v.owner)
             Release(v);  // destroyed without a stop: fade out all the same
-        const std::vector<float>& pcm = v.clip->samples;
+        const std::vector<float>& pcm = v.clip->Samples();
         const double length = double(pcm.size());
         for (size_t i = 0; i < count; ++i) {
             if (v.fade <= 0 && v.fadeTarget <= 0) break;  // paused, or released and silent

@@ -81,6 +81,28 @@ TEST_F(AudioTest, FreshStartTurnsEverythingOnAndStartsTheLoop) {
     EXPECT_TRUE(run->isPlaying());
 }
 
+// Building the scene wires every clip to its source but synthesises only what plays: the first
+// scene load no longer pays for every sound at once. A played clip is the one SynthesiseClip
+// gives, and the next scene's sources share it.
+TEST_F(AudioTest, ClipsAreSynthesisedWhenTheyFirstPlay) {
+    StartApp();
+    LoadAudioScene();
+    AudioSource* win = Source("WinSound");
+    ASSERT_TRUE(win->clip);
+    EXPECT_EQ(win->clip->name, "win");
+    EXPECT_FALSE(win->clip->made()) << "built, not yet played";
+    EXPECT_FALSE(Source("popUP")->clip->made());
+    Frames(1);
+    audio()->WinSounds();
+    EXPECT_TRUE(win->isPlaying());
+    EXPECT_TRUE(win->clip->made()) << "playing it (here: how long it plays) made it";
+    EXPECT_EQ(win->clip->Samples(), SynthesiseClip(ClipKind::Win).Samples());
+    EXPECT_FALSE(Source("popUP")->clip->made()) << "a clip nobody played stays unmade";
+    std::shared_ptr<const AudioClip> played = win->clip;
+    LoadAudioScene();
+    EXPECT_EQ(Source("WinSound")->clip, played);
+}
+
 TEST_F(AudioTest, AStoredHalfCountsAsOffAndIsRewrittenAsTheMutedValue) {
     StartApp();
     LoadAudioScene();
@@ -277,13 +299,11 @@ TEST_F(AudioTest, TheFirstManagerOfASceneIsTheInstanceAndTheNextSceneGetsItsOwn)
 // A loud, smooth tone: its own steps stay under 0.05 of full scale, so any larger jump in the
 // mix is the mixer's doing, while a cut in one sample would jump by up to 0.8.
 std::shared_ptr<const AudioClip> Tone(float amplitude = 0.8f, double hz = 200) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "tone";
-    clip->samples.resize(size_t(kClipSampleRate));  // a whole number of cycles: loops cleanly
-    for (size_t i = 0; i < clip->samples.size(); ++i)
-        clip->samples[i] =
+    std::vector<float> samples(size_t{kClipSampleRate});  // a whole number of cycles: loops
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] =
             amplitude * float(std::sin(6.283185307179586 * hz * double(i) / kClipSampleRate));
-    return clip;
+    return std::make_shared<const AudioClip>("tone", kClipSampleRate, std::move(samples));
 }
 
 class MixTest : public GameAppTest {
@@ -371,7 +391,7 @@ TEST_F(MixTest, TheLimiterHoldsAPileOfLoudVoicesUnderFullScaleAndLeavesAQuietOne
     AudioDevice::SetCurrent(&mix);
     const size_t delay = size_t(std::lround(SoftLimiter::kLookAheadSeconds * kClipSampleRate));
     for (size_t i = 0; i < 2000; ++i)
-        ASSERT_EQ(quiet.samples()[i + delay], int16_t(std::lround(clip->samples[i] * 32767.0f)))
+        ASSERT_EQ(quiet.samples()[i + delay], int16_t(std::lround(clip->Samples()[i] * 32767.0f)))
             << "sample " << i;
 }
 
@@ -409,22 +429,22 @@ TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
         ASSERT_LT(clip.length(), 40.0f);
         float peak = 0;
         double energy = 0;
-        for (float v : clip.samples) {
+        for (float v : clip.Samples()) {
             ASSERT_TRUE(std::isfinite(v));
             peak = std::max(peak, std::fabs(v));
             energy += double(v) * v;
         }
         // At its place in the level plan, with room for the rest of the mix above its peak.
-        EXPECT_NEAR(LoudnessDb(clip.samples, clip.sampleRate), ClipLoudnessDb(kind), 0.05);
+        EXPECT_NEAR(LoudnessDb(clip.Samples(), clip.sampleRate), ClipLoudnessDb(kind), 0.05);
         EXPECT_LT(peak, 0.5f);
-        EXPECT_GT(std::sqrt(energy / clip.samples.size()), 0.01) << "audible, not a lone spike";
-        const float first = clip.samples.front(), last = clip.samples.back();
+        EXPECT_GT(std::sqrt(energy / clip.Samples().size()), 0.01) << "audible, not a lone spike";
+        const float first = clip.Samples().front(), last = clip.Samples().back();
         if (ClipLoops(kind)) {
             // The loop's end must run into its start as smoothly as any two neighbouring samples.
             float largestStep = 0;
-            for (size_t i = 1; i < clip.samples.size(); ++i)
+            for (size_t i = 1; i < clip.Samples().size(); ++i)
                 largestStep =
-                    std::max(largestStep, std::fabs(clip.samples[i] - clip.samples[i - 1]));
+                    std::max(largestStep, std::fabs(clip.Samples()[i] - clip.Samples()[i - 1]));
             EXPECT_LE(std::fabs(first - last), largestStep);
         } else {
             EXPECT_LT(std::fabs(first), 1e-3f);
@@ -440,10 +460,10 @@ TEST(Clips, TheMusicRunsHalfAMinuteBeforeItRepeats) {
     // No shorter repeat inside it: every later bar-long stretch differs from the opening one
     // (a loop of a shorter loop would match one of them sample for sample).
     const size_t bar = size_t(2 * music.sampleRate);
-    for (size_t at = bar; at + bar <= music.samples.size(); at += bar) {
+    for (size_t at = bar; at + bar <= music.Samples().size(); at += bar) {
         double diff = 0;
         for (size_t i = 0; i < bar; ++i)
-            diff += std::fabs(music.samples[i] - music.samples[at + i]);
+            diff += std::fabs(music.Samples()[i] - music.Samples()[at + i]);
         EXPECT_GT(diff / double(bar), 1e-3) << "bar at " << at / bar << " repeats the first";
     }
 }
@@ -452,17 +472,18 @@ TEST(Clips, SynthesisIsDeterministicAndEveryClipSoundsDifferent) {
     std::vector<AudioClip> clips;
     for (ClipKind kind : kAllClips) {
         clips.push_back(SynthesiseClip(kind));
-        EXPECT_EQ(SynthesiseClip(kind).samples, clips.back().samples) << clips.back().name;
+        EXPECT_EQ(SynthesiseClip(kind).Samples(), clips.back().Samples()) << clips.back().name;
     }
     EXPECT_EQ(SharedClip(ClipKind::Hit).get(), SharedClip(ClipKind::Hit).get());
     // Distinct: no two clips share their length and their opening tenth of a second.
     for (size_t a = 0; a < clips.size(); ++a)
         for (size_t b = a + 1; b < clips.size(); ++b) {
-            size_t n = std::min({clips[a].samples.size(), clips[b].samples.size(), size_t(2205)});
+            size_t n =
+                std::min({clips[a].Samples().size(), clips[b].Samples().size(), size_t(2205)});
             double diff = 0;
             for (size_t i = 0; i < n; ++i)
-                diff += std::fabs(clips[a].samples[i] - clips[b].samples[i]);
-            EXPECT_TRUE(clips[a].samples.size() != clips[b].samples.size() || diff / n > 0.01)
+                diff += std::fabs(clips[a].Samples()[i] - clips[b].Samples()[i]);
+            EXPECT_TRUE(clips[a].Samples().size() != clips[b].Samples().size() || diff / n > 0.01)
                 << clips[a].name << " vs " << clips[b].name;
         }
 }

@@ -186,7 +186,7 @@ TEST(LevelRoutes, BlockersAreTheParkedCarsTheDriveMeets) {
     ]})";
     LevelLoadResult r = PlanLevel(text, "blockers.json");
     ASSERT_TRUE(r.level) << Problems(r);
-    const auto& b = r.level->blockers;
+    const auto& b = r.level->Blockers();
     EXPECT_EQ(b[0], (std::vector<int>{1}));  // a meets b
     EXPECT_EQ(b[1], (std::vector<int>{0}));  // b drives south into a
     EXPECT_EQ(b[2], (std::vector<int>{}));   // c crosses the junction, nobody there

@@ -194,7 +194,7 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
     };
     int blocked = -1;
     for (size_t i = 0; i < l.file.cars.size() && blocked < 0; ++i)
-        if (!l.blockers[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind) &&
+        if (!l.Blockers()[i].empty() && !game::level::IsEmergency(l.file.cars[i].kind) &&
             !crossesHazard(i))
             blocked = int(i);
     if (blocked < 0)

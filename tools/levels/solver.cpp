@@ -11,7 +11,7 @@ using namespace game::level;
 std::vector<int> ServiceStopBlockers(const PlannedLevel& level, int car) {
     const CarSpec& carFile = level.file.cars[size_t(car)];
     const std::vector<Vec3>& wp = level.routes[size_t(car)].waypoints;
-    if (!IsEmergency(carFile.kind) || wp.size() < 2) return level.blockers[size_t(car)];
+    if (!IsEmergency(carFile.kind) || wp.size() < 2) return level.Blockers()[size_t(car)];
     // Sweep only this car, along its route cut after the stop: a two-car board per other car
     // keeps the sweep to the one route that matters.
     std::vector<int> out;
@@ -83,7 +83,7 @@ bool DriveMeetsHurdle(const LevelFile& board, const CarSpec& car, const PlannedR
 
 std::vector<std::vector<int>> RemovalGraph(const PlannedLevel& level, std::string* unclearable) {
     const LevelFile& f = level.file;
-    std::vector<std::vector<int>> g = level.blockers;
+    std::vector<std::vector<int>> g = level.Blockers();
     for (size_t i = 0; i < f.cars.size(); ++i)
         if (IsEmergency(f.cars[i].kind)) g[i] = ServiceStopBlockers(level, int(i));
     for (const auto& h : f.hazards.hurdles) {
@@ -158,7 +158,7 @@ Solution Solve(const PlannedLevel& level) {
             s.emergency = int(i);
             break;
         }
-    for (const auto& b : level.blockers) s.freeAtStart += b.empty() ? 1 : 0;
+    for (const auto& b : level.Blockers()) s.freeAtStart += b.empty() ? 1 : 0;
 
     // The graph the player must clear: every car, or for an emergency level the vehicle's way to
     // its stop and, transitively, the ways of the cars that stand in it.

@@ -93,7 +93,7 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
                                           "passes the level with its first move; give it a turn");
         std::vector<int> stop = ServiceStopBlockers(level, s.emergency);
         std::vector<int> beyond;
-        for (int j : level.blockers[size_t(s.emergency)])
+        for (int j : level.Blockers()[size_t(s.emergency)])
             if (std::find(stop.begin(), stop.end(), j) == stop.end()) beyond.push_back(j);
         if (!beyond.empty())
             problem(field, "emergency vehicle '" + v.id + "' lists " + Ids(f, beyond) +
@@ -118,7 +118,7 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
     if (index == 0) {
         // The tutorial opens one car at a time, in the order of the file.
         for (int i = 0; i < n; ++i)
-            for (int j : level.blockers[size_t(i)])
+            for (int j : level.Blockers()[size_t(i)])
                 if (j > i)
                     problem("/cars/" + std::to_string(i),
                             "tutorial car '" + f.cars[size_t(i)].id + "' is opened before '" +
