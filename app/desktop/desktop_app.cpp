@@ -31,6 +31,9 @@
 #ifndef OFFRAMP_FONT_DIR
 #define OFFRAMP_FONT_DIR "fonts"
 #endif
+#ifndef OFFRAMP_FONT_FILE
+#define OFFRAMP_FONT_FILE "offramp-font.bin"
+#endif
 
 namespace offramp {
 
@@ -138,17 +141,22 @@ bool ParseDesktopArgs(int argc, char** argv, DesktopOptions& o, std::string& err
 // [SECTION] Start-up and the frame --------------------------------------------------------------
 
 namespace {
-std::string FontDir() {
-    // Installed layout first (fonts next to the program), then the build tree's copy.
+// The font file the build bakes beside the program, and the fonts the renderer bakes from
+// when that file is missing: the installed layout first (next to the program), then the build
+// tree's.
+FontSource FontFiles() {
+    FontSource font{OFFRAMP_FONT_FILE, OFFRAMP_FONT_DIR, &render::BakeFont};
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
         buf[n] = 0;
         std::string dir(buf);
-        dir = dir.substr(0, dir.rfind('/')) + "/fonts";
-        if (std::ifstream(dir + "/DejaVuSans.ttf")) return dir;
+        dir = dir.substr(0, dir.rfind('/'));
+        if (std::ifstream(dir + "/" + render::kFontFileName))
+            font.fontFile = dir + "/" + render::kFontFileName;
+        if (std::ifstream(dir + "/fonts/DejaVuSans.ttf")) font.fontDir = dir + "/fonts";
     }
-    return OFFRAMP_FONT_DIR;
+    return font;
 }
 constexpr double kFixedDt = 1.0 / 60.0;
 }  // namespace
@@ -188,7 +196,7 @@ bool DesktopApp::Start(std::string& error) {
     // A player's links open in the browser; scripted and screenshot runs only record them, so
     // tests never start one.
     if (interactive) windowHost_.OpenLinksWith(CreateSystemLinkOpener());
-    if (!windowHost_.StartRenderer(&sdl::Window::GetProc, window_.isES(), FontDir(), error))
+    if (!windowHost_.StartRenderer(&sdl::Window::GetProc, window_.isES(), FontFiles(), error))
         return false;
     Log::Info("Renderer: " + window_.glDescription());
     window_.onPress = [this](Vec2 p) { return OverlayPress(p); };

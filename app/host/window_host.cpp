@@ -30,12 +30,14 @@ void WindowHost::OpenLinksWith(std::unique_ptr<LinkOpener> opener) {
     Services::Install(bundle);
 }
 
-bool WindowHost::StartRenderer(render::gl::ProcLoader loader, bool es, const std::string& fontDir,
+bool WindowHost::StartRenderer(render::gl::ProcLoader loader, bool es, const FontSource& font,
                                std::string& error) {
     game::art::RegisterGameArt(renderer_.art());
     render::Renderer::Options ro;
     ro.es = es;
-    ro.fontDir = fontDir;
+    ro.fontFile = font.fontFile;
+    ro.fontDir = font.fontDir;
+    ro.bake = font.bake;
     return renderer_.Init(loader, ro, error);
 }
 

@@ -19,6 +19,14 @@
 
 namespace offramp {
 
+// Where the renderer finds the interface font: the baked file, and the fallback bake from the
+// TTF files of a folder (none without `bake`: the web page links no baker).
+struct FontSource {
+    std::string fontFile;
+    std::string fontDir;
+    render::FontBaker bake = nullptr;
+};
+
 class WindowHost {
    public:
     WindowHost() = default;
@@ -33,8 +41,10 @@ class WindowHost {
     // stand-ins; the other services stay. After StartApp.
     void OpenLinksWith(std::unique_ptr<LinkOpener> opener);
     // Registers the game's art and starts the renderer on the current GL context (`es`: an
-    // OpenGL ES or WebGL context); false with the reason.
-    bool StartRenderer(render::gl::ProcLoader loader, bool es, const std::string& fontDir,
+    // OpenGL ES or WebGL context) with the font file the build baked (`font.fontFile`; the
+    // renderer falls back to baking from `font.fontDir` when one is given); false with the
+    // reason.
+    bool StartRenderer(render::gl::ProcLoader loader, bool es, const FontSource& font,
                        std::string& error);
     // Opens the sound device; without one the game plays silence, logged once.
     void StartAudio();

@@ -69,7 +69,8 @@ bool WebApp::Start(std::string& error) {
     windowHost_.OpenLinksWith(CreateSystemLinkOpener());
 
     if (!canvas_.Open(options_.canvas, error)) return false;
-    if (!windowHost_.StartRenderer(&web::Canvas::GetProc, true, options_.fontDir, error))
+    if (!windowHost_.StartRenderer(&web::Canvas::GetProc, true, {options_.fontFile, "", nullptr},
+                                   error))
         return false;
     Log::Info("Renderer: " + canvas_.glDescription());
     offramp_mark("rendererReady");

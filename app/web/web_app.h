@@ -18,10 +18,10 @@ namespace offramp {
 
 struct WebOptions {
     std::string canvas = "#canvas";
-    // Where the page's file system holds the content (level table, settings) and the fonts;
-    // the build preloads them there.
+    // Where the page's file system holds the content (level table, settings) and the baked
+    // font; the build preloads them there. No font files ship: the page has no fallback bake.
     std::string contentDir = "/content";
-    std::string fontDir = "/fonts";
+    std::string fontFile = "/offramp-font.bin";
     // Test-only (?fast-boot in the address): the splash scene's waits run at once, so a test
     // can time the page load and the start-up up to the menu without the 8.5 s the splash is
     // timed for. The boot sequence itself runs unchanged, in its order.

@@ -31,9 +31,10 @@ include_directories(SYSTEM ${OFFRAMP_WEB_HEADER_DIR})
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The page is downloaded on every first visit: optimise for size. -Oz also on the link, where
-# Binaryen shrinks the module again.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-add_link_options($<$<CONFIG:Release>:-Oz>)
+# Binaryen shrinks the module again; link-time optimisation across the libraries and the small
+# allocator (the game allocates little after start) take some 23 KB more off the gzip'd module.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+add_link_options($<$<CONFIG:Release>:-Oz> $<$<CONFIG:Release>:-flto> -sMALLOC=emmalloc)
 
 # Debian's emcc runs its JavaScript optimiser under node with the modules of /usr/share/nodejs
 # (acorn), which node only finds through NODE_PATH. Set here for every link, so a plain

@@ -12,6 +12,11 @@ namespace offramp::game::art {
 // Registers all of the game's art; the front ends call it before Renderer::Init.
 void RegisterGameArt(render::ArtCatalogue& catalogue);
 
+// The app's home-screen icon, filling the square `r` edge to edge: a car leaving the board on
+// the game's night-blue ground. What matters sits inside the central 80 % circle, so launchers
+// that cut icons to a circle or a rounded square ("maskable" icons) lose none of it.
+void DrawAppIcon(render::UiPainter& p, const render::Rect& r);
+
 // The parts of RegisterGameArt, one per file of game/art.
 void RegisterMeshes(render::ArtCatalogue& catalogue);
 void RegisterSprites(render::ArtCatalogue& catalogue);

@@ -384,6 +384,31 @@ void Logo(UiPainter& p, const Rect& r, Color t) {
     p.Text("OFFRAMP", s, o);
 }
 
+}  // namespace
+
+void DrawAppIcon(UiPainter& p, const Rect& r) {
+    const Color white = Rgb(1, 1, 1);
+    // The page's night blue (web/index.html), edge to edge: launchers cut their own shape.
+    // Flat, not a gradient: the icons are in the web page's first download, and flat colour
+    // packs to a fraction.
+    p.RoundRect(r, 0, Rgb(0.106f, 0.141f, 0.2f));
+    Rect s = r.Square(0.8f);
+    // A road running up and off the top of the safe circle, its lane marks, and the car on it
+    // heading for the exit arrow.
+    Rect road{s.cx() - s.w * 0.2f, s.y, s.w * 0.4f, s.h};
+    p.RoundRect(road, s.w * 0.06f, Rgb(0.36f, 0.38f, 0.42f), Rgb(0.28f, 0.3f, 0.34f));
+    for (float fy : {0.04f, 0.3f})
+        p.RoundRect({s.cx() - s.w * 0.015f, s.y + s.h * fy, s.w * 0.03f, s.h * 0.12f}, s.w * 0.015f,
+                    Rgb(0.95f, 0.95f, 0.9f, 0.8f));
+    CarTop(p, {s.cx() - s.w * 0.22f, s.y + s.h * 0.08f, s.w * 0.44f, s.h * 0.5f}, white);
+    Color arrow = Rgb(1.0f, 0.82f, 0.2f);
+    float ax = s.cx(), ay = s.y + s.h * 0.78f, aw = s.w * 0.2f;
+    p.Polygon({{ax - aw, ay}, {ax + aw, ay}, {ax, ay + aw * 1.05f}}, arrow);
+    p.RoundRect({ax - aw * 0.35f, ay - aw * 0.55f, aw * 0.7f, aw * 0.6f}, aw * 0.08f, arrow);
+}
+
+namespace {
+
 void TrafficArt(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.95f);
     Rect house{s.cx() - s.w * 0.22f, s.y, s.w * 0.44f, s.h};

@@ -1,12 +1,9 @@
 #include "platform/render/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
 
 namespace offramp::render {
 
@@ -46,8 +43,7 @@ const std::vector<uint32_t>& Font::Charset() {
     return set;
 }
 
-namespace {
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+bool Font::ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::fseek(f, 0, SEEK_END);
@@ -58,116 +54,222 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     std::fclose(f);
     return ok;
 }
-}  // namespace
-
-bool Font::Load(const std::string& dir, std::string& error) {
-    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-    struct Baked {
-        int face;
-        uint32_t cp;
-        int w, h, xoff, yoff;
-        unsigned char* sdf;
-        float advance;
-    };
-    std::vector<Baked> baked;
-    const int padding = 5;
-    for (int f = 0; f < 2; ++f) {
-        Face& face = faces_[f];
-        std::string path = dir + "/" + files[f];
-        if (!ReadFile(path, face.ttf)) {
-            error = "cannot read the font '" + path +
-                    "' (it is copied from the fonts-dejavu-core package at build time; install "
-                    "the package and rebuild)";
-            return false;
-        }
-        face.info.resize(sizeof(stbtt_fontinfo));
-        auto* info = reinterpret_cast<stbtt_fontinfo*>(face.info.data());
-        if (!stbtt_InitFont(info, face.ttf.data(),
-                            stbtt_GetFontOffsetForIndex(face.ttf.data(), 0))) {
-            error = "the font '" + path + "' is not a TrueType font";
-            return false;
-        }
-        face.scale = stbtt_ScaleForMappingEmToPixels(info, kBakeSize);
-        if (f == 0) {
-            int a, d, g;
-            stbtt_GetFontVMetrics(info, &a, &d, &g);
-            float em = face.scale / kBakeSize;
-            ascent_ = float(a) * em;
-            descent_ = float(d) * em;
-            lineGap_ = float(g) * em;
-        }
-        for (uint32_t cp : Charset()) {
-            int w = 0, h = 0, xo = 0, yo = 0;
-            unsigned char* sdf = nullptr;
-            if (stbtt_FindGlyphIndex(info, int(cp)) != 0 || cp == 32)
-                sdf = stbtt_GetCodepointSDF(info, face.scale, int(cp), padding, 180, 36.0f, &w, &h,
-                                            &xo, &yo);
-            int adv, lsb;
-            stbtt_GetCodepointHMetrics(info, int(cp), &adv, &lsb);
-            baked.push_back({f, cp, sdf ? w : 0, sdf ? h : 0, xo, yo, sdf,
-                             float(adv) * face.scale / kBakeSize});
-        }
-    }
-    // Shelf packing by height keeps the atlas small.
-    std::vector<size_t> order(baked.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
-    atlasW_ = 1024;
-    std::vector<std::pair<int, int>> pos(baked.size());
-    int x = 1, y = 1, shelf = 0;
-    for (size_t i : order) {
-        const Baked& g = baked[i];
-        if (g.w == 0) continue;
-        if (x + g.w + 1 > atlasW_) {
-            x = 1;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        pos[i] = {x, y};
-        x += g.w + 1;
-        shelf = std::max(shelf, g.h);
-    }
-    atlasH_ = 64;
-    while (atlasH_ < y + shelf + 1) atlasH_ *= 2;
-    atlas_.assign(size_t(atlasW_) * size_t(atlasH_), 0);
-    for (size_t i = 0; i < baked.size(); ++i) {
-        const Baked& g = baked[i];
-        Glyph gl{};
-        gl.advance = g.advance;
-        if (g.w > 0) {
-            auto [px, py] = pos[i];
-            for (int r = 0; r < g.h; ++r)
-                std::memcpy(&atlas_[size_t(py + r) * size_t(atlasW_) + size_t(px)], g.sdf + r * g.w,
-                            size_t(g.w));
-            gl.u0 = float(px) / float(atlasW_);
-            gl.v0 = float(py) / float(atlasH_);
-            gl.u1 = float(px + g.w) / float(atlasW_);
-            gl.v1 = float(py + g.h) / float(atlasH_);
-            gl.x0 = float(g.xoff) / kBakeSize;
-            gl.x1 = float(g.xoff + g.w) / kBakeSize;
-            gl.y0 = -float(g.yoff + g.h) / kBakeSize;
-            gl.y1 = -float(g.yoff) / kBakeSize;
-            stbtt_FreeSDF(g.sdf, nullptr);
-        }
-        faces_[g.face].glyphs[g.cp] = gl;
-    }
-    missing_ = faces_[0].glyphs['?'];
-    return true;
-}
 
 const Glyph& Font::Find(FontFace face, uint32_t cp) const {
-    const auto& m = faces_[int(face)].glyphs;
-    auto it = m.find(cp);
-    if (it != m.end()) return it->second;
+    for (FontFace f : {face, FontFace::Regular}) {
+        const auto& m = faces_[int(f)].glyphs;
+        auto it = m.find(cp);
+        if (it != m.end()) return it->second;
+    }
     return missing_;
 }
 
 float Font::Kern(FontFace face, uint32_t a, uint32_t b) const {
-    const Face& f = faces_[int(face)];
-    if (f.info.empty()) return 0;
-    auto* info = reinterpret_cast<const stbtt_fontinfo*>(f.info.data());
-    return float(stbtt_GetCodepointKernAdvance(info, int(a), int(b))) * f.scale / kBakeSize;
+    const auto& k = faces_[int(face)].kerning;
+    auto it = k.find(KernKey(a, b));
+    return it == k.end() ? 0.0f : it->second;
+}
+
+// [SECTION] The font file ------------------------------------------------------------------------
+//
+// Little-endian throughout (every target of the game is): a header, the vertical metrics and
+// the atlas size, per face its glyphs and kerning pairs in whole atlas pixels and font units
+// (16 bits each: the charset lies in the Basic Multilingual Plane), then the atlas rows. The atlas
+// is stored as the difference of each texel from the one above it (a PNG "up" filter): distance
+// fields are smooth ramps, so the differences are a few repeated values, which the web server's
+// gzip or brotli packs to a sixth less than the raw texels.
+
+namespace {
+constexpr char kMagic[8] = {'O', 'F', 'R', 'F', 'O', 'N', 'T', '\n'};
+constexpr uint32_t kFileVersion = 1;
+// Far more than the charset needs; a count beyond it is a damaged file, not an allocation.
+constexpr uint32_t kMaxEntries = 1u << 20;
+
+struct Writer {
+    std::vector<uint8_t> out;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    }
+    void U16(uint16_t v) { Bytes(&v, 2); }
+    void U32(uint32_t v) { Bytes(&v, 4); }
+    void F32(float v) { Bytes(&v, 4); }
+};
+
+struct Reader {
+    const std::vector<uint8_t>& in;
+    size_t at = 0;
+    bool ok = true;
+    bool Bytes(void* p, size_t n) {
+        if (!ok || in.size() - at < n) return ok = false;
+        std::memcpy(p, in.data() + at, n);
+        at += n;
+        return true;
+    }
+    uint16_t U16() {
+        uint16_t v = 0;
+        Bytes(&v, 2);
+        return v;
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        Bytes(&v, 4);
+        return v;
+    }
+    float F32() {
+        float v = 0;
+        Bytes(&v, 4);
+        return v;
+    }
+};
+}  // namespace
+
+std::vector<uint8_t> Font::Serialize() const {
+    Writer w;
+    w.Bytes(kMagic, sizeof kMagic);
+    w.U32(kFileVersion);
+    // The constants the painter reads the distance field with: a file baked with others would
+    // draw wrong, so they are stored and checked.
+    w.F32(kBakeSize);
+    w.F32(kEdge);
+    w.F32(kUnitsPerPixel);
+    w.F32(ascent_);
+    w.F32(descent_);
+    w.F32(lineGap_);
+    w.U32(uint32_t(atlasW_));
+    w.U32(uint32_t(atlasH_));
+    auto px = [](float v, float scale) { return int16_t(std::lround(v * scale)); };
+    for (const Face& face : faces_) {
+        // Glyphs as the bake made them: whole atlas pixels and font units, which the reader
+        // turns into the same floats the bake computed. Sorted, so a bake always writes the
+        // same bytes.
+        w.F32(face.em);
+        std::vector<std::pair<uint32_t, Glyph>> glyphs(face.glyphs.begin(), face.glyphs.end());
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        w.U32(uint32_t(glyphs.size()));
+        for (const auto& [cp, g] : glyphs) {
+            const float aw = float(atlasW_), ah = float(atlasH_);
+            w.U16(uint16_t(cp));
+            for (int16_t v :
+                 {px(g.u0, aw), px(g.v0, ah), px(g.u1 - g.u0, aw), px(g.v1 - g.v0, ah),
+                  px(g.x0, kBakeSize), px(-g.y1, kBakeSize), px(g.advance, 1 / face.em)})
+                w.U16(uint16_t(v));
+        }
+        std::vector<std::pair<uint64_t, float>> kerns(face.kerning.begin(), face.kerning.end());
+        std::sort(kerns.begin(), kerns.end());
+        w.U32(uint32_t(kerns.size()));
+        for (const auto& [key, v] : kerns) {
+            w.U16(uint16_t(key >> 32));
+            w.U16(uint16_t(key));
+            w.U16(uint16_t(px(v, 1 / face.em)));
+        }
+    }
+    for (size_t i = 0; i < atlas_.size(); ++i)
+        w.out.push_back(
+            uint8_t(atlas_[i] - (i >= size_t(atlasW_) ? atlas_[i - size_t(atlasW_)] : 0)));
+    return std::move(w.out);
+}
+
+bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
+    Reader r{bytes};
+    char magic[sizeof kMagic] = {};
+    r.Bytes(magic, sizeof magic);
+    if (!r.ok || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+        error = "it is not an Offramp font file";
+        return false;
+    }
+    uint32_t version = r.U32();
+    float bake = r.F32(), edge = r.F32(), units = r.F32();
+    if (!r.ok || version != kFileVersion || bake != kBakeSize || edge != kEdge ||
+        units != kUnitsPerPixel) {
+        error = "it was baked by another version of the game (format " + std::to_string(version) +
+                "); rebuild to bake it again";
+        return false;
+    }
+    float ascent = r.F32(), descent = r.F32(), lineGap = r.F32();
+    uint32_t w = r.U32(), h = r.U32();
+    if (w == 0 || h == 0 || w > 8192 || h > 8192) r.ok = false;
+    Face faces[2];
+    for (Face& face : faces) {
+        face.em = r.F32();
+        uint32_t n = r.U32();
+        if (n > kMaxEntries) r.ok = false;
+        for (uint32_t i = 0; r.ok && i < n; ++i) {
+            uint32_t cp = r.U16();
+            int px = r.U16(), py = r.U16(), gw = r.U16(), gh = r.U16();
+            int xoff = int16_t(r.U16()), yoff = int16_t(r.U16()), adv = int16_t(r.U16());
+            Glyph g{};
+            g.advance = float(adv) * face.em;
+            if (gw > 0) {
+                g.u0 = float(px) / float(w);
+                g.v0 = float(py) / float(h);
+                g.u1 = float(px + gw) / float(w);
+                g.v1 = float(py + gh) / float(h);
+                g.x0 = float(xoff) / kBakeSize;
+                g.x1 = float(xoff + gw) / kBakeSize;
+                g.y0 = -float(yoff + gh) / kBakeSize;
+                g.y1 = -float(yoff) / kBakeSize;
+            }
+            face.glyphs[cp] = g;
+        }
+        uint32_t k = r.U32();
+        if (k > kMaxEntries) r.ok = false;
+        for (uint32_t i = 0; r.ok && i < k; ++i) {
+            uint32_t a = r.U16(), b = r.U16();
+            face.kerning[KernKey(a, b)] = float(int16_t(r.U16())) * face.em;
+        }
+    }
+    if (!r.ok || bytes.size() - r.at != size_t(w) * h) {
+        error = "it is truncated or damaged";
+        return false;
+    }
+    if (faces[0].glyphs.find('?') == faces[0].glyphs.end()) {
+        error = "it lacks the glyph '?' that stands in for missing characters";
+        return false;
+    }
+    std::vector<uint8_t> atlas(bytes.begin() + std::ptrdiff_t(r.at), bytes.end());
+    for (size_t i = w; i < atlas.size(); ++i) atlas[i] = uint8_t(atlas[i] + atlas[i - w]);
+    for (int f = 0; f < 2; ++f) faces_[f] = std::move(faces[f]);
+    atlas_ = std::move(atlas);
+    atlasW_ = int(w);
+    atlasH_ = int(h);
+    ascent_ = ascent;
+    descent_ = descent;
+    lineGap_ = lineGap;
+    missing_ = faces_[0].glyphs['?'];
+    return true;
+}
+
+bool Font::LoadBaked(const std::string& path, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!ReadFile(path, bytes)) {
+        error = "cannot read the font file '" + path + "'";
+        return false;
+    }
+    if (!Deserialize(bytes, error)) {
+        error = "the font file '" + path + "' cannot be used: " + error;
+        return false;
+    }
+    return true;
+}
+
+bool Font::Save(const std::string& path, std::string& error) const {
+    if (!loaded()) {
+        error = "no font is loaded to save";
+        return false;
+    }
+    std::vector<uint8_t> bytes = Serialize();
+    std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        error = "cannot write the font file '" + path + "'";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace offramp::render

@@ -185,6 +185,20 @@ FrameTarget FitPortrait(int dw, int dh) {
     return t;
 }
 
+namespace {
+bool LoadFont(Font& font, const Renderer::Options& options, std::string& error) {
+    std::string why = "no font file was given";
+    if (!options.fontFile.empty() && font.LoadBaked(options.fontFile, why)) return true;
+    if (!options.bake || options.fontDir.empty()) {
+        error = why + " (the build bakes it; rebuild)";
+        return false;
+    }
+    Log::Warning("Font: " + why + "; baking the atlas from the fonts in '" + options.fontDir +
+                 "' instead, which slows the start (rebuild to bake it once)");
+    return options.bake(font, options.fontDir, error);
+}
+}  // namespace
+
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
@@ -196,7 +210,7 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
         return false;
     }
     SetShaderDialectES(options.es);
-    if (!font_.Load(options.fontDir, error)) return false;
+    if (!LoadFont(font_, options, error)) return false;
 
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -914,6 +928,29 @@ void Renderer::DrawElement(GameObject* g) {
 }
 
 // Pixels ----------------------------------------------------------------------------------------
+
+std::vector<uint8_t> Renderer::DrawPicture(int width, int height,
+                                           const std::function<void(UiPainter&)>& paint) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    painter_.Begin(1.0f, float(width), float(height));
+    paint(painter_);
+    painter_.Flush();
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint8_t> flipped(rgba.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rgba[size_t(height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    return flipped;
+}
 
 std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
     width = target_.drawableWidth;

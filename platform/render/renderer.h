@@ -56,8 +56,13 @@ struct RenderStats {
 class Renderer {
    public:
     struct Options {
-        bool es = true;       // the context is OpenGL ES / WebGL (else desktop GL)
-        std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
+        bool es = true;  // the context is OpenGL ES / WebGL (else desktop GL)
+        // The baked font file (Font::Save, made by the build). When it cannot be read and a
+        // baker is given, the renderer bakes the atlas from `fontDir` (DejaVuSans.ttf,
+        // DejaVuSans-Bold.ttf) with it, which costs most of a cold start, and logs why.
+        std::string fontFile;
+        std::string fontDir;
+        FontBaker bake = nullptr;
     };
 
     Renderer();
@@ -69,7 +74,7 @@ class Renderer {
     ArtCatalogue& art() { return art_; }
     const ArtCatalogue& art() const { return art_; }
 
-    // Loads GL entry points, compiles the shaders, builds every mesh of the catalogue and bakes
+    // Loads GL entry points, compiles the shaders, builds every mesh of the catalogue and loads
     // the font.
     // False with the reason in `error`; the context must be current.
     bool Init(gl::ProcLoader loader, const Options& options, std::string& error);
@@ -86,6 +91,12 @@ class Renderer {
 
     // RGB pixels of the drawable, top row first (for PNG screenshots). Call after End().
     std::vector<uint8_t> ReadPixels(int& width, int& height);
+    // Paints a width x height picture with the interface painter (units are the picture's
+    // pixels, origin bottom left) at the drawable's bottom left, outside any frame, and returns
+    // its RGBA pixels, top row first: pictures made by the build, such as the app's icons. The
+    // drawable must be at least that large.
+    std::vector<uint8_t> DrawPicture(int width, int height,
+                                     const std::function<void(UiPainter&)>& paint);
 
     const RenderStats& stats() const { return stats_; }
     const Font& font() const { return font_; }

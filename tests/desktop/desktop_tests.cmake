@@ -10,7 +10,9 @@ target_link_libraries(offramp_render_tests PRIVATE offramp_game_art offramp_back
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(offramp_render_tests PRIVATE
   OFFRAMP_FONT_DIR="${OFFRAMP_FONT_BUILD_DIR}"
+  OFFRAMP_FONT_FILE="${OFFRAMP_FONT_FILE}"
   OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp")
+add_dependencies(offramp_render_tests offramp_font)
 gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})
 
 # The game's art as the front ends register it, and every art name the game's scenes use.

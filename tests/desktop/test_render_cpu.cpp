@@ -99,11 +99,83 @@ class TextLayoutTest : public ::testing::Test {
    protected:
     static void SetUpTestSuite() {
         std::string error;
-        ASSERT_TRUE(font.Load(OFFRAMP_FONT_DIR, error)) << error;
+        ASSERT_TRUE(font.LoadBaked(OFFRAMP_FONT_FILE, error)) << error;
     }
     static Font font;
 };
 Font TextLayoutTest::font;
+
+// The font file the build baked is what a bake from the fonts gives now (a stale or mangled
+// file would draw other glyphs), kerning included, which no longer comes from the font files.
+TEST(FontFile, HoldsWhatABakeFromTheFontsGives) {
+    Font baked, fresh;
+    std::string error;
+    ASSERT_TRUE(baked.LoadBaked(OFFRAMP_FONT_FILE, error)) << error;
+    ASSERT_TRUE(fresh.Load(OFFRAMP_FONT_DIR, error)) << error;
+    EXPECT_EQ(baked.Serialize(), fresh.Serialize());
+    EXPECT_EQ(baked.atlas(), fresh.atlas());
+    EXPECT_EQ(baked.atlasWidth(), fresh.atlasWidth());
+    EXPECT_LT(baked.atlasHeight(), 1024) << "the atlas stays small enough for the web download";
+    EXPECT_FLOAT_EQ(baked.lineHeight(), fresh.lineHeight());
+    for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+        // DejaVu pulls "AV" and "To" together.
+        EXPECT_LT(baked.Kern(face, 'A', 'V'), 0.0f);
+        EXPECT_LT(baked.Kern(face, 'T', 'o'), 0.0f);
+        EXPECT_EQ(baked.Kern(face, 'l', 'l'), 0.0f);
+        // Bold text with an accented letter takes the regular face's, never the '?'.
+        EXPECT_EQ(baked.Find(face, 0xE9).advance, baked.Find(FontFace::Regular, 0xE9).advance);
+        EXPECT_NE(baked.Find(face, 0xE9).u0, baked.Find(face, '?').u0);
+        for (uint32_t cp : Font::Charset()) {
+            const Glyph& a = baked.Find(face, cp);
+            const Glyph& b = fresh.Find(face, cp);
+            EXPECT_EQ(a.advance, b.advance) << cp;
+            EXPECT_EQ(a.u0, b.u0) << cp;
+            EXPECT_EQ(a.y1, b.y1) << cp;
+        }
+    }
+}
+
+// A damaged file is refused with a reason and leaves the loaded font as it was, so the caller
+// can bake from the fonts instead (the desktop) or say why it cannot start (the web page).
+TEST(FontFile, RefusesDamagedFilesAndKeepsTheLoadedFont) {
+    Font good;
+    std::string error;
+    ASSERT_TRUE(good.LoadBaked(OFFRAMP_FONT_FILE, error)) << error;
+    const std::vector<uint8_t> bytes = good.Serialize();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, "not an Offramp font file"},
+        {"another format", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 16),
+         "not an Offramp font file"},
+        {"cut short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 100), "truncated"},
+        {"cut in the glyphs", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 200),
+         "truncated"},
+        {"one byte too many", bytes, "truncated"},
+        {"a newer version", bytes, "another version"},
+        {"a glyph count beyond reason", bytes, "truncated"},
+    };
+    cases[1].bytes[0] = 'X';
+    cases[4].bytes.push_back(0);
+    cases[5].bytes[8] = 99;
+    // The first face's glyph count follows the header and its em: 8 + 4 * 10 bytes.
+    cases[6].bytes[48 + 3] = 0x7F;
+    for (const Case& c : cases) {
+        Font font;
+        ASSERT_TRUE(font.LoadBaked(OFFRAMP_FONT_FILE, error));
+        error.clear();
+        EXPECT_FALSE(font.Deserialize(c.bytes, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(font.Serialize(), bytes) << c.what << ": the loaded font changed";
+    }
+    Font missing;
+    EXPECT_FALSE(missing.LoadBaked(std::string(OFFRAMP_TEST_TMP) + "/no-such-font.bin", error));
+    EXPECT_NE(error.find("cannot read the font file"), std::string::npos) << error;
+    EXPECT_FALSE(missing.loaded());
+}
 
 TEST_F(TextLayoutTest, WrapsAtWordsAlignsAndShrinksToFit) {
     auto runs = ParseRichText("Level Complete with coins", {1, 1, 1, 1}, 60, false);

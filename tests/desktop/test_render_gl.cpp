@@ -184,7 +184,7 @@ class RenderGL : public ::testing::Test {
             GTEST_SKIP() << "no display: " << error;
         render::Renderer::Options o;
         o.es = window.isES();
-        o.fontDir = OFFRAMP_FONT_DIR;
+        o.fontFile = OFFRAMP_FONT_FILE;
         art::RegisterGameArt(renderer.art());
         ASSERT_TRUE(renderer.Init(&sdl::Window::GetProc, o, error)) << error;
         Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);

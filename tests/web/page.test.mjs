@@ -1,7 +1,9 @@
 // The web page in a real Chromium, emulating a phone (portrait 412 x 915 CSS pixels, touch,
 // device scale factor 2.6): boot through the splash to the menu, a touch on play, level 1 played
 // by touching its cars, the progress kept across a reload, and the start-up time measured;
-// then the page's messages for what can go wrong.
+// the page as an installed app (manifest, service worker, the first visit's download, a level
+// played with the network cut, on two phone sizes); then the page's messages for what can go
+// wrong.
 //
 // The game is read through the page's test hooks (app/web/hooks.js): Module.offrampState()
 // is the state dump the headless runner prints, Module.offrampLocate(name) is where an object
@@ -13,6 +15,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, mkdirSync, existsSync, statSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { gzipSync, brotliCompressSync, constants as zlibConstants } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize, sep } from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -31,15 +35,37 @@ function findChromium() {
   return null;
 }
 
-// A static server for the page on a free localhost port. no-store, so every load downloads the
-// module again and the measured start-up includes it.
-function serve(root) {
+// The floor of the start-up figure: a WebGL page that makes a context as the game's page does
+// (the same drawing buffer and attributes), clears it and marks its first frame on screen.
+const bareWebGLPage = `<!doctype html><title>bare WebGL</title><link rel="icon" href="data:,">
+<style>html,body{margin:0;height:100%;background:#10151f}canvas{display:block;width:100%;height:100%}</style>
+<canvas id="c"></canvas><script>
+const c = document.getElementById('c'), r = Math.min(Math.max(devicePixelRatio || 1, 0.5), 4), b = c.getBoundingClientRect();
+c.width = Math.round(b.width * r); c.height = Math.round(b.height * r);
+const gl = c.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: true, premultipliedAlpha: false });
+// Marked in the frame that draws, as the game marks its menu's first frame.
+requestAnimationFrame(() => { gl.clearColor(0.1, 0.15, 0.2, 1); gl.clear(gl.COLOR_BUFFER_BIT);
+  window.firstFrame = performance.now(); });
+</script>`;
+
+// A static server for the page on a free localhost port. By default no-store, so every load
+// downloads the module again and the measured start-up includes it. `cacheable` serves as a
+// host should for the installed app: no-cache with an ETag, so the service worker's copies
+// are revalidations; `served` then lists every full response (path and body) for the
+// download's size.
+function serve(root, { cacheable = false } = {}) {
   const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream' };
+                  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+                  '.png': 'image/png' };
+  const served = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     if (path === '/blank.html') {  // a page of the game's origin that runs no game
       res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
+    if (path === '/bare-webgl.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' }).end(bareWebGLPage);
       return;
     }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -47,10 +73,24 @@ function serve(root) {
       res.writeHead(404).end('not found');
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    res.end(readFileSync(file));
+    const body = readFileSync(file);
+    const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream' };
+    if (cacheable) {
+      const etag = '"' + createHash('sha256').update(body).digest('hex').slice(0, 20) + '"';
+      headers['Cache-Control'] = 'no-cache';
+      headers.ETag = etag;
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+    } else {
+      headers['Cache-Control'] = 'no-store';
+    }
+    served.push({ path, body });
+    res.writeHead(200, headers);
+    res.end(body);
   });
+  server.served = served;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -75,6 +115,42 @@ async function touch(page, name) {
   await page.touchscreen.tap(at.x, at.y);
   return at;
 }
+
+// A fresh profile is on its first day of daily rewards: the panel may open over the menu
+// shortly after it shows. Gives it a moment, closes it when it comes, and waits for play.
+async function closeDailyPanel(page) {
+  let dump = await state(page);
+  for (let i = 0; i < 20 && !(dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy); ++i) {
+    await page.waitForTimeout(100);
+    dump = await state(page);
+  }
+  if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
+    await touch(page, 'dailyCloseButton');
+    await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
+  }
+  await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 5000);
+}
+
+// Touches the cars of the level in play (past its intro zoom), one at a time as the tutorial
+// allows, until the level-complete screen opens; returns the dump then.
+async function passLevel(page) {
+  let dump = await state(page);
+  const cars = Object.keys(dump.level.cars);
+  assert.ok(cars.length > 0, 'the level has cars');
+  for (let round = 0; round < cars.length; ++round) {
+    dump = await state(page);
+    const left = cars.filter((c) => dump.level.cars[c].active);
+    if (left.length === 0) break;
+    // The tutorial lets one car at a time be touched: the one whose collider is on.
+    const next = left.find((c) => dump.level.cars[c].collider && dump.level.cars[c].collider.enabled) || left[0];
+    await touch(page, next);
+    await until(page, `car ${next} to leave the board`, (d) => !d.level.cars[next].active, 8000,
+                (d) => JSON.stringify(d.level.cars[next]));
+  }
+  return until(page, 'the level-complete screen', (d) => d.objects.levelCompleteCanvas.activeInHierarchy, 6000);
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const chromiumPath = findChromium();
 // Chromium as a phone: a fresh profile each time (a new user-data-dir), no network of its own.
@@ -135,18 +211,8 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
 
     let coinsBefore, levelStart;
     await step('a touch on play opens level 1', async () => {
-      // A fresh profile is on its first day of daily rewards: the panel may open over the menu
-      // shortly after it shows. Give it a moment, and close it when it comes.
-      let dump = await state(page);
-      for (let i = 0; i < 20 && !(dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy); ++i) {
-        await page.waitForTimeout(100);
-        dump = await state(page);
-      }
-      if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
-        await touch(page, 'dailyCloseButton');
-        await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
-      }
-      await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 5000);
+      await closeDailyPanel(page);
+      let dump;
 
       // The privacy policy opens in a new tab that cannot reach back into the game's page.
       await context.route('https://offramp.example/**', (r) => r.fulfill({ status: 200, body: 'policy' }));
@@ -183,19 +249,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       const shot = join(artifacts, 'web-level1.png');
       await page.screenshot({ path: shot });
       console.log(`screenshot of level 1: ${shot}`);
-      const cars = Object.keys(dump.level.cars);
-      assert.ok(cars.length > 0, 'level 1 has cars');
-      for (let round = 0; round < cars.length; ++round) {
-        dump = await state(page);
-        const left = cars.filter((c) => dump.level.cars[c].active);
-        if (left.length === 0) break;
-        // The tutorial lets one car at a time be touched: the one whose collider is on.
-        const next = left.find((c) => dump.level.cars[c].collider && dump.level.cars[c].collider.enabled) || left[0];
-        await touch(page, next);
-        await until(page, `car ${next} to leave the board`, (d) => !d.level.cars[next].active, 8000,
-                    (d) => JSON.stringify(d.level.cars[next]));
-      }
-      dump = await until(page, 'the level-complete screen', (d) => d.objects.levelCompleteCanvas.activeInHierarchy, 6000);
+      dump = await passLevel(page);
       assert.equal(dump.prefs._ActiveLevel, 1);
       assert.ok(dump.prefs._Coins > coinsBefore, `coins rose from ${coinsBefore} to ${dump.prefs._Coins}`);
       noProblems('level');
@@ -251,6 +305,162 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
   }
 });
 
+// The start-up against its floor, both loaded from the network in the same browser (no service
+// worker, so nothing comes from a cache): the game's first interactive menu frame with
+// ?fast-boot, and a bare WebGL page's first frame. Reported, not asserted: a timing on a shared
+// machine is a figure, not a verdict.
+test('start-up to the menu against a bare WebGL page', { skip, timeout: 120000 }, async () => {
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const game = [], bare = [], renderer = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.goto(`${origin}/bare-webgl.html`);
+      bare.push(await (await page.waitForFunction(() => window.firstFrame, null, { timeout: 10000 })).jsonValue());
+      await page.goto(`${origin}/index.html?fast-boot`);
+      const times = await (await page.waitForFunction(
+        () => window.Module && Module.offrampTimings && Module.offrampTimings.menuInteractive && Module.offrampTimings,
+        null, { timeout: 15000 })).jsonValue();
+      game.push(times.menuInteractive);
+      renderer.push(times.rendererReady - times.main);
+    }
+    const g = median(game), b = median(bare);
+    console.log(`start-up, median of 5 from navigation: the menu's first interactive frame (?fast-boot) ` +
+                `${g.toFixed(0)} ms, a bare WebGL page's first frame ${b.toFixed(0)} ms: ${(g / b).toFixed(2)} x ` +
+                `(target at most 1.3 x); module start to renderer ready ${median(renderer).toFixed(0)} ms`);
+    assert.ok(g > 0 && b > 0);
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// The page as an installed app on two phone sizes: the first visit's download, the manifest,
+// the service worker and its cache, then a level played with the network cut and the
+// progress kept. The server answers as a host of the app should (no-cache with ETags).
+const swVersion = () => /const VERSION = '([0-9a-f]+)'/.exec(readFileSync(join(webDir, 'sw.js'), 'utf8'))[1];
+const swFiles = () => JSON.parse(/const FILES = (\[[^\]]*\])/.exec(readFileSync(join(webDir, 'sw.js'), 'utf8'))[1].replace(/'/g, '"'));
+for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, height: 800, scale: 3 }]) {
+  test(`on a ${phone.width} x ${phone.height} phone the page installs as an app and plays offline`,
+       { skip: skip || (!existsSync(join(webDir || '', 'sw.js')) && 'the web build has no service worker'), timeout: 180000 }, async (t) => {
+    const server = await serve(webDir, { cacheable: true });
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const url = `${origin}/index.html?fast-boot`;
+    const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      ...browserOptions, viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale });
+    const problems = [];
+    const page = context.pages()[0] || await context.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()} (${m.location().url})`); });
+    page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
+    const noProblems = (what) => assert.deepEqual(problems, [], `${what}: the page reported problems`);
+    let broken = null;
+    const step = (name, fn) => t.test(name, { skip: broken ? `needs "${broken}"` : false }, async () => {
+      try {
+        await fn();
+      } catch (e) {
+        broken = name;
+        throw e;
+      }
+    });
+    const version = swVersion();
+    try {
+      await step('the first visit downloads under 500 KB and the service worker keeps this build', async () => {
+        // A cache an older build left behind: the new worker must drop it, not mix it in.
+        await page.goto(`${origin}/blank.html`);
+        await page.evaluate(() => caches.open('offramp-0000000000000000').then((c) => c.put('/index.html', new Response('old'))));
+        server.served.length = 0;
+        await page.goto(url);
+        await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+        await page.waitForFunction(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return r && r.active && r.active.state === 'activated';
+        }, null, { timeout: 15000, polling: 100 });
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [`offramp-${version}`],
+                         'one cache, named by this build; the old one is gone');
+        const kept = await page.evaluate((v) => caches.open(`offramp-${v}`).then((c) => c.keys())
+          .then((k) => k.map((r) => new URL(r.url).pathname.slice(1)).sort()), version);
+        assert.deepEqual(kept, [...swFiles()].sort());
+        // Everything the visit fetched, once per file, as a server's gzip and brotli send it.
+        const files = new Map();
+        for (const { path, body } of server.served) if (path !== '/blank.html') files.set(path, body);
+        let raw = 0, gz = 0, br = 0;
+        const rows = [];
+        for (const [path, body] of files) {
+          const g = gzipSync(body, { level: 9 }).length;
+          const b = brotliCompressSync(body, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+          raw += body.length; gz += g; br += b;
+          rows.push(`${path} ${body.length}/${g}/${b}`);
+        }
+        console.log(`first visit (${phone.width} x ${phone.height}): ${files.size} files, ${raw} bytes raw, ` +
+                    `${gz} gzip, ${br} brotli (target under 500000 gzip); raw/gzip/brotli: ${rows.join(', ')}`);
+        assert.ok(files.has('/offramp-font.bin') === false, 'the font travels inside offramp.data');
+        assert.ok(gz < 500000, `the first visit is ${gz} bytes gzip`);
+        noProblems('first visit');
+      });
+
+      await step('the manifest is found and valid, and the page is installable', async () => {
+        const cdp = await context.newCDPSession(page);
+        const manifest = await cdp.send('Page.getAppManifest');
+        assert.equal(manifest.url, `${origin}/manifest.webmanifest`);
+        assert.deepEqual(manifest.errors, []);
+        const m = JSON.parse(manifest.data);
+        assert.equal(m.name, 'Offramp');
+        assert.equal(m.short_name, 'Offramp');
+        assert.equal(m.display, 'standalone');
+        assert.equal(m.orientation, 'portrait');
+        assert.match(m.theme_color, /^#[0-9a-f]{6}$/i);
+        assert.match(m.background_color, /^#[0-9a-f]{6}$/i);
+        for (const size of [192, 512]) {
+          const icon = m.icons.find((i) => i.sizes === `${size}x${size}`);
+          assert.ok(icon, `an icon of ${size} px`);
+          const drawn = await page.evaluate((src) => fetch(src).then((r) => r.blob()).then(createImageBitmap)
+            .then((b) => ({ w: b.width, h: b.height })), icon.src);
+          assert.deepEqual(drawn, { w: size, h: size }, `${icon.src} is ${size} x ${size}`);
+        }
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], 'Chromium would offer to install the page');
+        await cdp.detach();
+      });
+
+      await step('with the network cut the page reloads and plays level 1', async () => {
+        await context.setOffline(true);
+        await page.goto(url);
+        await until(page, 'the menu, offline', (d) => d.scene.index === 1, 15000);
+        assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the service worker serves the page');
+        assert.equal(await page.evaluate(() => fetch('/blank.html').then(() => 'online', () => 'offline')), 'offline');
+        // The probe's own failure is the only one expected.
+        const probe = problems.findIndex((p) => /ERR_INTERNET_DISCONNECTED.*blank\.html/.test(p));
+        if (probe >= 0) problems.splice(probe, 1);
+        await closeDailyPanel(page);
+        await touch(page, 'playButton');
+        const start = await until(page, 'level 1', (d) => d.scene.index === 2, 10000);
+        await until(page, 'the intro zoom to end', (d) => d.time.realtime > start.time.realtime + 1.3, 5000);
+        const dump = await passLevel(page);
+        assert.equal(dump.prefs._ActiveLevel, 1);
+        noProblems('offline level');
+      });
+
+      await step('the progress survives an offline reload', async () => {
+        await page.goto(url);
+        const dump = await until(page, 'the menu after the reload', (d) => d.scene.index === 1, 15000);
+        assert.equal(dump.prefs._ActiveLevel, 1);
+        assert.equal(dump.instances.CameraMove.temp, 1, 'the map centres on the second level');
+        noProblems('offline reload');
+      });
+    } finally {
+      await context.setOffline(false).catch(() => {});
+      await context.close();
+      server.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
+}
+
 // What a player sees when something is wrong: a message on the page, never a blank one, and a
 // damaged store that costs the progress in it but not the game.
 test('the page explains what went wrong instead of going blank', { skip, timeout: 120000 }, async (t) => {
@@ -273,8 +483,10 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
       prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }) },
   ];
   const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  // A German phone, for the culture taken from the browser's language.
-  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, locale: 'de-DE' });
+  // A German phone, for the culture taken from the browser's language. No service worker: the
+  // cases fake missing files, which a worker's cache would otherwise serve.
+  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, locale: 'de-DE',
+                                                                    serviceWorkers: 'block' });
   try {
     for (const c of cases) {
       await t.test(c.name, async () => {
