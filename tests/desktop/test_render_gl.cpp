@@ -15,6 +15,7 @@
 #include "game/art/names.h"
 #include "platform/anim/animator.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
@@ -241,6 +242,35 @@ class RenderGL : public ::testing::Test {
 };
 
 }  // namespace
+
+// Without its font file the desktop still starts: the renderer says why and bakes from the
+// fonts, drawing the same text; with no baker (the web page) it refuses with the reason.
+TEST_F(RenderGL, AMissingFontFileFallsBackToTheBakeAndSaysSo) {
+    const std::string missing = std::string(OFFRAMP_TEST_TMP) + "/no-such-font.bin";
+    MemoryLogSink log;
+    Log::AddSink(&log);
+    render::Renderer fallback, none;
+    render::Renderer::Options o;
+    o.es = window.isES();
+    o.fontFile = missing;
+    o.fontDir = OFFRAMP_FONT_DIR;
+    std::string error;
+    bool noBaker = none.Init(&sdl::Window::GetProc, o, error);
+    o.bake = &render::BakeFont;
+    bool baked = fallback.Init(&sdl::Window::GetProc, o, error);
+    Log::RemoveSink(&log);
+    EXPECT_FALSE(noBaker);
+    EXPECT_TRUE(baked) << error;
+    EXPECT_EQ(fallback.font().Serialize(), renderer.font().Serialize())
+        << "the bake gives what the build baked";
+    bool said = false;
+    for (const LogLine& l : log.lines)
+        said = said || (l.level == LogLevel::Warning && l.text.find(missing) != std::string::npos &&
+                        l.text.find("baking") != std::string::npos);
+    EXPECT_TRUE(said) << "the log names the missing file and the fallback";
+    fallback.Shutdown();
+    none.Shutdown();
+}
 
 TEST_F(RenderGL, ClickedCarDrivesAndItsPixelsMove) {
     Frames(2);
