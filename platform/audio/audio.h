@@ -21,10 +21,10 @@ class AudioClip {
    public:
     using Maker = std::function<std::vector<float>()>;
     AudioClip() = default;
-    AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-        : name(std::move(name)), sampleRate(sampleRate), samples_(std::move(samples)) {}
-    AudioClip(std::string name, int sampleRate, Maker make)
-        : name(std::move(name)), sampleRate(sampleRate), make_(std::move(make)) {}
+    AudioClip(std::string clipName, int rate, std::vector<float> samples)
+        : name(std::move(clipName)), sampleRate(rate), samples_(std::move(samples)) {}
+    AudioClip(std::string clipName, int rate, Maker make)
+        : name(std::move(clipName)), sampleRate(rate), make_(std::move(make)) {}
 
     std::string name;
     int sampleRate = 22050;
