@@ -398,7 +398,11 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
         }
         console.log(`first visit (${phone.width} x ${phone.height}): ${files.size} files, ${raw} bytes raw, ` +
                     `${gz} gzip, ${br} brotli (target under 500000 gzip); raw/gzip/brotli: ${rows.join(', ')}`);
-        assert.ok(files.has('/offramp-font.bin') === false, 'the font travels inside offramp.data');
+        // The baked font travels inside the data package, and no font file does.
+        const packaged = [...readFileSync(join(webDir, 'offramp.js'), 'utf8').matchAll(/"filename":"([^"]+)"/g)]
+          .map((m) => m[1]);
+        assert.ok(packaged.includes('/offramp-font.bin'), `the data package holds the baked font: ${packaged.length} files`);
+        assert.deepEqual(packaged.filter((f) => /\.(ttf|otf)$/i.test(f)), [], 'no font file ships');
         assert.ok(gz < 500000, `the first visit is ${gz} bytes gzip`);
         noProblems('first visit');
       });
