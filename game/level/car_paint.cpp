@@ -47,7 +47,7 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
     Part(t, "leftWing", root, art::mesh::kWing, {-0.2f, 0.2f, 0.2f});
     Part(t, "rightWing", root, art::mesh::kWing, {0.2f, 0.2f, 0.2f});
     GameObject* cabin = Part(t, "cabin", root, art::mesh::kCabin, {0, 0.2f, 0});
-    cabin->GetComponent<MeshRenderer>()->material.color = {0.85f, 0.9f, 0.95f, 1};
+    cabin->GetComponent<MeshRenderer>()->material.color = kCabinColor;
     const Vec3 wheels[] = {{-0.21f, 0.08f, 0.28f},
                            {0.21f, 0.08f, 0.28f},
                            {-0.21f, 0.08f, -0.28f},
@@ -57,6 +57,23 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 }
 
 }  // namespace
+
+// A car's colour tells its route kind; the paint sets of later levels recolour it.
+Color RouteColor(RouteKind r) {
+    switch (r) {
+        case RouteKind::Straight:
+            return {0.22f, 0.5f, 0.93f, 1};
+        case RouteKind::Left:
+            return {0.2f, 0.75f, 0.35f, 1};
+        case RouteKind::Right:
+            return {0.98f, 0.6f, 0.12f, 1};
+        case RouteKind::UTurnLeft:
+            return {0.6f, 0.3f, 0.85f, 1};
+        case RouteKind::UTurnRight:
+            return {0.9f, 0.22f, 0.25f, 1};
+    }
+    return {1, 1, 1, 1};
+}
 
 const char* VehicleMesh(CarKind k) {
     switch (k) {

@@ -38,7 +38,7 @@ Text* CountBadge(Scene& scene, const std::string& name, GameObject* button) {
 // A pop-up card over a dim veil; returns the card, `root` gets the veil object.
 GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent,
                   const std::string& title, const std::string& body, GameObject*& root) {
-    root = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    root = FullScreen(scene, name, parent);
     Picture(root, art::sprite::kDim);
     root->SetActive(false);
     GameObject* card = Element(scene, name + "Card", root, {0.5f, 0.5f}, {0, 60}, {900, 760});
@@ -72,6 +72,10 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
 void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* hud = Canvas(scene, "GameUI", gm.gameObject(), 0, true);
     GameObject* top = Element(scene, "TopBar", hud, {0.5f, 1}, {0, -90}, {1080, 180});
+    // The bar spans the screen however wide it is.
+    top->GetComponent<UIRect>()->anchorMin = {0, 1};
+    top->GetComponent<UIRect>()->anchorMax = {1, 1};
+    top->GetComponent<UIRect>()->sizeDelta = {0, 180};
     Picture(top, art::sprite::kPanelDark);
     gm.LevelNumber =
         Label(scene, "LevelNumber", top, {0.5f, 0.5f}, {0, 0}, {460, 100}, "Level 1", 64);
