@@ -83,7 +83,10 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* coinIcon = Element(scene, "CoinIcon", top, {1, 0.5f}, {-250, 0}, {80, 80});
     Picture(coinIcon, art::sprite::kCoin);
     gm.Scoore = Label(scene, "Scoore", top, {1, 0.5f}, {-120, 0}, {180, 90}, "0", 56);
+    // The cars out of this level so far, with a caption so the number says what it counts.
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
+    Picture(Element(scene, "HomeCoinIcon", top, {0, 0.5f}, {70, 0}, {70, 70}), art::sprite::kCar);
+    Label(scene, "HomeCoinCaption", top, {0, 0.5f}, {170, 0}, {130, 80}, "Out", 36);
     // This level's coins so far, on a chip of its own under the balance.
     GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
     Picture(levelChip, art::sprite::kPanelDark, kWhite, 38);
@@ -114,11 +117,28 @@ void BuildHud(Scene& scene, GameManager& gm) {
     gm.hintBtnText = CountBadge(scene, "hintBtnText", gm.hintButton.get());
     gm.hintButton->SetActive(false);
 
-    // The per-level allowances ride on their buttons and show with them.
+    // The per-level allowances ride on their buttons and keep counting, but are not drawn: two
+    // numbers on one button left players guessing which was which. The badge shows the stock.
     gm.powerupText =
         Label(scene, "powerupText", gm.hintButton.get(), {0.5f, 1}, {0, 40}, {200, 60}, "3", 40);
     gm.flyAmountText = Label(scene, "flyAmountText", gm.flyingButton.get(), {0.5f, 1}, {0, 40},
                              {200, 60}, "3", 40);
+    gm.powerupText->SetEnabled(false);
+    gm.flyAmountText->SetEnabled(false);
+
+    // The flying tutorial's line sits on a plate in the bottom band, between the power-up
+    // buttons and clear of the board, and in the HUD's canvas, so pop-ups and their dimming
+    // cover it. Its children are the steps, in order.
+    GameObject* flyTutorial =
+        Element(scene, "flyingTutorial", hud, {0.5f, 0}, {0, 170}, {500, 150});
+    Picture(flyTutorial, art::sprite::kPanelDark, kWhite, 36);
+    for (int i = 0; i < 3; ++i) {
+        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
+        Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
+              {470, 120}, steps[i], 42);
+    }
+    flyTutorial->SetActive(false);
+    gm.flyingTutorial = flyTutorial;
 
     // The skip is offered by the power-up controls; it starts hidden.
     MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130},
@@ -159,12 +179,21 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
         ->BindAction(&gm, "DoubleCoins");
     lm.levelCompleteCanvas = panel;
 
-    card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", "Five more moves?", panel);
-    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140},
-               art::sprite::kButtonGreen, "+5 Moves", 52);
+    card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", kAskForMoves, panel);
+    // The answer carries its price inside: "+5 Moves", then a coin and the coins it costs.
+    Text* caption = nullptr;
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {560, 140},
+               art::sprite::kButtonGreen, "+5 Moves", 52, &caption);
+    caption->GetComponent<UIRect>()->Place({0, 0.5f}, {170, 0}, {300, 120});
     gm.extraMovesButton = scene.Find("extraMovesButton");
-    gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {0.5f, 0},
-                               {0, -40}, {200, 60}, "25", 40, kInk);
+    Picture(Element(scene, "extraMovesCoinIcon", gm.extraMovesButton.get(), {1, 0.5f}, {-170, 0},
+                    {70, 70}),
+            art::sprite::kCoin);
+    gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {1, 0.5f},
+                               {-80, 0}, {110, 90}, "25", 52);
+    gm.extraMovesCoins->bold = true;
+    if (Transform* line = card->transform()->Find("MovesLooseCanvasText"))
+        lm.movesLooseText = line->gameObject()->GetComponent<Text>();
     lm.MovesLooseCanvas = panel;
 
     Popup(scene, "levelLooseCanvas", root, "Level Failed", "", panel);
@@ -262,16 +291,6 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     Label(scene, "toasterText", toaster, {0.5f, 0.5f}, {0, 0}, {780, 120}, "Not enough coins!", 50);
     gm.toaster = toaster;
 
-    GameObject* flyTutorial =
-        Element(scene, "flyingTutorial", root, {0.5f, 0}, {0, 600}, {900, 200});
-    for (int i = 0; i < 3; ++i) {
-        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
-        Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
-              {880, 120}, steps[i], 50);
-    }
-    flyTutorial->SetActive(false);
-    gm.flyingTutorial = flyTutorial;
-
     // The restock offers open with taps blocked; closing one lets play go on.
     card = Popup(scene, "flyingPopUp", root, "Flying Cars", "Get one more flying car.", panel);
     CloseButton(scene, card, panel, gm, false);
@@ -281,6 +300,7 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     gm.HintPopUp = panel;
 
     BuildPowerUpControls(scene, gm);
+    BuildAdNotice(scene, root);
 }
 
 }  // namespace offramp::game

@@ -470,6 +470,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->getMoreLives = panels.noLives;
     cm->totalCoins = hud.coins;
     cm->playButton = hud.play;
+    BuildAdNotice(scene, canvas);
 }
 
 void RegisterMenuScene() {
