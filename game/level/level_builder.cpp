@@ -203,6 +203,7 @@ LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> lev
     auto* data = root->AddComponent<LevelData>();
     data->carcounter = f.carCount;
     data->moves = f.moves;
+    data->minimumMoves = f.minimumMoves;
     auto* framing = root->AddComponent<BoardFraming>();
     framing->width = f.width;
     framing->height = f.height;

@@ -12,7 +12,9 @@
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
+#include "game/play/level_data.h"
 #include "game/play/show.h"
+#include "game/play/stars.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -96,6 +98,9 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Field("currentLeveltoSave", &GameManager::currentLeveltoSave);
     c.Field("extraMovesButton", &GameManager::extraMovesButton);
     c.Field("extraMovesCounter", &GameManager::extraMovesCounter);
+    c.Field("extraMovesBought", &GameManager::extraMovesBought);
+    c.Field("movesUsed", &GameManager::movesUsed);
+    c.Field("levelStars", &GameManager::levelStars);
     c.Field("multiplier", &GameManager::multiplier);
     c.Field("extraMovesCoins", &GameManager::extraMovesCoins);
     c.Field("purple", &GameManager::purple);
@@ -465,6 +470,15 @@ void GameManager::StoreLevelPass(int next, bool tableDone) {
     PrefStore& prefs = Prefs();
     PrefStore::Batch pass(prefs);
     prefs.SetInt(PlayerScore, Count);
+    // The rating of this pass; the best one per table index is kept.
+    if (LevelInfo* e = CurrentEntry()) {
+        const LevelData* data = e->LevelData ? e->LevelData->GetComponent<LevelData>() : nullptr;
+        movesUsed =
+            MovesUsed(data ? data->moves : e->totalMissions, e->currentMission, extraMovesBought);
+        levelStars = LevelStars(movesUsed, data ? data->minimumMoves : -1);
+        const std::string key = StarsKey(currentLevel);
+        if (levelStars > prefs.GetInt(key)) prefs.SetInt(key, levelStars);
+    }
     if (prefs.GetInt(TUTORIAL) == 0) prefs.SetInt(TUTORIAL, 1);
     if (tableDone) prefs.SetInt(GAME_COMPLETED, 1);
     prefs.SetInt(LEVEL_KEY, next);

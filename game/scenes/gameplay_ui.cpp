@@ -5,6 +5,7 @@
 #include "game/art/names.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/pass_rating.h"
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
@@ -163,13 +164,31 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     lm.movesOnLevel = moves;
 
     GameObject* panel = nullptr;
-    GameObject* card =
-        Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "Every car is out.", panel);
+    GameObject* card = Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "", panel);
+    // The rating: a burst behind three stars, then the level and the moves the pass used.
+    auto* rating = card->AddComponent<PassRating>();
+    for (int i = 0; i < 10; ++i) {
+        GameObject* spark = Element(scene, "levelCompleteBurst" + std::to_string(i), card,
+                                    {0.5f, 0.5f}, {0, 0}, {56, 56});
+        spark->GetComponent<UIRect>()->anchoredPosition = {0, 150};
+        Picture(spark, art::sprite::kStar, {1, 0.85f, 0.3f, 1});
+        spark->SetActive(false);
+        rating->burst.push_back(spark);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float x = float(i - 1) * 150, y = i == 1 ? 170.0f : 140.0f;
+        GameObject* star = Element(scene, "levelCompleteStar" + std::to_string(i + 1), card,
+                                   {0.5f, 0.5f}, {x, y}, i == 1 ? Vec2{150, 150} : Vec2{120, 120});
+        rating->stars.push_back(Picture(star, art::sprite::kStarEmpty));
+    }
+    rating->stats = Label(scene, "levelCompleteStats", card, {0.5f, 0.5f}, {0, 30}, {800, 80},
+                          "Level 1", 50, kInk);
+    rating->stats->bold = true;
     // What the level paid, in ink beside a coin so it reads on the light card.
-    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}),
+    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -70}, {90, 90}),
             art::sprite::kCoin);
     gm.levelCoins =
-        Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
+        Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -70}, {200, 100}, " 0", 64, kInk);
     gm.levelCoins->bold = true;
     MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140},
                art::sprite::kButtonGreen, "Next", 52)

@@ -145,6 +145,15 @@ MapParts BuildMap(Scene& scene, int levelCount) {
         label->text = std::to_string(i + 1);
         label->fontSize = 64;
         label->bold = true;
+        // The best rating of the level, three small stars in a row in front of the marker
+        // (world-space images; LevelManagerForMenu fills and shows them).
+        for (int k = 0; k < 3; ++k) {
+            GameObject* star = scene.CreateObject(name + "Star" + std::to_string(k + 1), marker);
+            star->transform()->SetLocalPosition({float(k - 1) * 0.42f, 0.15f, -0.55f});
+            star->transform()->SetLocalScale({0.004f, 0.004f, 0.004f});
+            star->AddComponent<Image>()->sprite = sprite::kStarEmpty;
+            star->SetActive(false);
+        }
         parts.markers->Levels.push_back(marker);
 
         // Scenery on both sides of the road, alternating trees and houses.
