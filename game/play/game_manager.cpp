@@ -7,6 +7,7 @@
 #include "game/boot/analytics_manager.h"
 #include "game/boot/anti_destroyer.h"
 #include "game/boot/app_settings.h"
+#include "game/cars/coin_player.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
@@ -391,6 +392,8 @@ void GameManager::CarsRemove(GameObject* car) {
     isCarMoving = false;
     AddScore();
     countGameCoins += 1;
+    // The coin the car just earned pops where it leaves.
+    if (c) PopCoinBurst(*c);
     if (car && !(c && c->ambulance)) car->SetActive(false);
     CarCounting();
     Temp();

@@ -5,6 +5,7 @@
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
+#include "game/cars/camera_nudge.h"
 #include "game/cars/camera_pan.h"
 #include "game/hazards/level_manager.h"
 #include "game/level/board_framing.h"
@@ -31,6 +32,8 @@ GameObject* CrashEffectTemplate() {
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->effect = art::effect::kSparks;
     ps->duration = 0.6f;
+    // An impact burst that reads from arm's length: a few sparks 10 px across did not.
+    fx->transform()->SetLocalScale({3.5f, 3.5f, 3.5f});
     return fx;
 }
 
@@ -52,6 +55,7 @@ Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
     cam->orthographicSize = view.orthographicSize;
     cam->farClipPlane = 200;
     g->AddComponent<CameraPan>();
+    g->AddComponent<CameraNudge>();
     return cam;
 }
 
