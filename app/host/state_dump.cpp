@@ -191,6 +191,8 @@ Json BuildStateDump(AppHost& host) {
     Scene* active = e.activeScene();
     d["scene"] = active ? Json{{"index", active->buildIndex()}, {"name", active->name()}}
                         : Json{{"index", -1}, {"name", ""}};
+    // The screen the game lays out for, in reference pixels (the screenRects' space).
+    d["screen"] = Json{{"width", Screen::width()}, {"height", Screen::height()}};
     const FrameClock& c = e.clock();
     d["time"] = Json{{"frame", c.frameCount},
                      {"time", FloatForJson(float(c.time))},

@@ -58,21 +58,10 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 
 }  // namespace
 
-// A car's colour tells its route kind; the paint sets of later levels recolour it.
+// A car's colour tells its route kind: the first boards' own set (the paint sets of later
+// levels recolour it).
 Color RouteColor(RouteKind r) {
-    switch (r) {
-        case RouteKind::Straight:
-            return {0.22f, 0.5f, 0.93f, 1};
-        case RouteKind::Left:
-            return {0.2f, 0.75f, 0.35f, 1};
-        case RouteKind::Right:
-            return {0.98f, 0.6f, 0.12f, 1};
-        case RouteKind::UTurnLeft:
-            return {0.6f, 0.3f, 0.85f, 1};
-        case RouteKind::UTurnRight:
-            return {0.9f, 0.22f, 0.25f, 1};
-    }
-    return {1, 1, 1, 1};
+    return OwnCarMaterials()[size_t(TurnOf(r))].color;
 }
 
 const char* VehicleMesh(CarKind k) {

@@ -68,6 +68,26 @@ async function until(page, what, check, timeoutMs, show = (d) => JSON.stringify(
   assert.fail(`timed out after ${timeoutMs} ms waiting for ${what}; last state: ${dump ? show(dump) : 'no module yet'}`);
 }
 
+// The canvas covers the whole viewport (a phone's safe-area insets are 0 in emulation), and
+// the game lays its screen out for the viewport's shape: 1080 reference pixels across and as
+// tall as the viewport's proportion makes them, so nothing is letterboxed.
+async function coversTheViewport(page, width, height) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, vw: innerWidth, vh: innerHeight };
+  });
+  assert.deepEqual([box.vw, box.vh], [width, height], 'the viewport is the phone\'s');
+  assert.deepEqual([box.x, box.y, box.w, box.h], [0, 0, width, height],
+                   `the canvas covers the viewport: ${JSON.stringify(box)}`);
+  const dump = await state(page);
+  assert.equal(dump.screen.width, 1080);
+  assert.ok(Math.abs(dump.screen.height - 1080 * height / width) <= 1,
+            `the game lays out a ${dump.screen.width} x ${dump.screen.height} screen for ${width} x ${height}`);
+  // The HUD sits at the very top of the page, the first row of its bar at the top edge.
+  const top = await page.evaluate(() => Module.offrampLocate('TopBar'));
+  assert.ok(top && top.y < 0.08 * height, `the top bar is at the top of the page (${JSON.stringify(top)})`);
+}
+
 // A finger touch on the named object, at the spot the page says it is.
 async function touch(page, name) {
   const at = await page.evaluate((n) => Module.offrampLocate(n), name);
@@ -185,6 +205,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       console.log(`screenshot of level 1: ${shot}`);
       const cars = Object.keys(dump.level.cars);
       assert.ok(cars.length > 0, 'level 1 has cars');
+      await coversTheViewport(page, 412, 915);
       for (let round = 0; round < cars.length; ++round) {
         dump = await state(page);
         const left = cars.filter((c) => dump.level.cars[c].active);
@@ -207,8 +228,10 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       await touch(page, 'DoubleCoinsButton');
       dump = await until(page, 'the rewarded test ad', (d) => d.ads && d.ads.showing === 'rewarded', 3000,
                          (d) => JSON.stringify(d.ads));
-      // The overlay's "Watch to the end" control (app/web/web_app.cpp, kAdFinish).
-      const at = await page.evaluate(() => Module.offrampReferenceToPage(540, 445));
+      // The overlay's "Watch to the end" control (platform/render/test_ad_overlay.cpp,
+      // AdFinish): on the 1080 x 1920 card, centred on the screen the game lays out.
+      const lift = (dump.screen.height - 1920) / 2;
+      const at = await page.evaluate((y) => Module.offrampReferenceToPage(540, y), 445 + lift);
       await page.touchscreen.tap(at.x, at.y);
       dump = await until(page, 'the reward', (d) => d.ads.showing === null && d.prefs._Coins > coins, 3000,
                          (d) => JSON.stringify([d.ads, d.prefs._Coins]));
@@ -244,6 +267,49 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       assert.equal((await state(page)).scene.index, 1);
       noProblems('fast boot');
     });
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// A smaller phone (360 x 800 CSS px, device scale 3): the canvas still covers the viewport and
+// level 1 is played to its end by touching the cars.
+test('the page fills a 360 x 800 phone and plays level 1 on it', { skip, timeout: 120000 }, async () => {
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...browserOptions, viewport: { width: 360, height: 800 }, deviceScaleFactor: 3 });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(`${url}?fast-boot`);
+    let dump = await until(page, 'the menu', (d) => d.scene.index === 1, 20000);
+    await page.waitForTimeout(300);
+    dump = await state(page);
+    if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
+      await touch(page, 'dailyCloseButton');
+      await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
+    }
+    await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 5000);
+    await touch(page, 'playButton');
+    dump = await until(page, 'the gameplay scene', (d) => d.scene.index === 2, 10000);
+    const start = dump.time.realtime;
+    dump = await until(page, 'the intro zoom to end', (d) => d.time.realtime > start + 1.3, 5000);
+    await coversTheViewport(page, 360, 800);
+    mkdirSync(artifacts, { recursive: true });
+    await page.screenshot({ path: join(artifacts, 'web-level1-360x800.png') });
+    const cars = Object.keys(dump.level.cars);
+    for (let round = 0; round < cars.length; ++round) {
+      dump = await state(page);
+      const left = cars.filter((c) => dump.level.cars[c].active);
+      if (left.length === 0) break;
+      const next = left.find((c) => dump.level.cars[c].collider && dump.level.cars[c].collider.enabled) || left[0];
+      await touch(page, next);
+      await until(page, `car ${next} to leave the board`, (d) => !d.level.cars[next].active, 8000);
+    }
+    await until(page, 'the level-complete screen', (d) => d.objects.levelCompleteCanvas.activeInHierarchy, 6000);
   } finally {
     await context.close();
     server.close();
