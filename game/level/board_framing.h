@@ -23,9 +23,10 @@ inline constexpr float kBoardCameraPitch = 40.0f;
 // The camera's distance from the board's centre along its view axis.
 inline constexpr float kBoardCameraDistance = 30.0f;
 
-// The HUD's bands in reference pixels: the top bar with the settings button under it, and the
-// power-up buttons at the bottom. The board is framed between them.
-inline constexpr float kHudTopBand = 330.0f;
+// The HUD's bands in reference pixels: the top bar with the settings button, the skip offer
+// and the move counter under it, and the power-up buttons at the bottom. The board is framed
+// between them.
+inline constexpr float kHudTopBand = 440.0f;
 inline constexpr float kHudBottomBand = 320.0f;
 
 // How the camera shows one board on one screen.

@@ -149,8 +149,8 @@ MapParts BuildMap(Scene& scene, int levelCount) {
         // (world-space images; LevelManagerForMenu fills and shows them).
         for (int k = 0; k < 3; ++k) {
             GameObject* star = scene.CreateObject(name + "Star" + std::to_string(k + 1), marker);
-            star->transform()->SetLocalPosition({float(k - 1) * 0.42f, 0.15f, -0.55f});
-            star->transform()->SetLocalScale({0.004f, 0.004f, 0.004f});
+            star->transform()->SetLocalPosition({float(k - 1) * 0.3f, 0.1f, -0.5f});
+            star->transform()->SetLocalScale({0.0028f, 0.0028f, 0.0028f});
             star->AddComponent<Image>()->sprite = sprite::kStarEmpty;
             star->SetActive(false);
         }

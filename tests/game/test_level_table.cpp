@@ -332,8 +332,8 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
     const size_t count = TableFiles().size();
     ASSERT_GT(count, 0u);
     const std::pair<int, int> screens[] = {{1080, 1920}, {1080, 2400}};
-    const char* hud[] = {"TopBar",     "settingButton", "levelCoinsChip",
-                         "hintButton", "flyingButton",  "skipNButton"};
+    const char* hud[] = {"TopBar",       "settingButton", "levelCoinsChip", "hintButton",
+                         "flyingButton", "skipNButton",   "movesOnLevel",   "flyingTutorial"};
     std::vector<float> framing;
     std::vector<std::string> tooSmall;
     for (auto [sw, sh] : screens) {
