@@ -83,7 +83,6 @@ class DumpNames {
     bool built_ = false;
 };
 
-
 Json RectJson(float x, float y, float w, float h) {
     return Json{{"x", FloatForJson(x)},
                 {"y", FloatForJson(y)},
