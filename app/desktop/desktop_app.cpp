@@ -203,6 +203,7 @@ bool DesktopApp::Start(std::string& error) {
     window_.onKey = [this](int k, bool shift) { OnKey(k, shift); };
 
     if (options_.audio) windowHost_.StartAudio();
+    windowHost_.Fit(window_.target());
     return BootScene(error);
 }
 
@@ -231,6 +232,7 @@ bool DesktopApp::BootScene(std::string& error) {
 
 bool DesktopApp::Frame(double dt) {
     bool open = window_.PumpEvents();
+    windowHost_.Fit(window_.target());
     windowHost_.Frame(dt);
     Draw();
     window_.Swap();

@@ -6,7 +6,10 @@
 
 #include "app/host/app_host.h"
 #include "platform/audio/audio.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
 #include "platform/runtime/engine.h"
+#include "platform/ui/ui.h"
 
 namespace offramp {
 
@@ -80,7 +83,27 @@ class DumpNames {
     bool built_ = false;
 };
 
-Json ObjectJson(GameObject* g) {
+Json RectJson(float x, float y, float w, float h) {
+    return Json{{"x", FloatForJson(x)},
+                {"y", FloatForJson(y)},
+                {"w", FloatForJson(w)},
+                {"h", FloatForJson(h)}};
+}
+
+// Where a player sees the object, in reference pixels from the bottom left: an interface
+// element's box, or its collider's box through the main camera (none without either).
+void ScreenRectJson(GameObject* g, const Camera* cam, Json& o) {
+    if (auto* r = g->GetComponent<UIRect>()) {
+        UIRect::Box b = r->ScreenBox();
+        o["screenRect"] = RectJson(b.x, b.y, b.w, b.h);
+    } else if (auto* c = g->GetComponent<BoxCollider>(); c && cam) {
+        physics::Obb box = c->WorldBox();
+        ScreenRect sr = cam->BoxOnScreen(box.center, box.halfExtents, box.rotation);
+        o["screenRect"] = RectJson(sr.x, sr.y, sr.w, sr.h);
+    }
+}
+
+Json ObjectJson(GameObject* g, const Camera* cam) {
     Json o = Json::object();
     o["active"] = g->activeSelf();
     o["activeInHierarchy"] = g->activeInHierarchy();
@@ -90,6 +113,7 @@ Json ObjectJson(GameObject* g) {
     o["localScale"] = ToJson(g->transform()->localScale());
     o["parent"] = g->parent() ? Json(NameOfObject(g->parent())) : Json(nullptr);
     for (const auto& c : g->components()) c->DumpState(o);
+    ScreenRectJson(g, cam, o);
     return o;
 }
 }  // namespace
@@ -130,9 +154,10 @@ Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
             named = NamedObjects();
         else if (GameObject* g = FindByDumpName(entry))
             named.emplace_back(entry, g);
+        const Camera* cam = Camera::main();
         for (auto& [name, g] : named) {
             if (section == "objects") {
-                part[name] = ObjectJson(g);
+                part[name] = ObjectJson(g, cam);
             } else if (auto* src = g->GetComponent<AudioSource>()) {
                 part[name] = Json{{"playing", src->isPlaying()}, {"paused", src->isPaused()}};
             }
@@ -165,6 +190,8 @@ Json BuildStateDump(AppHost& host) {
     Scene* active = e.activeScene();
     d["scene"] = active ? Json{{"index", active->buildIndex()}, {"name", active->name()}}
                         : Json{{"index", -1}, {"name", ""}};
+    // The screen the game lays out for, in reference pixels (the screenRects' space).
+    d["screen"] = Json{{"width", Screen::width()}, {"height", Screen::height()}};
     const FrameClock& c = e.clock();
     d["time"] = Json{{"frame", c.frameCount},
                      {"time", FloatForJson(float(c.time))},
@@ -188,8 +215,9 @@ Json BuildStateDump(AppHost& host) {
     Json objects = Json::object();
     Json sounds = Json::object();
     Json mixers = Json::object();
+    const Camera* cam = Camera::main();
     for (auto& [name, g] : NamedObjects()) {
-        objects[name] = ObjectJson(g);
+        objects[name] = ObjectJson(g, cam);
         if (auto* src = g->GetComponent<AudioSource>())
             sounds[name] = Json{{"playing", src->isPlaying()}, {"paused", src->isPaused()}};
         if (auto* mx = g->GetComponent<AudioMixer>()) {

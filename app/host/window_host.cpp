@@ -49,6 +49,10 @@ void WindowHost::StartAudio() {
         Log::Info("Audio: " + why + "; playing silence");
 }
 
+void WindowHost::Fit(const render::FrameTarget& target) {
+    Screen::SetSize(target.referenceWidth, target.referenceHeight);
+}
+
 void WindowHost::Frame(double dt) {
     app_->Frame(dt);
     AudioDevice::Current().Update();

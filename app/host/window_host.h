@@ -49,6 +49,10 @@ class WindowHost {
     // Opens the sound device; without one the game plays silence, logged once.
     void StartAudio();
 
+    // The game lays its screen out for the window's shape (Screen::ReferenceFor): called with
+    // the frame's target before the scene is built and before every frame, so a resized window
+    // or a turned phone moves the HUD to its edges and reframes the board.
+    void Fit(const render::FrameTarget& target);
     // One frame of `dt` seconds: the game, then the sound it started.
     void Frame(double dt);
     // Draws the scene and the test-ad overlay into `target`, then the front end's `overlays`

@@ -3,7 +3,7 @@
 //
 //   offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS] [--levels DIR]
 //               [--content DIR] [--clock "YYYY-MM-DD HH:MM:SS"] [--flush-journal FILE]
-//               [--audio-out FILE.wav] [--kill-at-save N]
+//               [--audio-out FILE.wav] [--kill-at-save N] [--screen WxH]
 //               SCRIPT|-
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include "game/audio/clips.h"
 #include "platform/audio/mix.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/runtime/camera.h"
 
 using namespace offramp;
 
@@ -30,8 +31,25 @@ int Usage(const std::string& why) {
         << "usage: offramp-sim [--data-dir DIR] [--culture NAME] [--seed N] [--dt SECONDS]\n"
         << "                   [--levels DIR] [--content DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
         << "                   [--flush-journal FILE] [--audio-out FILE.wav] [--kill-at-save N]\n"
-        << "                   SCRIPT|-\n";
+        << "                   [--screen WxH] SCRIPT|-\n";
     return kBadScript;
+}
+
+// "1080x2400": the screen in reference pixels. Sizes outside 100..10000 are refused rather than
+// laid out into a screen no phone has.
+bool ParseScreen(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+    char* end = nullptr;
+    const std::string ws = s.substr(0, x), hs = s.substr(x + 1);
+    long wl = std::strtol(ws.c_str(), &end, 10);
+    if (*end) return false;
+    long hl = std::strtol(hs.c_str(), &end, 10);
+    if (*end) return false;
+    if (wl < 100 || wl > 10000 || hl < 100 || hl > 10000) return false;
+    w = int(wl);
+    h = int(hl);
+    return true;
 }
 }  // namespace
 
@@ -39,6 +57,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.manualClockStart = ManualWallClock::DefaultStart();
     double dt = kHeadlessFrameDelta;
+    int screenWidth = Screen::kReferenceWidth, screenHeight = Screen::kReferenceHeight;
     std::string scriptPath;
     std::string audioOut;
     for (int i = 1; i < argc; ++i) {
@@ -50,7 +69,7 @@ int main(int argc, char** argv) {
         };
         if (a == "--data-dir" || a == "--culture" || a == "--seed" || a == "--dt" ||
             a == "--levels" || a == "--content" || a == "--clock" || a == "--flush-journal" ||
-            a == "--audio-out" || a == "--kill-at-save") {
+            a == "--audio-out" || a == "--kill-at-save" || a == "--screen") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             std::string s = v;
@@ -81,6 +100,9 @@ int main(int argc, char** argv) {
                 dt = std::strtod(s.c_str(), &end);
                 if (*end || s.empty() || !(dt > 0 && dt <= 1))
                     return Usage("--dt takes seconds in (0, 1]");
+            } else if (a == "--screen") {
+                if (!ParseScreen(s, screenWidth, screenHeight))
+                    return Usage("--screen takes WIDTHxHEIGHT in reference pixels (1080x2400)");
             } else if (a == "--clock") {
                 DateTime t;
                 std::string error;
@@ -138,6 +160,7 @@ int main(int argc, char** argv) {
         recorder = std::make_unique<AudioRecorder>(game::kClipSampleRate);
         AudioDevice::SetCurrent(recorder.get());
     }
+    Screen::SetSize(screenWidth, screenHeight);
     int result;
     {
         AppHost host(std::move(options));

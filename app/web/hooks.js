@@ -25,7 +25,8 @@ Module['offrampLocate'] = function(name) {
   return {'x': box.left + x, 'y': box.top + y};
 };
 
-// A point of the 1080 x 1920 reference screen (origin bottom left) on the page, in CSS pixels.
+// A point of the reference screen (1080 wide, as tall as the page's shape makes it; origin
+// bottom left) on the page, in CSS pixels.
 Module['offrampReferenceToPage'] = function(x, y) {
   if (!runtimeInitialized) return null;
   var out = _malloc(8);

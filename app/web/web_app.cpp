@@ -77,6 +77,7 @@ bool WebApp::Start(std::string& error) {
     canvas_.onPress = [this](Vec2 p) { return windowHost_.OverlayPress(p); };
 
     windowHost_.StartAudio();
+    windowHost_.Fit(canvas_.target());
 
     // A phone pauses an app it hides; the store is flushed then, as every write that must last
     // is already flushed when it happens.
@@ -112,6 +113,7 @@ void WebApp::Frame() {
         dt = 0;  // the waits are done; this frame only shows their result
     }
     canvas_.FollowSize();
+    windowHost_.Fit(canvas_.target());
     windowHost_.Frame(dt);
     windowHost_.Draw(canvas_.target());
     if (!menuShown_ && ActiveIndex(host()) == 1) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/boot/ad_notice.h"
 #include "game/boot/ad_rewards.h"
 #include "game/boot/app_settings.h"
 #include "game/boot/attribution_event_tracker.h"
@@ -252,6 +253,9 @@ void AdsManager::ShowRewardedAd(int id) {
         Sdk().ShowRewarded(RewardedAdUnitId);
     } else {
         LoadRewardedAd();
+        // The press must show something: the scene's notice says no video is ready.
+        Log::Info("Rewarded ad not ready; the notice is shown");
+        if (AdNotice* notice = AdNotice::Instance.get()) notice->Show();
     }
 }
 

@@ -14,10 +14,14 @@ void CoinPlayer::OnTriggerEnter(BoxCollider* other) {
     auto* car = other->gameObject()->GetComponent<WaypointManager>();
     if (!car) return;
     thisCar = car;
-    if (GameObject* burst = car->CoinParticles.get()) {
-        burst->SetActive(true);
-        burst->transform()->SetParent(nullptr);
-    }
+    PopCoinBurst(*car);
+}
+
+void PopCoinBurst(WaypointManager& car) {
+    GameObject* burst = car.CoinParticles.get();
+    if (!burst || burst->transform()->parent() != car.transform()) return;
+    burst->SetActive(true);
+    burst->transform()->SetParent(nullptr);
 }
 
 }  // namespace offramp::game

@@ -12,6 +12,10 @@ namespace offramp::game {
 
 class WaypointManager;
 
+// Releases `car`'s coin burst where the car is, once: the burst leaves the car and plays out
+// there. A car that already released it (through a coin volume) releases nothing more.
+void PopCoinBurst(WaypointManager& car);
+
 class CoinPlayer : public Component {
     OFFRAMP_CLASS(CoinPlayer)
    public:

@@ -54,21 +54,24 @@ const std::vector<Material>* SetByNumber(const GameManager& gm, int n) {
 
 std::vector<Material> OwnCarMaterials() {
     // The route-kind colours the player learns on the first boards.
+    // Kept apart under protanopia, deuteranopia and tritanopia too (test_paint.cpp measures
+    // it): the purple leans to magenta and the blue is lighter than a deep blue would be.
     const Color c[5] = {{0.9f, 0.22f, 0.25f, 1},
-                        {0.6f, 0.3f, 0.85f, 1},
+                        {0.62f, 0.22f, 0.78f, 1},
                         {0.2f, 0.75f, 0.35f, 1},
                         {0.98f, 0.6f, 0.12f, 1},
-                        {0.22f, 0.5f, 0.93f, 1}};
+                        {0.25f, 0.6f, 0.98f, 1}};
     return MakeSet("own", c);
 }
 
 void SetCarPaintSets(GameManager& gm) {
-    // Each set keeps the five route kinds apart by shade within its own family.
+    // Each set keeps the five route kinds apart by shade within its own family, for every kind
+    // of colour vision (test_paint.cpp).
     const Color purple[5] = {{0.42f, 0.16f, 0.55f, 1},
                              {0.78f, 0.52f, 0.95f, 1},
                              {0.58f, 0.3f, 0.82f, 1},
                              {0.92f, 0.35f, 0.78f, 1},
-                             {0.3f, 0.28f, 0.8f, 1}};
+                             {0.24f, 0.22f, 0.68f, 1}};
     const Color red[5] = {{0.55f, 0.08f, 0.1f, 1},
                           {0.95f, 0.45f, 0.45f, 1},
                           {0.85f, 0.16f, 0.2f, 1},
@@ -80,7 +83,7 @@ void SetCarPaintSets(GameManager& gm) {
                                {0.55f, 0.8f, 0.25f, 1},
                                {0.15f, 0.55f, 0.75f, 1}};
     const Color orange[5] = {{0.6f, 0.28f, 0.05f, 1},
-                             {1.0f, 0.75f, 0.4f, 1},
+                             {1.0f, 0.7f, 0.55f, 1},
                              {0.95f, 0.5f, 0.1f, 1},
                              {0.98f, 0.82f, 0.15f, 1},
                              {0.85f, 0.35f, 0.25f, 1}};

@@ -4,6 +4,7 @@
 
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
+#include "game/cars/camera_nudge.h"
 #include "game/cars/replace_car.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
@@ -11,6 +12,7 @@
 #include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/scene.h"
 #include "platform/runtime/time.h"
@@ -295,6 +297,8 @@ void WaypointManager::OnCollisionEnter(const Collision& collision) {
         gm->signalCount += 1;
         if (GameObject* effect = gm->collisionParticles.get())
             Instantiate(effect, first.point, Quat::Identity());
+        if (Camera* cam = Camera::main())
+            if (auto* nudge = cam->GetComponent<CameraNudge>()) nudge->Nudge();
     }
     isMoving = false;
     lastCollisionPosition = other->transform()->position();

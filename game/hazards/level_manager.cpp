@@ -36,6 +36,7 @@ void LevelManager::Reflect(ClassBuilder<LevelManager>& c) {
     c.Field("levelCompleteCanvas", &LevelManager::levelCompleteCanvas);
     c.Field("PedestrainCanvas", &LevelManager::PedestrainCanvas);
     c.Field("MovesLooseCanvas", &LevelManager::MovesLooseCanvas);
+    c.Field("movesLooseText", &LevelManager::movesLooseText);
     c.Field("levelLooseCanvas", &LevelManager::levelLooseCanvas);
     c.Field("SignalCanvas", &LevelManager::SignalCanvas);
     c.Field("pedestrainHnt", &LevelManager::pedestrainHnt);
@@ -123,7 +124,10 @@ void LevelManager::LevelfailForMoves() {
         if (auto* b = gm->settingButton->GetComponent<Button>()) b->SetEnabled(false);
     gm->noCarMove = true;
     isLevelFailed = true;
-    Show(gm->extraMovesButton, PrefStore::Current().GetInt(COINS) >= 25);
+    const bool canBuy = PrefStore::Current().GetInt(COINS) >= 25;
+    Show(gm->extraMovesButton, canBuy);
+    if (Text* line = movesLooseText.get())
+        line->text = canBuy ? kAskForMoves : kShortOfCoinsForMoves;
     if (VehicleOnItsWay(*gm)) return;
     levelLost_ = true;
     StartCoroutine(LooseWithMoves());

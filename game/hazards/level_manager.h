@@ -25,6 +25,11 @@ class Text;
 
 namespace offramp::game {
 
+// The out-of-moves card's line: the question when the player can pay for five more moves, and
+// what stands in the way when not (the card shows no button to answer then).
+inline constexpr const char* kAskForMoves = "Five more moves?";
+inline constexpr const char* kShortOfCoinsForMoves = "Not enough coins for five more moves.";
+
 class LevelManager : public Component {
     OFFRAMP_CLASS(LevelManager)
    public:
@@ -37,6 +42,8 @@ class LevelManager : public Component {
     Ref<GameObject> levelCompleteCanvas;
     Ref<GameObject> PedestrainCanvas;
     Ref<GameObject> MovesLooseCanvas;
+    // The out-of-moves card's line (kAskForMoves or kShortOfCoinsForMoves).
+    Ref<Text> movesLooseText;
     Ref<GameObject> levelLooseCanvas;
     Ref<GameObject> SignalCanvas;
     Ref<GameObject> pedestrainHnt;

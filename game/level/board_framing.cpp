@@ -9,18 +9,50 @@
 namespace offramp::game::level {
 
 namespace {
-// Room around the board for the run-out roads beyond its edges, in cells.
-constexpr float kFrameMargin = 1.5f;
-// The HUD covers the top and bottom of the screen: leave it some room.
-constexpr float kHudRoom = 1.15f;
+// Room around the board for the start of the run-out roads beyond its edges, in cells. Half a
+// cell shows where the roads leave without spending the phone's width on grass.
+constexpr float kFrameMargin = 0.5f;
+// The tallest thing on a board (buildings, a car's roof) stands this high: its top shows above
+// the board's far edge at the camera's pitch.
+constexpr float kTallest = 0.6f;
 }  // namespace
 
-float BoardOrthographicSize(int width, int height) {
-    const float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+BoardView FrameBoard(int width, int height, int screenWidth, int screenHeight) {
+    const float sw = float(std::max(screenWidth, 1)), sh = float(std::max(screenHeight, 1));
     const float pitch = kBoardCameraPitch * kDeg2Rad;
-    const float halfTall = (float(std::max(height, 1)) * 0.5f + kFrameMargin) * fm::Sin(pitch);
-    const float halfWide = (float(std::max(width, 1)) * 0.5f + kFrameMargin) / aspect;
-    return std::max(halfTall, halfWide) * kHudRoom;
+    // The board's extent in view units: its width across, its depth foreshortened by the
+    // pitch plus the height of what stands on it up the screen.
+    const float across = float(std::max(width, 1)) + 2 * kFrameMargin;
+    const float up = (float(std::max(height, 1)) + 2 * kFrameMargin) * fm::Sin(pitch) +
+                     kTallest * fm::Cos(pitch);
+    const float bandTop = std::min(kHudTopBand, sh * 0.3f);
+    const float bandBottom = std::min(kHudBottomBand, sh * 0.3f);
+    const float areaHeight = sh - bandTop - bandBottom;
+    // Pixels per unit is sh / (2 * size): the size that fits both the width and the area.
+    BoardView v;
+    v.orthographicSize = std::max(across * sh / (2 * sw), up * sh / (2 * areaHeight));
+    // The area's centre lies (bandBottom - bandTop) / 2 pixels above the screen's: move the
+    // camera down by that much so the board rises into it.
+    const float unitsPerPixel = 2 * v.orthographicSize / sh;
+    v.lift = -(bandBottom - bandTop) * 0.5f * unitsPerPixel;
+    return v;
+}
+
+BoardView FrameBoard(int width, int height) {
+    return FrameBoard(width, height, Screen::width(), Screen::height());
+}
+
+Quat BoardCameraRotation() {
+    return Quat::Euler(kBoardCameraPitch, 0, 0);
+}
+
+Vec3 BoardCameraPosition(const BoardView& view) {
+    const Quat rot = BoardCameraRotation();
+    return rot * Vec3::Forward() * -kBoardCameraDistance + rot * Vec3{0, 1, 0} * view.lift;
+}
+
+float BoardOrthographicSize(int width, int height) {
+    return FrameBoard(width, height).orthographicSize;
 }
 
 }  // namespace offramp::game::level
@@ -29,12 +61,28 @@ namespace offramp::game {
 
 void BoardFraming::Reflect(ClassBuilder<BoardFraming>& c) {
     c.Field("orthographicSize", &BoardFraming::orthographicSize);
+    c.Field("width", &BoardFraming::width);
+    c.Field("height", &BoardFraming::height);
 }
 
 void BoardFraming::OnEnable() {
+    Frame(true);
+}
+
+void BoardFraming::Update() {
+    if (framedWidth_ != Screen::width() || framedHeight_ != Screen::height()) Frame(false);
+}
+
+void BoardFraming::Frame(bool animate) {
+    framedWidth_ = Screen::width();
+    framedHeight_ = Screen::height();
+    const level::BoardView view = level::FrameBoard(width, height);
+    orthographicSize = view.orthographicSize;
     Camera* cam = Camera::main();
     if (!cam) return;
-    if (auto* pan = cam->GetComponent<CameraPan>())
+    cam->transform()->SetPosition(level::BoardCameraPosition(view));
+    auto* pan = cam->GetComponent<CameraPan>();
+    if (pan && animate)
         pan->Reframe(orthographicSize);
     else
         cam->orthographicSize = orthographicSize;

@@ -1,18 +1,51 @@
 // BoardFraming: the camera framing a layout brings with it. It sits on the layout root and,
-// when the referee shows the layout, hands its orthographic size to the gameplay camera, so a
-// board of five columns fills the screen as well as one of fifteen. The intro zoom then eases
-// out to this framing (CameraPan::Reframe).
+// when the referee shows the layout, frames the gameplay camera on the board for the screen in
+// use: the board fills the space between the HUD's top and bottom bands, so a board of five
+// columns fills a phone as well as one of fifteen, on a 9:16 screen as on a 20:9 one. The intro
+// zoom then eases out to this framing (CameraPan::Reframe). A screen that changes shape (a
+// resized window, a turned tablet) is framed again.
 #pragma once
 
+#include "platform/core/math.h"
 #include "platform/runtime/game_object.h"
+
+namespace offramp {
+class Camera;
+}
 
 namespace offramp::game::level {
 
-// The gameplay camera looks down on the board at this pitch (degrees).
-inline constexpr float kBoardCameraPitch = 60.0f;
+// The gameplay camera looks down on the board at this pitch (degrees below the horizon): 40,
+// that is 50 degrees off vertical, so the cars' sides and the buildings' walls show. The camera
+// stays orthographic: every cell of the board is drawn the same size, so a car at the far edge
+// of a large board is as easy to hit as one at the near edge, and taps map back exactly.
+inline constexpr float kBoardCameraPitch = 40.0f;
+// The camera's distance from the board's centre along its view axis.
+inline constexpr float kBoardCameraDistance = 30.0f;
 
-// The orthographic size that shows a board of `width` x `height` cells with the run-out roads
-// beyond its edges, leaving the HUD room at the top and bottom of a portrait screen.
+// The HUD's bands in reference pixels: the top bar with the settings button, the skip offer
+// and the move counter under it, and the power-up buttons at the bottom. The board is framed
+// between them.
+inline constexpr float kHudTopBand = 440.0f;
+inline constexpr float kHudBottomBand = 320.0f;
+
+// How the camera shows one board on one screen.
+struct BoardView {
+    float orthographicSize = 10;  // half the view height in world units
+    float lift = 0;               // camera offset along its up axis, so the board sits centred
+                                  // between the HUD bands rather than on the screen's middle
+};
+
+// The view that shows a board of `width` x `height` cells, with a little of the run-out roads
+// beyond its edges, between the HUD bands of a `screenWidth` x `screenHeight` screen.
+BoardView FrameBoard(int width, int height, int screenWidth, int screenHeight);
+// The same for the screen in use (Screen::width(), Screen::height()).
+BoardView FrameBoard(int width, int height);
+// The camera's pose for a view: pitched down at the board, pulled back and lifted.
+Vec3 BoardCameraPosition(const BoardView& view);
+Quat BoardCameraRotation();
+// The orthographic size of FrameBoard on the screen in use (the tutorial places its hands with
+// it before a layout is shown).
 float BoardOrthographicSize(int width, int height);
 
 }  // namespace offramp::game::level
@@ -23,9 +56,16 @@ class BoardFraming : public Component {
     OFFRAMP_CLASS(BoardFraming)
    public:
     float orthographicSize = 10;
+    int width = 1, height = 1;  // the board's cells
     static void Reflect(ClassBuilder<BoardFraming>& c);
-    // The layout was shown.
+    // The layout was shown: frame the camera on it.
     void OnEnable() override;
+    // Frames it again when the screen changed shape.
+    void Update() override;
+
+   private:
+    void Frame(bool animate);
+    int framedWidth_ = 0, framedHeight_ = 0;
 };
 
 }  // namespace offramp::game

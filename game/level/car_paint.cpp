@@ -47,7 +47,7 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
     Part(t, "leftWing", root, art::mesh::kWing, {-0.2f, 0.2f, 0.2f});
     Part(t, "rightWing", root, art::mesh::kWing, {0.2f, 0.2f, 0.2f});
     GameObject* cabin = Part(t, "cabin", root, art::mesh::kCabin, {0, 0.2f, 0});
-    cabin->GetComponent<MeshRenderer>()->material.color = {0.85f, 0.9f, 0.95f, 1};
+    cabin->GetComponent<MeshRenderer>()->material.color = kCabinColor;
     const Vec3 wheels[] = {{-0.21f, 0.08f, 0.28f},
                            {0.21f, 0.08f, 0.28f},
                            {-0.21f, 0.08f, -0.28f},
@@ -57,6 +57,12 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 }
 
 }  // namespace
+
+// A car's colour tells its route kind: the first boards' own set (the paint sets of later
+// levels recolour it).
+Color RouteColor(RouteKind r) {
+    return OwnCarMaterials()[size_t(TurnOf(r))].color;
+}
 
 const char* VehicleMesh(CarKind k) {
     switch (k) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/level/level_file.h"
+#include "platform/core/math.h"
 
 namespace offramp {
 class Scene;
@@ -13,6 +14,14 @@ class GameObject;
 }  // namespace offramp
 
 namespace offramp::game::level {
+
+// The glass cabin of the assembled sedan: light, so the route arrow on its roof shows dark.
+inline constexpr Color kCabinColor{0.85f, 0.9f, 0.95f, 1};
+// The route arrow on a car's roof: near-black ink, which keeps well over 3 : 1 against the
+// light cabin under the board's light (white on it read as nothing, about 1.05 : 1).
+inline constexpr Color kRouteArrowColor{0.08f, 0.09f, 0.13f, 1};
+// The route kind's body colour on the first boards (the paint sets of later levels recolour).
+Color RouteColor(RouteKind r);
 
 // Sets up the paint of the car whose body (child 2, with the animator and the model's mesh) is
 // `body`.

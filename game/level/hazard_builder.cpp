@@ -1,5 +1,6 @@
 #include "game/level/hazard_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -495,19 +496,57 @@ GameObject* EdgeVolume(Scene& scene, const std::string& name, GameObject* parent
     return g;
 }
 
+// Pedestrians are drawn this much larger than their model (0.4 high): at the size of a car
+// beside them they were a few pixels on a phone. Their trigger keeps its size, so a car runs
+// one down exactly where it did before.
+constexpr float kPedestrianDrawScale = 2.2f;
+
+// Zebra stripes on every road cell a pedestrian's walk crosses, turned along the walk, so the
+// player sees where someone will step out before they do.
+void BuildCrossings(Scene& scene, const LevelFile& f, const PedestrianEntry& e,
+                    const std::string& name, GameObject* root) {
+    std::vector<Cell> marked;
+    const Vec3 origin = CellCenter(f, {0, 0}) - Vec3{0.5f, 0, 0.5f};
+    for (size_t k = 0; k < e.path.size(); ++k) {
+        const Vec3 a = PointPosition(f, e.path[k]);
+        const Vec3 b = PointPosition(f, e.path[(k + 1) % e.path.size()]);
+        const Vec3 leg = b - a;
+        const float length = leg.Magnitude();
+        if (length < 1e-3f) continue;
+        const int steps = int(length / 0.25f) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            const Vec3 p = a + leg * (float(i) / float(steps)) - origin;
+            const Cell c{int(std::floor(p.x)), int(std::floor(p.z))};
+            if (!f.OnBoard(c) || !f.IsRoad(c)) continue;
+            if (std::find(marked.begin(), marked.end(), c) != marked.end()) continue;
+            marked.push_back(c);
+            GameObject* z =
+                scene.CreateObject(name + ".crossing" + std::to_string(marked.size()), root);
+            // Just above the road tile (y 0 .. 0.02), so the two never fight for depth.
+            z->transform()->SetPosition(CellCenter(f, c) + Vec3{0, 0.004f, 0});
+            const bool acrossX = std::fabs(leg.x) > std::fabs(leg.z);
+            z->transform()->SetRotation(Quat::Euler(0, acrossX ? 90.0f : 0.0f, 0));
+            Mesh(z, art::mesh::kRoadCrossing, {1, 1, 1, 1}, false);
+        }
+    }
+}
+
 void BuildPedestrian(Scene& scene, const LevelFile& f, const PedestrianEntry& e, int n,
                      GameObject* root, GameObject* routes) {
     const std::string name = "Pedestrian" + std::to_string(n);
+    BuildCrossings(scene, f, e, name, root);
     GameObject* g = scene.CreateObject(name, root);
     g->transform()->SetPosition(PointPosition(f, e.path[0]));
-    Mesh(g, art::mesh::kPedestrian, {0.85f, 0.3f, 0.3f, 1});
+    Mesh(g, art::mesh::kPedestrian, {0.85f, 0.3f, 0.3f, 1})->meshScale =
+        Vec3{1, 1, 1} * kPedestrianDrawScale;
     g->AddComponent<Animator>();
     Volume(g, {0.3f, 0.5f, 0.3f});
     auto* p = g->AddComponent<PadestrainScript>();
     p->moveSpeed = e.moveSpeed;
     p->rotationSpeed = e.rotationSpeed;
     p->stars = Effect(scene, name + ".stars", g, art::effect::kStars, false, false);
-    p->arrow = WorldSprite(scene, name + ".arrow", g, {0, 0.65f, 0}, art::sprite::kStar, 0.004f)
+    p->arrow = WorldSprite(scene, name + ".arrow", g, {0, 0.4f * kPedestrianDrawScale + 0.25f, 0},
+                           art::sprite::kStar, 0.004f)
                    ->gameObject();
     for (size_t k = 0; k < e.path.size(); ++k) {
         GameObject* wp = scene.CreateObject(name + "-wp" + std::to_string(k), routes);

@@ -22,23 +22,6 @@ namespace offramp::game::level {
 
 namespace {
 
-// A car's colour tells its route kind; the paint sets of later levels recolour it.
-Color RouteColor(RouteKind r) {
-    switch (r) {
-        case RouteKind::Straight:
-            return {0.22f, 0.5f, 0.93f, 1};
-        case RouteKind::Left:
-            return {0.2f, 0.75f, 0.35f, 1};
-        case RouteKind::Right:
-            return {0.98f, 0.6f, 0.12f, 1};
-        case RouteKind::UTurnLeft:
-            return {0.6f, 0.3f, 0.85f, 1};
-        case RouteKind::UTurnRight:
-            return {0.9f, 0.22f, 0.25f, 1};
-    }
-    return {1, 1, 1, 1};
-}
-
 const char* RouteArrow(RouteKind r) {
     switch (r) {
         case RouteKind::Straight:
@@ -67,7 +50,9 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
     const LevelFile& f = level.file;
     GameObject* board = scene.CreateObject("Board", root);
     GameObject* ground = scene.CreateObject("Ground", board);
-    ground->transform()->SetLocalScale({float(f.width) + 4, 1, float(f.height) + 4});
+    // Wide enough to reach the screen's edges: the tilted camera sees far past the board's
+    // far edge, and a tall phone shows more above and below it.
+    ground->transform()->SetLocalScale({float(f.width) + 40, 1, float(f.height) + 60});
     // Just below the road tiles, which lie on y = 0 .. 0.02, so the two never fight for depth.
     ground->transform()->SetLocalPosition({0, -0.03f, 0});
     Mesh(ground, art::mesh::kGround, {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
@@ -111,11 +96,16 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     body->AddComponent<Animator>();
     const float lengthScale = col->size.z / 0.9f;
     auto* bodyMesh = Mesh(body, VehicleMesh(carFile.kind), RouteColor(carFile.route));
+    const bool long_ = carFile.length > 1 || carFile.kind == CarKind::Bulldozer;
+    const float widthScale = col->size.x / (long_ ? kLongCarModelWidth : kCarModelWidth);
+    bodyMesh->meshScale = {widthScale, 1, 1};
     if (carFile.kind == CarKind::Car || carFile.kind == CarKind::Taxi)
-        bodyMesh->meshScale = {1, 1, lengthScale};
+        bodyMesh->meshScale.z = lengthScale;
     GameObject* arrow = scene.CreateObject(carFile.id + ".Arrow", body);
     arrow->transform()->SetLocalPosition({0, kCarHeight + 0.01f, 0});
-    Mesh(arrow, RouteArrow(carFile.route), {1, 1, 1, 1})->castsShadow = false;
+    arrow->transform()->SetLocalScale({widthScale, 1, widthScale});
+    Mesh(arrow, RouteArrow(carFile.route), kRouteArrowColor)->castsShadow = false;
+    col->tapSlop = kCarTapSlop;
     AttachCarPaint(scene, carFile, body);
 
     auto* wm = car->AddComponent<WaypointManager>();
@@ -213,7 +203,11 @@ LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> lev
     auto* data = root->AddComponent<LevelData>();
     data->carcounter = f.carCount;
     data->moves = f.moves;
-    root->AddComponent<BoardFraming>()->orthographicSize = BoardOrthographicSize(f.width, f.height);
+    data->minimumMoves = f.minimumMoves;
+    auto* framing = root->AddComponent<BoardFraming>();
+    framing->width = f.width;
+    framing->height = f.height;
+    framing->orthographicSize = BoardOrthographicSize(f.width, f.height);
 
     LevelInfo info;
     info.LevelData = root;

@@ -369,8 +369,9 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
         return result;
     }
     r.UnknownKeys(root, "",
-                  {"format", "name", "board", "moves", "totalMissions", "movesForSpecialVehicle",
-                   "carCount", "siren", "introduction", "cars", "hazards", "generator"});
+                  {"format", "name", "board", "moves", "minimumMoves", "totalMissions",
+                   "movesForSpecialVehicle", "carCount", "siren", "introduction", "cars", "hazards",
+                   "generator"});
     // How a tool made the board (seed and difficulty profile); the game does not read it.
     if (const json* gen = r.Member(root, "", "generator", false); gen && !gen->is_object())
         r.Problem("/generator", "must be an object (the seed and profile the board was made from)");
@@ -382,6 +383,7 @@ LevelReadResult ParseLevel(const std::string& text, const std::string& source) {
     r.String(root, "", "name", false, level.name);
     ReadBoard(r, root, level);
     r.Int(root, "", "moves", true, -1, 999, level.moves);
+    r.Int(root, "", "minimumMoves", false, 0, 999, level.minimumMoves);
     level.totalMissions = level.moves;
     r.Int(root, "", "totalMissions", false, -1, 999, level.totalMissions);
     ReadCars(r, root, level);

@@ -69,6 +69,9 @@ struct LevelFile {
     int width = 0, height = 0;
     std::vector<std::string> roads;  // top row first; '#' road, '.' no road
     int moves = 0;
+    // The fewest moves that pass the level (the solver's), which the level-complete card rates
+    // the player's moves against; -1 when the file does not say.
+    int minimumMoves = -1;
     int totalMissions = 0;
     int movesForSpecialVehicle = 0;
     int carCount = 0;

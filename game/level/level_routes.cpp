@@ -54,7 +54,7 @@ Quat HeadingRotation(Heading h) {
 }
 
 Vec3 CarColliderSize(CarKind kind, int length) {
-    float width = (length > 1 || kind == CarKind::Bulldozer) ? 0.6f : 0.5f;
+    float width = (length > 1 || kind == CarKind::Bulldozer) ? kLongCarWidth : kCarWidth;
     return {width, kCarHeight, float(length) - kCarLengthGap};
 }
 

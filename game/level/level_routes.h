@@ -19,6 +19,17 @@ namespace offramp::game::level {
 // Gap left between the collider of a car and the ends of the cells it covers, in total.
 inline constexpr float kCarLengthGap = 0.14f;
 inline constexpr float kCarHeight = 0.4f;
+// Cars are drawn and collide this wide (of a cell): wide enough to read and to hit with a
+// finger on a phone, narrow enough that cars in neighbouring lanes stay clear of each other.
+inline constexpr float kCarWidth = 0.7f;
+inline constexpr float kLongCarWidth = 0.76f;  // trucks, emergency vehicles, bulldozers
+// A press within this many reference pixels of a car's box on screen, hitting nothing else,
+// sends that car: 22 CSS px on a 412 px wide phone (1080 reference pixels), about half a
+// fingertip.
+inline constexpr float kCarTapSlop = 58.0f;
+// The widths the vehicle meshes are modelled for; the builder stretches them to the above.
+inline constexpr float kCarModelWidth = 0.5f;
+inline constexpr float kLongCarModelWidth = 0.6f;
 // How far past the exit cell the last waypoint lies, so a car drives on through its end point.
 inline constexpr int kRunOutCells = 2;
 

@@ -2,12 +2,28 @@
 
 #include <string>
 
+#include "game/art/names.h"
+#include "game/play/stars.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
 
 namespace offramp::game {
 
 namespace {
+
+// The best rating stored for table index `index` on the marker's three stars ("MarkerNStar1"
+// .. 3); a level never rated shows none.
+void ShowStars(GameObject* marker, int index, PrefStore& prefs) {
+    const int stars = prefs.GetInt(StarsKey(index));
+    for (int k = 0; k < 3; ++k) {
+        Transform* t = marker->transform()->Find(marker->name + "Star" + std::to_string(k + 1));
+        if (!t) continue;
+        t->gameObject()->SetActive(stars > 0);
+        if (auto* img = t->gameObject()->GetComponent<Image>())
+            img->sprite = k < stars ? art::sprite::kStar : art::sprite::kStarEmpty;
+    }
+}
 
 // Shows or hides child `index` of the marker; a marker with fewer children is left as it is.
 void SetLook(GameObject* marker, int index, bool shown) {
@@ -44,6 +60,9 @@ void LevelManagerForMenu::Start() {
         SetLook(marker, kHighlightLook, false);
         SetLook(marker, kPassedLook, passed);
         SetLook(marker, kOpenLook, !passed);
+        // In the fixed stage marker i is table index i; the replay stage's markers count passes
+        // of boards drawn at random, which no stored rating belongs to.
+        if (stage == 0) ShowStars(marker, int(i), prefs);
     }
 }
 

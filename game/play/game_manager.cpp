@@ -7,12 +7,15 @@
 #include "game/boot/analytics_manager.h"
 #include "game/boot/anti_destroyer.h"
 #include "game/boot/app_settings.h"
+#include "game/cars/coin_player.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
+#include "game/play/level_data.h"
 #include "game/play/show.h"
+#include "game/play/stars.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -96,6 +99,9 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Field("currentLeveltoSave", &GameManager::currentLeveltoSave);
     c.Field("extraMovesButton", &GameManager::extraMovesButton);
     c.Field("extraMovesCounter", &GameManager::extraMovesCounter);
+    c.Field("extraMovesBought", &GameManager::extraMovesBought);
+    c.Field("movesUsed", &GameManager::movesUsed);
+    c.Field("levelStars", &GameManager::levelStars);
     c.Field("multiplier", &GameManager::multiplier);
     c.Field("extraMovesCoins", &GameManager::extraMovesCoins);
     c.Field("purple", &GameManager::purple);
@@ -386,6 +392,8 @@ void GameManager::CarsRemove(GameObject* car) {
     isCarMoving = false;
     AddScore();
     countGameCoins += 1;
+    // The coin the car just earned pops where it leaves.
+    if (c) PopCoinBurst(*c);
     if (car && !(c && c->ambulance)) car->SetActive(false);
     CarCounting();
     Temp();
@@ -465,6 +473,15 @@ void GameManager::StoreLevelPass(int next, bool tableDone) {
     PrefStore& prefs = Prefs();
     PrefStore::Batch pass(prefs);
     prefs.SetInt(PlayerScore, Count);
+    // The rating of this pass; the best one per table index is kept.
+    if (LevelInfo* e = CurrentEntry()) {
+        const LevelData* data = e->LevelData ? e->LevelData->GetComponent<LevelData>() : nullptr;
+        movesUsed =
+            MovesUsed(data ? data->moves : e->totalMissions, e->currentMission, extraMovesBought);
+        levelStars = LevelStars(movesUsed, data ? data->minimumMoves : -1);
+        const std::string key = StarsKey(currentLevel);
+        if (levelStars > prefs.GetInt(key)) prefs.SetInt(key, levelStars);
+    }
     if (prefs.GetInt(TUTORIAL) == 0) prefs.SetInt(TUTORIAL, 1);
     if (tableDone) prefs.SetInt(GAME_COMPLETED, 1);
     prefs.SetInt(LEVEL_KEY, next);

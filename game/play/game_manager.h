@@ -81,6 +81,11 @@ class GameManager : public Component {
     int currentLeveltoSave = 0;
     Ref<GameObject> extraMovesButton;
     int extraMovesCounter = 0;
+    // Extra-move purchases that went through this level (the attempts above count refusals too).
+    int extraMovesBought = 0;
+    // The pass: moves used and the stars they earned (0 before a pass).
+    int movesUsed = 0;
+    int levelStars = 0;
     int multiplier = 0;
     Ref<Text> extraMovesCoins;
     std::vector<Material> purple, red, seaGreen, orange;

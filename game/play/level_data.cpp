@@ -13,6 +13,7 @@ void LevelData::Reflect(ClassBuilder<LevelData>& c) {
     c.Field("carcounter", &LevelData::carcounter);
     c.Field("moves", &LevelData::moves);
     c.Field("levelMoves", &LevelData::levelMoves);
+    c.Field("minimumMoves", &LevelData::minimumMoves);
     c.Field("Count", &LevelData::Count);
     c.Field("Moves", &LevelData::Moves);
     c.Action("Carcount", &LevelData::Carcount);

@@ -19,6 +19,8 @@ class LevelData : public Component {
     int carcounter = 0;
     int moves = 0;
     int levelMoves = 0;
+    // The board's minimum move count from its file (-1 unknown): the pass's stars use it.
+    int minimumMoves = -1;
     bool Count = false;
     bool Moves = false;
 

@@ -107,6 +107,7 @@ void GameManager::GetExtraMoves() {
         if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
         // The price rises, but each purchase takes the same 25 coins.
         ChangeCoinBalance(-kExtraMovesCharge);
+        extraMovesBought += 1;
         if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
     }
     extraMovesCounter += 1;

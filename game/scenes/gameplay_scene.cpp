@@ -5,6 +5,7 @@
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
+#include "game/cars/camera_nudge.h"
 #include "game/cars/camera_pan.h"
 #include "game/hazards/level_manager.h"
 #include "game/level/board_framing.h"
@@ -23,8 +24,6 @@ namespace offramp::game {
 
 namespace {
 
-constexpr float kCameraDistance = 30.0f;
-
 // The crash effect copied at each contact point; kept in the engine's templates across loads.
 GameObject* CrashEffectTemplate() {
     Scene& templates = Engine::Current().templates();
@@ -33,6 +32,8 @@ GameObject* CrashEffectTemplate() {
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->effect = art::effect::kSparks;
     ps->duration = 0.6f;
+    // An impact burst that reads from arm's length: a few sparks 10 px across did not.
+    fx->transform()->SetLocalScale({3.5f, 3.5f, 3.5f});
     return fx;
 }
 
@@ -41,18 +42,20 @@ GameObject* CrashEffectTemplate() {
 Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
     GameObject* g = scene.CreateObject("Main Camera");
     g->tag = "MainCamera";
-    const Quat rot = Quat::Euler(level::kBoardCameraPitch, 0, 0);
-    g->transform()->SetRotation(rot);
-    g->transform()->SetPosition(rot * Vec3::Forward() * -kCameraDistance);
-    auto* cam = g->AddComponent<Camera>();
-    cam->orthographic = true;
+    // The first playable board (a refused entry keeps its index with no layout).
     const level::LevelFile* first = nullptr;
     for (const level::PlannedLevel& l : table.levels)
         if (!first && l.playable) first = &l.file;
-    cam->orthographicSize =
-        level::BoardOrthographicSize(first ? first->width : 1, first ? first->height : 1);
+    const level::BoardView view =
+        level::FrameBoard(first ? first->width : 1, first ? first->height : 1);
+    g->transform()->SetRotation(level::BoardCameraRotation());
+    g->transform()->SetPosition(level::BoardCameraPosition(view));
+    auto* cam = g->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = view.orthographicSize;
     cam->farClipPlane = 200;
     g->AddComponent<CameraPan>();
+    g->AddComponent<CameraNudge>();
     return cam;
 }
 
@@ -106,8 +109,7 @@ void BuildGameplayScene(Scene& scene) {
     if (!table.levels.empty())
         for (const Ref<GameObject>& car : gm->Levels[0].Cars) {
             Vec3 p = camera->WorldToScreenPoint(car->transform()->position());
-            hands.push_back({p.x * float(Screen::kReferenceWidth) / float(Screen::width()),
-                             p.y * float(Screen::kReferenceHeight) / float(Screen::height())});
+            hands.push_back({p.x, p.y});
         }
     BuildTutorial(scene, *gm, hands);
 }

@@ -5,6 +5,7 @@
 #include "game/art/names.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/pass_rating.h"
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
@@ -38,7 +39,7 @@ Text* CountBadge(Scene& scene, const std::string& name, GameObject* button) {
 // A pop-up card over a dim veil; returns the card, `root` gets the veil object.
 GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent,
                   const std::string& title, const std::string& body, GameObject*& root) {
-    root = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    root = FullScreen(scene, name, parent);
     Picture(root, art::sprite::kDim);
     root->SetActive(false);
     GameObject* card = Element(scene, name + "Card", root, {0.5f, 0.5f}, {0, 60}, {900, 760});
@@ -72,6 +73,10 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
 void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* hud = Canvas(scene, "GameUI", gm.gameObject(), 0, true);
     GameObject* top = Element(scene, "TopBar", hud, {0.5f, 1}, {0, -90}, {1080, 180});
+    // The bar spans the screen however wide it is.
+    top->GetComponent<UIRect>()->anchorMin = {0, 1};
+    top->GetComponent<UIRect>()->anchorMax = {1, 1};
+    top->GetComponent<UIRect>()->sizeDelta = {0, 180};
     Picture(top, art::sprite::kPanelDark);
     gm.LevelNumber =
         Label(scene, "LevelNumber", top, {0.5f, 0.5f}, {0, 0}, {460, 100}, "Level 1", 64);
@@ -79,7 +84,10 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* coinIcon = Element(scene, "CoinIcon", top, {1, 0.5f}, {-250, 0}, {80, 80});
     Picture(coinIcon, art::sprite::kCoin);
     gm.Scoore = Label(scene, "Scoore", top, {1, 0.5f}, {-120, 0}, {180, 90}, "0", 56);
+    // The cars out of this level so far, with a caption so the number says what it counts.
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
+    Picture(Element(scene, "HomeCoinIcon", top, {0, 0.5f}, {70, 0}, {70, 70}), art::sprite::kCar);
+    Label(scene, "HomeCoinCaption", top, {0, 0.5f}, {170, 0}, {130, 80}, "Out", 36);
     // This level's coins so far, on a chip of its own under the balance.
     GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
     Picture(levelChip, art::sprite::kPanelDark, kWhite, 38);
@@ -110,11 +118,28 @@ void BuildHud(Scene& scene, GameManager& gm) {
     gm.hintBtnText = CountBadge(scene, "hintBtnText", gm.hintButton.get());
     gm.hintButton->SetActive(false);
 
-    // The per-level allowances ride on their buttons and show with them.
+    // The per-level allowances ride on their buttons and keep counting, but are not drawn: two
+    // numbers on one button left players guessing which was which. The badge shows the stock.
     gm.powerupText =
         Label(scene, "powerupText", gm.hintButton.get(), {0.5f, 1}, {0, 40}, {200, 60}, "3", 40);
     gm.flyAmountText = Label(scene, "flyAmountText", gm.flyingButton.get(), {0.5f, 1}, {0, 40},
                              {200, 60}, "3", 40);
+    gm.powerupText->SetEnabled(false);
+    gm.flyAmountText->SetEnabled(false);
+
+    // The flying tutorial's line sits on a plate in the bottom band, between the power-up
+    // buttons and clear of the board, and in the HUD's canvas, so pop-ups and their dimming
+    // cover it. Its children are the steps, in order.
+    GameObject* flyTutorial =
+        Element(scene, "flyingTutorial", hud, {0.5f, 0}, {0, 170}, {500, 150});
+    Picture(flyTutorial, art::sprite::kPanelDark, kWhite, 36);
+    for (int i = 0; i < 3; ++i) {
+        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
+        Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
+              {470, 120}, steps[i], 42);
+    }
+    flyTutorial->SetActive(false);
+    gm.flyingTutorial = flyTutorial;
 
     // The skip is offered by the power-up controls; it starts hidden.
     MakeButton(scene, "skipNButton", hud, {0.5f, 0}, {0, 200}, {300, 130},
@@ -139,13 +164,31 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     lm.movesOnLevel = moves;
 
     GameObject* panel = nullptr;
-    GameObject* card =
-        Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "Every car is out.", panel);
+    GameObject* card = Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "", panel);
+    // The rating: a burst behind three stars, then the level and the moves the pass used.
+    auto* rating = card->AddComponent<PassRating>();
+    for (int i = 0; i < 10; ++i) {
+        GameObject* spark = Element(scene, "levelCompleteBurst" + std::to_string(i), card,
+                                    {0.5f, 0.5f}, {0, 0}, {56, 56});
+        spark->GetComponent<UIRect>()->anchoredPosition = {0, 150};
+        Picture(spark, art::sprite::kStar, {1, 0.85f, 0.3f, 1});
+        spark->SetActive(false);
+        rating->burst.push_back(spark);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float x = float(i - 1) * 150, y = i == 1 ? 170.0f : 140.0f;
+        GameObject* star = Element(scene, "levelCompleteStar" + std::to_string(i + 1), card,
+                                   {0.5f, 0.5f}, {x, y}, i == 1 ? Vec2{150, 150} : Vec2{120, 120});
+        rating->stars.push_back(Picture(star, art::sprite::kStarEmpty));
+    }
+    rating->stats = Label(scene, "levelCompleteStats", card, {0.5f, 0.5f}, {0, 30}, {800, 80},
+                          "Level 1", 50, kInk);
+    rating->stats->bold = true;
     // What the level paid, in ink beside a coin so it reads on the light card.
-    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -60}, {90, 90}),
+    Picture(Element(scene, "levelCoinsIcon", card, {0.5f, 0.5f}, {-90, -70}, {90, 90}),
             art::sprite::kCoin);
     gm.levelCoins =
-        Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -60}, {200, 100}, " 0", 64, kInk);
+        Label(scene, "levelCoins", card, {0.5f, 0.5f}, {30, -70}, {200, 100}, " 0", 64, kInk);
     gm.levelCoins->bold = true;
     MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140},
                art::sprite::kButtonGreen, "Next", 52)
@@ -155,12 +198,21 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
         ->BindAction(&gm, "DoubleCoins");
     lm.levelCompleteCanvas = panel;
 
-    card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", "Five more moves?", panel);
-    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {460, 140},
-               art::sprite::kButtonGreen, "+5 Moves", 52);
+    card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", kAskForMoves, panel);
+    // The answer carries its price inside: "+5 Moves", then a coin and the coins it costs.
+    Text* caption = nullptr;
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {560, 140},
+               art::sprite::kButtonGreen, "+5 Moves", 52, &caption);
+    caption->GetComponent<UIRect>()->Place({0, 0.5f}, {170, 0}, {300, 120});
     gm.extraMovesButton = scene.Find("extraMovesButton");
-    gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {0.5f, 0},
-                               {0, -40}, {200, 60}, "25", 40, kInk);
+    Picture(Element(scene, "extraMovesCoinIcon", gm.extraMovesButton.get(), {1, 0.5f}, {-170, 0},
+                    {70, 70}),
+            art::sprite::kCoin);
+    gm.extraMovesCoins = Label(scene, "extraMovesCoins", gm.extraMovesButton.get(), {1, 0.5f},
+                               {-80, 0}, {110, 90}, "25", 52);
+    gm.extraMovesCoins->bold = true;
+    if (Transform* line = card->transform()->Find("MovesLooseCanvasText"))
+        lm.movesLooseText = line->gameObject()->GetComponent<Text>();
     lm.MovesLooseCanvas = panel;
 
     Popup(scene, "levelLooseCanvas", root, "Level Failed", "", panel);
@@ -258,16 +310,6 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     Label(scene, "toasterText", toaster, {0.5f, 0.5f}, {0, 0}, {780, 120}, "Not enough coins!", 50);
     gm.toaster = toaster;
 
-    GameObject* flyTutorial =
-        Element(scene, "flyingTutorial", root, {0.5f, 0}, {0, 600}, {900, 200});
-    for (int i = 0; i < 3; ++i) {
-        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
-        Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
-              {880, 120}, steps[i], 50);
-    }
-    flyTutorial->SetActive(false);
-    gm.flyingTutorial = flyTutorial;
-
     // The restock offers open with taps blocked; closing one lets play go on.
     card = Popup(scene, "flyingPopUp", root, "Flying Cars", "Get one more flying car.", panel);
     CloseButton(scene, card, panel, gm, false);
@@ -277,6 +319,7 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     gm.HintPopUp = panel;
 
     BuildPowerUpControls(scene, gm);
+    BuildAdNotice(scene, root);
 }
 
 }  // namespace offramp::game

@@ -145,6 +145,15 @@ MapParts BuildMap(Scene& scene, int levelCount) {
         label->text = std::to_string(i + 1);
         label->fontSize = 64;
         label->bold = true;
+        // The best rating of the level, three small stars in a row in front of the marker
+        // (world-space images; LevelManagerForMenu fills and shows them).
+        for (int k = 0; k < 3; ++k) {
+            GameObject* star = scene.CreateObject(name + "Star" + std::to_string(k + 1), marker);
+            star->transform()->SetLocalPosition({float(k - 1) * 0.3f, 0.1f, -0.5f});
+            star->transform()->SetLocalScale({0.0028f, 0.0028f, 0.0028f});
+            star->AddComponent<Image>()->sprite = sprite::kStarEmpty;
+            star->SetActive(false);
+        }
         parts.markers->Levels.push_back(marker);
 
         // Scenery on both sides of the road, alternating trees and houses.
@@ -470,6 +479,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->getMoreLives = panels.noLives;
     cm->totalCoins = hud.coins;
     cm->playButton = hud.play;
+    BuildAdNotice(scene, canvas);
 }
 
 void RegisterMenuScene() {

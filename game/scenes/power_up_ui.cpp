@@ -112,7 +112,7 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
 }
 
 void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
-    GameObject* panel = Element(scene, "settingsPanel", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* panel = FullScreen(scene, "settingsPanel", root);
     panel->AddComponent<Image>()->sprite = art::sprite::kDim;
     GameObject* card =
         Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1200});

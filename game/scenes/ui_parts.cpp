@@ -1,5 +1,7 @@
 #include "game/scenes/ui_parts.h"
 
+#include "game/art/names.h"
+#include "game/boot/ad_notice.h"
 #include "platform/runtime/scene.h"
 
 namespace offramp::game::ui {
@@ -50,6 +52,15 @@ Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Ve
         if (captionOut) *captionOut = t;
     }
     return b;
+}
+
+void BuildAdNotice(Scene& scene, GameObject* canvas) {
+    GameObject* plate = Element(scene, "adNotice", canvas, {0.5f, 1}, {0, -430}, {880, 120});
+    Picture(plate, art::sprite::kPanelDark, kWhite, 36);
+    Label(scene, "adNoticeText", plate, {0.5f, 0.5f}, {0, 0}, {840, 100}, kNoAdReadyNotice, 44);
+    plate->SetActive(false);
+    auto* notice = scene.CreateObject(AdNotice::kClassName, canvas)->AddComponent<AdNotice>();
+    notice->plate = plate;
 }
 
 }  // namespace offramp::game::ui

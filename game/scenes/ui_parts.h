@@ -34,4 +34,7 @@ Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Ve
                    Vec2 size, const char* sprite, const std::string& caption, float captionSize,
                    Text** captionOut = nullptr);
 
+// The "no video ready" notice (AdNotice) on `canvas`: a plate near the top, hidden.
+void BuildAdNotice(Scene& scene, GameObject* canvas);
+
 }  // namespace offramp::game::ui

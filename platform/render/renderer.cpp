@@ -172,7 +172,10 @@ FrameTarget FitPortrait(int dw, int dh) {
     FrameTarget t;
     t.drawableWidth = std::max(1, dw);
     t.drawableHeight = std::max(1, dh);
-    const float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+    const Screen::Size ref = Screen::ReferenceFor(t.drawableWidth, t.drawableHeight);
+    t.referenceWidth = ref.width;
+    t.referenceHeight = ref.height;
+    const float aspect = float(ref.width) / float(ref.height);
     int w = t.drawableWidth, h = int(std::lround(float(w) / aspect));
     if (h > t.drawableHeight) {
         h = t.drawableHeight;
@@ -353,7 +356,8 @@ void Renderer::Begin(const FrameTarget& target) {
     glViewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
     glScissor(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
-    painter_.Begin(float(target.viewportHeight) / float(Screen::kReferenceHeight));
+    painter_.Begin(float(target.viewportHeight) / float(Screen::height()), float(Screen::width()),
+                   float(Screen::height()));
 }
 
 void Renderer::End() {
@@ -372,8 +376,7 @@ void Renderer::Background(Color c) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Color top{c.r + (1 - c.r) * 0.3f, c.g + (1 - c.g) * 0.3f, c.b + (1 - c.b) * 0.3f, 1};
     Color bottom{c.r * 0.92f, c.g * 0.92f, c.b * 0.92f, 1};
-    painter_.RoundRect({0, 0, float(Screen::kReferenceWidth), float(Screen::kReferenceHeight)}, 0,
-                       top, bottom);
+    painter_.RoundRect({0, 0, float(Screen::width()), float(Screen::height())}, 0, top, bottom);
     painter_.Flush();
 }
 
@@ -407,7 +410,7 @@ void Renderer::DrawScene() {
 
     if (cam) {
         const Transform* ct = cam->transform();
-        float aspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+        float aspect = float(Screen::width()) / float(Screen::height());
         Mat4 proj = cam->orthographic ? OrthographicMatrix(cam->orthographicSize, aspect,
                                                            cam->nearClipPlane, cam->farClipPlane)
                                       : PerspectiveMatrix(cam->fieldOfView, aspect,
@@ -442,7 +445,7 @@ void Renderer::DrawScene() {
 // [SECTION] Scene collection and animator poses -------------------------------------------------
 
 float Renderer::PixelsPerUnit(Vec3 world) const {
-    const float H = float(Screen::kReferenceHeight);
+    const float H = float(Screen::height());
     if (!haveCamera_) return H;
     if (orthographic_) return H / (2 * orthoSize_);
     float z = Vec3::Dot(world - cameraPos_, cameraForward_);
@@ -790,7 +793,7 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
 // [SECTION] Interface: world-space sprites and screen elements ----------------------------------
 
 void Renderer::DrawWorldSprites(const Mat4& viewProj, Vec3 right) {
-    const float W = float(Screen::kReferenceWidth), H = float(Screen::kReferenceHeight);
+    const float W = float(Screen::width()), H = float(Screen::height());
     for (const WorldSprite& ws : worldSprites_) {
         float w0, w1;
         Vec3 c = viewProj.Project(ws.position, w0);

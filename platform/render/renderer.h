@@ -32,14 +32,16 @@ class GameObject;
 
 namespace offramp::render {
 
-// Where a frame goes: the drawable in device pixels and the 9:16 viewport inside it that shows
-// the reference screen (the rest is letterbox).
+// Where a frame goes: the drawable in device pixels, the reference screen the game lays out for
+// it (Screen::ReferenceFor) and the viewport inside the drawable that shows it. Portrait shapes
+// from 9:21 to 3:4 fill the drawable; beyond them the rest is letterbox.
 struct FrameTarget {
     int drawableWidth = 540, drawableHeight = 960;
     int viewportX = 0, viewportY = 0, viewportWidth = 540, viewportHeight = 960;
+    int referenceWidth = 1080, referenceHeight = 1920;
 };
 
-// The viewport of the largest 9:16 rectangle centred in a drawable.
+// The viewport of the largest rectangle of the reference screen's shape centred in a drawable.
 FrameTarget FitPortrait(int drawableWidth, int drawableHeight);
 
 struct RenderStats {

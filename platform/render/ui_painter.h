@@ -1,9 +1,9 @@
 // The 2D painter of the interface: rounded rectangles, outlines, soft shadows, radial fills and
 // distance-field text, batched into as few draw calls as possible.
 //
-// Coordinates are pixels of the 1080 x 1920 reference screen, origin bottom left, the same
-// space UIRect lays out in and touches arrive in. Shapes are drawn as distance fields in the
-// fragment shader, so corners and circles are smooth at any window size.
+// Coordinates are pixels of the reference screen (1080 x 1920 or as Screen sets it), origin bottom
+// left, the same space UIRect lays out in and touches arrive in. Shapes are drawn as distance
+// fields in the fragment shader, so corners and circles are smooth at any window size.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/runtime/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/fmath.h"
@@ -22,6 +23,15 @@ int Screen::height() {
 void Screen::SetSize(int width, int height) {
     gWidth = width > 0 ? width : 1;
     gHeight = height > 0 ? height : 1;
+}
+
+Screen::Size Screen::ReferenceFor(int pixelWidth, int pixelHeight) {
+    const float aspect =
+        std::clamp(float(std::max(pixelWidth, 1)) / float(std::max(pixelHeight, 1)), kTallestAspect,
+                   kWidestAspect);
+    const float reference = float(kReferenceWidth) / float(kReferenceHeight);
+    if (aspect <= reference) return {kReferenceWidth, int(std::lround(kReferenceWidth / aspect))};
+    return {int(std::lround(kReferenceHeight * aspect)), kReferenceHeight};
 }
 
 Camera* Camera::main() {
@@ -79,6 +89,27 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     float tanHalf = fm::Tan(fieldOfView * kDeg2Rad * 0.5f);
     Vec3 dir = r * Vec3{nx * tanHalf * aspect(), ny * tanHalf, 1};
     return {t->position(), dir.Normalized()};
+}
+
+ScreenRect Camera::BoxOnScreen(Vec3 center, Vec3 halfExtents, Quat rotation) const {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1) ? halfExtents.x : -halfExtents.x,
+                    (i & 2) ? halfExtents.y : -halfExtents.y,
+                    (i & 4) ? halfExtents.z : -halfExtents.z};
+        Vec3 p = WorldToScreenPoint(center + rotation * corner);
+        if (i == 0 || p.x < x0) x0 = p.x;
+        if (i == 0 || p.x > x1) x1 = p.x;
+        if (i == 0 || p.y < y0) y0 = p.y;
+        if (i == 0 || p.y > y1) y1 = p.y;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float ScreenRect::DistanceTo(Vec2 p) const {
+    float dx = std::max({x - p.x, 0.0f, p.x - (x + w)});
+    float dy = std::max({y - p.y, 0.0f, p.y - (y + h)});
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 void Camera::DumpState(Json& objectJson) const {

@@ -15,14 +15,34 @@ struct Ray {
     Vec3 direction;  // unit length
 };
 
-// The screen the game draws to; the headless backend keeps the reference size.
+// The screen the game draws to, in reference pixels. The reference screen is 1080 x 1920; a
+// taller phone keeps the width and grows the height (1080 x 2400 at 20:9), a wider screen keeps
+// the height and grows the width (1440 x 1920 on a 3:4 tablet), so the interface is laid out
+// for the whole screen at one scale. The headless runner picks it (`--screen`); the windowed
+// front ends follow their window.
 namespace Screen {
 inline constexpr int kReferenceWidth = 1080;
 inline constexpr int kReferenceHeight = 1920;
+// The tallest and the widest portrait shapes the game lays out for (9:21 and 3:4); a window
+// beyond them shows the nearest one, letterboxed.
+inline constexpr float kTallestAspect = 9.0f / 21.0f;
+inline constexpr float kWidestAspect = 3.0f / 4.0f;
 int width();
 int height();
 void SetSize(int width, int height);
+struct Size {
+    int width, height;
+};
+// The reference screen for a window or drawable of this shape.
+Size ReferenceFor(int pixelWidth, int pixelHeight);
 }  // namespace Screen
+
+// A rectangle on the screen in reference pixels: bottom-left corner, width, height.
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    // How far `p` lies outside the rectangle (0 inside).
+    float DistanceTo(Vec2 p) const;
+};
 
 class Camera : public Component {
     OFFRAMP_CLASS(Camera)
@@ -44,6 +64,8 @@ class Camera : public Component {
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     // The ray from the camera through a screen point.
     Ray ScreenPointToRay(Vec2 screen) const;
+    // The screen rectangle that holds an oriented world box (its eight corners projected).
+    ScreenRect BoxOnScreen(Vec3 center, Vec3 halfExtents, Quat rotation) const;
 
     void DumpState(Json& objectJson) const override;
 };

@@ -12,7 +12,8 @@ BoxCollider::BoxCollider(const BoxCollider& o)
       center(o.center),
       size(o.size),
       isTrigger(o.isTrigger),
-      acceptsTaps(o.acceptsTaps) {}
+      acceptsTaps(o.acceptsTaps),
+      tapSlop(o.tapSlop) {}
 
 BoxCollider::~BoxCollider() {
     // A collider that never woke (its object never became active) has no body.

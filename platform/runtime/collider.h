@@ -25,6 +25,10 @@ class BoxCollider : public Component {
     bool isTrigger = false;
     // Road volumes (end points, signals, detectors) set this off so taps go through them.
     bool acceptsTaps = true;
+    // A press that hits no collider still reaches this one when it lands within this many
+    // reference pixels of its box on screen (the nearest such box wins): a finger is wider
+    // than a small car on a crowded board. 0 takes only direct hits.
+    float tapSlop = 0;
 
     // The world-space box this frame.
     physics::Obb WorldBox() const;

@@ -263,8 +263,11 @@ GameObject* Engine::DispatchTap(Vec2 screenPoint) {
     }
     Ray ray = cam->ScreenPointToRay(screenPoint);
     physics::RayHit hit;
-    if (!physics_.Raycast(ray.origin, ray.direction, cam->farClipPlane, hit)) return nullptr;
-    BoxCollider* c = ColliderOfBody(hit.body);
+    BoxCollider* c = nullptr;
+    if (physics_.Raycast(ray.origin, ray.direction, cam->farClipPlane, hit))
+        c = ColliderOfBody(hit.body);
+    else
+        c = NearestWithinSlop(*cam, screenPoint);
     if (!c) return nullptr;
     GameObject* g = c->gameObject();
     std::vector<Component*> comps;
@@ -272,6 +275,25 @@ GameObject* Engine::DispatchTap(Vec2 screenPoint) {
     for (Component* comp : comps)
         if (Object::Resolve(comp->id()) && comp->isActiveAndEnabled()) comp->OnMouseDown();
     return g;
+}
+
+BoxCollider* Engine::NearestWithinSlop(const Camera& cam, Vec2 screenPoint) const {
+    BoxCollider* best = nullptr;
+    float bestDistance = 0;
+    for (BoxCollider* c : colliders_) {
+        if (c->tapSlop <= 0 || !c->acceptsTaps || !c->enabled()) continue;
+        const GameObject* g = c->gameObject();
+        if (!g->activeInHierarchy() || g->IsPendingDestroy() || !g->scene()->isLive()) continue;
+        const physics::Obb box = c->WorldBox();
+        const float d =
+            cam.BoxOnScreen(box.center, box.halfExtents, box.rotation).DistanceTo(screenPoint);
+        // Ties go to the earlier collider, so the same press always picks the same car.
+        if (d <= c->tapSlop && (!best || d < bestDistance)) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void Engine::CollectComponents(std::vector<Component*>& out) const {

@@ -22,6 +22,7 @@ namespace offramp {
 
 class TweenManager;
 class BoxCollider;
+class Camera;
 
 // Member-function calls by name after a scaled delay, cancelled with their component.
 class DelayedCalls {
@@ -118,11 +119,13 @@ class Engine {
     // it changes nothing: what is created then runs from the next frame, like anything else.
     void JoinCurrentFrame(GameObject* root);
 
-    // Taps a screen point now: the nearest tappable collider under it gets OnMouseDown.
-    // Returns the object hit, or null.
+    // Taps a screen point now: the nearest tappable collider under it gets OnMouseDown; when
+    // none is under it, the collider with a tap slop whose box on screen lies nearest within
+    // that slop. Returns the object hit, or null.
     GameObject* DispatchTap(Vec2 screenPoint);
 
    private:
+    BoxCollider* NearestWithinSlop(const Camera& cam, Vec2 screenPoint) const;
     void ApplyPendingLoad();
     void StepPhysics();
     void DispatchContacts();

@@ -8,7 +8,7 @@
 namespace offramp {
 
 UIRect::Box UIRect::ScreenBox() const {
-    Box parent{0, 0, float(Screen::kReferenceWidth), float(Screen::kReferenceHeight)};
+    Box parent{0, 0, float(Screen::width()), float(Screen::height())};
     for (GameObject* p = gameObject()->parent(); p; p = p->parent()) {
         if (auto* r = p->GetComponent<UIRect>()) {
             parent = r->ScreenBox();

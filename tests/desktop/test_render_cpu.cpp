@@ -199,19 +199,26 @@ TEST_F(TextLayoutTest, WrapsAtWordsAlignsAndShrinksToFit) {
     EXPECT_LE(tight.height, 60 * 1.05f + 1);
 }
 
-TEST(PortraitFit, LetterboxesAnyWindowToNineBySixteen) {
+TEST(PortraitFit, PortraitShapesFromNineByTwentyOneToThreeByFourFillTheWindow) {
+    // The reference screen takes the window's shape (1080 wide on phones, 1920 tall on wider
+    // screens); only shapes beyond 9:21 or 3:4 are letterboxed, to the nearest of the two.
     struct Case {
-        int w, h, vx, vy, vw, vh;
+        int w, h, vx, vy, vw, vh, rw, rh;
     };
-    const Case cases[] = {{540, 960, 0, 0, 540, 960},
-                          {1080, 1920, 0, 0, 1080, 1920},
-                          {1000, 960, 230, 0, 540, 960},
-                          {540, 1200, 0, 120, 540, 960}};
+    const Case cases[] = {{540, 960, 0, 0, 540, 960, 1080, 1920},
+                          {1080, 1920, 0, 0, 1080, 1920, 1080, 1920},
+                          {1080, 2400, 0, 0, 1080, 2400, 1080, 2400},  // 20:9 phone
+                          {1080, 2520, 0, 0, 1080, 2520, 1080, 2520},  // 9:21
+                          {1536, 2048, 0, 0, 1536, 2048, 1440, 1920},  // 3:4 tablet
+                          {540, 1400, 0, 70, 540, 1260, 1080, 2520},   // taller than 9:21
+                          {1000, 960, 140, 0, 720, 960, 1440, 1920}};  // landscape: 3:4
     for (const Case& c : cases) {
         FrameTarget t = FitPortrait(c.w, c.h);
         EXPECT_EQ(t.viewportX, c.vx) << c.w << "x" << c.h;
-        EXPECT_EQ(t.viewportY, c.vy);
-        EXPECT_EQ(t.viewportWidth, c.vw);
-        EXPECT_EQ(t.viewportHeight, c.vh);
+        EXPECT_EQ(t.viewportY, c.vy) << c.w << "x" << c.h;
+        EXPECT_EQ(t.viewportWidth, c.vw) << c.w << "x" << c.h;
+        EXPECT_EQ(t.viewportHeight, c.vh) << c.w << "x" << c.h;
+        EXPECT_EQ(t.referenceWidth, c.rw) << c.w << "x" << c.h;
+        EXPECT_EQ(t.referenceHeight, c.rh) << c.w << "x" << c.h;
     }
 }

@@ -13,6 +13,7 @@
 #include "game/cars/waypoint_manager.h"
 #include "game/level/level_table.h"
 #include "game/play/game_manager.h"
+#include "game/play/stars.h"
 #include "platform/core/paths.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_format.h"
@@ -357,4 +358,22 @@ TEST_F(LevelPlay, APassReachesTheStoreInOneWriteWithTheLastCarsCoinAndPoints) {
         }
         EXPECT_TRUE(passStored) << c.how;
     }
+}
+
+// The one star rule: 3 at the minimum (or under it, which a flight makes possible), 2 up to
+// two moves over, 1 beyond; extra moves bought count as moves used.
+TEST(LevelStars, ThreeAtTheMinimumTwoUpToTwoOverOneBeyond) {
+    struct Case {
+        int used, minimum, stars;
+    };
+    const Case cases[] = {{5, 5, 3},  {4, 5, 3}, {6, 5, 2}, {7, 5, 2}, {8, 5, 1},
+                          {30, 5, 1}, {1, 0, 3}, {3, 0, 2}, {4, -1, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::LevelStars(c.used, c.minimum), c.stars)
+            << c.used << " moves on a board of " << c.minimum;
+    // 7 moves allowed, 1 left, one purchase of five: 7 - 1 + 5.
+    EXPECT_EQ(game::MovesUsed(7, 1, 1), 11);
+    EXPECT_EQ(game::MovesUsed(7, 0, 0), 7);
+    EXPECT_EQ(game::MovesUsed(7, -1, 0), 7) << "a count below zero is no move left";
+    EXPECT_EQ(game::StarsKey(12), "Stars_12");
 }

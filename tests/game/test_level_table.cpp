@@ -7,22 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "app/host/app_host.h"
+#include "app/host/state_dump.h"
 #include "app/sim/runner.h"
 #include "game/cars/camera_pan.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/level_manager.h"
 #include "game/level/board_framing.h"
+#include "game/level/car_paint.h"
 #include "game/level/level_routes.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_data.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
+#include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 #include "tools/levels/playthrough.h"
@@ -243,9 +248,6 @@ TEST_P(TableLevel, ABlockedCarTappedFirstCrashesAndDrivesBack) {
 INSTANTIATE_TEST_SUITE_P(Table, TableLevel, ::testing::Range(0, int(TableFiles().size())),
                          LevelName);
 
-// Each board brings its camera framing: the intro zoom eases out to it from half a unit inside,
-// and there every car of the board is on screen, below the top bar. Small boards are shown
-// larger than the big ones.
 // A refused entry (here a folder named like a level) keeps its index, so the boards after it
 // keep theirs, and the referee moves on from it to the next index; validate reports it.
 TEST(LevelTablePlay, ARefusedEntryKeepsItsIndexAndPlayMovesOnToTheNext) {
@@ -279,38 +281,159 @@ TEST(LevelTablePlay, ARefusedEntryKeepsItsIndexAndPlayMovesOnToTheNext) {
     EXPECT_EQ(runner.Run(script), kRunOk) << out.str() << err.str();
 }
 
-TEST(LevelTableFraming, EveryBoardIsFramedOnScreenBelowTheTopBar) {
+// What a player sees of a board, measured from the state dump's screen rectangles.
+namespace {
+
+// CSS pixels of a phone 412 CSS px wide (1080 reference pixels across).
+constexpr float kCssPerReference = 412.0f / 1080.0f;
+// A car's short side on screen must reach this on a 412 px phone (a fingertip's half).
+constexpr float kSmallestCarCss = 24.0f;
+// While the table still holds boards too large for it, the car size is reported, not
+// enforced; a resized table turns this on.
+constexpr bool kCarSizeFailsTheTest = false;
+
+struct Rect {
+    float x, y, w, h;
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    float DistanceTo(Vec2 p) const {
+        const float dx = std::max({x - p.x, 0.0f, p.x - (x + w)});
+        const float dy = std::max({y - p.y, 0.0f, p.y - (y + h)});
+        return std::sqrt(dx * dx + dy * dy);
+    }
+};
+
+std::optional<Rect> ScreenRectOf(AppHost& host, const std::string& name) {
+    const Json o = BuildStateDumpFor(host, "/objects/" + name);
+    const Json* r = nullptr;
+    if (o.contains("objects") && o["objects"].contains(name) &&
+        o["objects"][name].contains("screenRect"))
+        r = &o["objects"][name]["screenRect"];
+    if (!r) return std::nullopt;
+    return Rect{(*r)["x"].get<float>(), (*r)["y"].get<float>(), (*r)["w"].get<float>(),
+                (*r)["h"].get<float>()};
+}
+
+bool ActiveInHierarchy(AppHost& host, const std::string& name) {
+    const Json o = BuildStateDumpFor(host, "/objects/" + name);
+    return o["objects"].contains(name) && o["objects"][name]["activeInHierarchy"].get<bool>();
+}
+
+}  // namespace
+
+// Each board brings its camera framing: the intro zoom eases out to it from half a unit inside.
+// There, on a 9:16 and on a 20:9 phone, every car is on screen and clear of the HUD, a press
+// just beside a car reaches the nearest car within the tap slop, and the smallest car of each
+// level is reported in CSS pixels of a 412 px wide phone. The rectangles are measured as the
+// level starts: the screen's shape changes only the framing, so no level is played twice.
+TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTwentyByNine) {
     const size_t count = TableFiles().size();
     ASSERT_GT(count, 0u);
+    const std::pair<int, int> screens[] = {{1080, 1920}, {1080, 2400}};
+    const char* hud[] = {"TopBar",       "settingButton", "levelCoinsChip", "hintButton",
+                         "flyingButton", "skipNButton",   "movesOnLevel",   "flyingTutorial"};
     std::vector<float> framing;
-    for (size_t index = 0; index < count; ++index) {
-        StartedLevel app;
-        ASSERT_TRUE(app.Start(index, "frames 1\n"));
-        LevelData* layout = LevelData::Instance.get();
-        ASSERT_TRUE(layout) << "level " << index;
-        auto* board = layout->GetComponent<BoardFraming>();
-        ASSERT_TRUE(board) << "level " << index;
-        Camera* cam = Camera::main();
-        ASSERT_TRUE(cam);
-        auto* pan = cam->GetComponent<CameraPan>();
-        ASSERT_TRUE(pan);
-        EXPECT_FLOAT_EQ(pan->fromOrthoSize, board->orthographicSize - 0.5f) << "level " << index;
-        // One frame of the one-second linear zoom has passed.
-        EXPECT_NEAR(cam->orthographicSize, board->orthographicSize - 0.5f + 0.5f / 60.0f, 1e-4f)
-            << "level " << index;
-        for (int f = 0; f < 66; ++f) app.host.Frame(1.0 / 60.0);
-        EXPECT_FLOAT_EQ(cam->orthographicSize, board->orthographicSize) << "level " << index;
-        framing.push_back(board->orthographicSize);
+    std::vector<std::string> tooSmall;
+    for (auto [sw, sh] : screens) {
+        Screen::SetSize(sw, sh);
+        for (size_t index = 0; index < count; ++index) {
+            SCOPED_TRACE("level " + std::to_string(index) + " on " + std::to_string(sw) + "x" +
+                         std::to_string(sh));
+            StartedLevel app;
+            ASSERT_TRUE(app.Start(index, "frames 1\n"));
+            LevelData* layout = LevelData::Instance.get();
+            ASSERT_TRUE(layout);
+            auto* board = layout->GetComponent<BoardFraming>();
+            ASSERT_TRUE(board);
+            Camera* cam = Camera::main();
+            ASSERT_TRUE(cam);
+            auto* pan = cam->GetComponent<CameraPan>();
+            ASSERT_TRUE(pan);
+            EXPECT_FLOAT_EQ(pan->fromOrthoSize, board->orthographicSize - 0.5f);
+            // One frame of the one-second linear zoom has passed.
+            EXPECT_NEAR(cam->orthographicSize, board->orthographicSize - 0.5f + 0.5f / 60.0f,
+                        1e-4f);
+            for (int f = 0; f < 66; ++f) app.host.Frame(1.0 / 60.0);
+            EXPECT_FLOAT_EQ(cam->orthographicSize, board->orthographicSize);
+            if (sh == 1920) framing.push_back(board->orthographicSize);
 
-        const float topBar =
-            float(Screen::height()) * (1.0f - 180.0f / float(Screen::kReferenceHeight));
-        for (const Ref<GameObject>& car : layout->levelCars) {
-            const Vec3 p = cam->WorldToScreenPoint(car->transform()->position());
-            EXPECT_TRUE(p.x > 0 && p.x < float(Screen::width()) && p.y > 0 && p.y < topBar)
-                << "level " << index << ": car '" << car->name << "' at screen " << p.x << ", "
-                << p.y;
+            std::vector<std::pair<std::string, Rect>> hudRects;
+            for (const char* h : hud)
+                if (ActiveInHierarchy(app.host, h))
+                    if (auto r = ScreenRectOf(app.host, h)) hudRects.emplace_back(h, *r);
+            std::vector<std::pair<GameObject*, Rect>> cars;
+            float smallest = 1e9f;
+            std::string smallestName;
+            for (const Ref<GameObject>& car : layout->levelCars) {
+                auto r = ScreenRectOf(app.host, car->name);
+                ASSERT_TRUE(r) << car->name << " has no screen rectangle";
+                EXPECT_TRUE(r->x >= 0 && r->y >= 0 && r->x + r->w <= float(sw) &&
+                            r->y + r->h <= float(sh))
+                    << car->name << " runs off the screen at " << r->x << ", " << r->y;
+                for (const auto& [h, hr] : hudRects)
+                    EXPECT_FALSE(r->Overlaps(hr)) << car->name << " lies under the HUD's " << h;
+                const float shortSide = std::min(r->w, r->h);
+                if (shortSide < smallest) {
+                    smallest = shortSide;
+                    smallestName = car->name;
+                }
+                cars.emplace_back(car.get(), *r);
+            }
+
+            // Presses beside each car, half a slop and most of a slop below it: the engine's
+            // pick must be the car whose rectangle is nearest (none when the press lies beyond
+            // every car's slop). Taps are held, so no car drives off.
+            GameManager::Instance->noCarMove = true;
+            const float slop = game::level::kCarTapSlop;
+            for (const auto& [car, r] : cars) {
+                // An introduction that freezes the board switches the cars' colliders off.
+                if (!car->GetComponent<BoxCollider>()->enabled()) continue;
+                for (float reach : {0.5f * slop, 0.95f * slop, 1.6f * slop}) {
+                    const Vec2 p{r.x + r.w * 0.5f, r.y - reach};
+                    bool direct = false;
+                    GameObject* nearest = nullptr;
+                    float best = 1e9f;
+                    for (const auto& [other, o] : cars) {
+                        direct = direct || o.Contains(p);
+                        const float d = o.DistanceTo(p);
+                        if (d < best) {
+                            best = d;
+                            nearest = other;
+                        }
+                    }
+                    // Something other than a car (a pedestrian, a hurdle) may stand there.
+                    if (direct) continue;
+                    GameObject* hit = Engine::Current().DispatchTap(p);
+                    if (hit && hit->tag != "Car") continue;
+                    if (best <= slop) {
+                        EXPECT_EQ(hit, nearest) << "a press " << reach << " px below " << car->name
+                                                << " should reach " << nearest->name;
+                    } else {
+                        EXPECT_EQ(hit, nullptr) << "a press " << reach << " px below " << car->name
+                                                << " is beyond every car's slop";
+                    }
+                }
+            }
+
+            const float css = smallest * kCssPerReference;
+            std::printf("level %02zu at %dx%d: smallest car %s %.0f px (%.1f CSS px)%s\n", index,
+                        sw, sh, smallestName.c_str(), smallest, css,
+                        css < kSmallestCarCss ? "  << too small" : "");
+            if (css < kSmallestCarCss)
+                tooSmall.push_back(std::to_string(index) + "@" + std::to_string(sh));
+            if (kCarSizeFailsTheTest) {
+                EXPECT_GE(css, kSmallestCarCss) << smallestName << " is too small to tap";
+            }
         }
     }
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    std::string list;
+    for (const std::string& l : tooSmall) list += (list.empty() ? "" : " ") + l;
+    std::printf("levels whose smallest car is under %.0f CSS px (index@height): %s\n",
+                kSmallestCarCss, list.empty() ? "none" : list.c_str());
+    RecordProperty("carsTooSmall", list);
     EXPECT_LT(framing.front(), framing.back())
         << "the tutorial board is shown larger than the last";
 }
@@ -440,10 +563,10 @@ TEST(LevelTableRules, EveryCarShowsTheRoofArrowOfItsRouteInEveryPaintBand) {
             ASSERT_TRUE(mesh) << carFile.id;
             EXPECT_EQ(mesh->mesh, kArrow[int(carFile.route)]) << carFile.id;
             EXPECT_TRUE(mesh->enabled()) << carFile.id;
-            EXPECT_EQ(mesh->material.color.r, 1.0f)
-                << carFile.id << ": the arrow keeps its own white";
-            EXPECT_EQ(mesh->material.color.g, 1.0f) << carFile.id;
-            EXPECT_EQ(mesh->material.color.b, 1.0f) << carFile.id;
+            // The paint sets recolour the body, never the arrow: it keeps its own dark ink.
+            EXPECT_EQ(mesh->material.color.r, game::level::kRouteArrowColor.r) << carFile.id;
+            EXPECT_EQ(mesh->material.color.g, game::level::kRouteArrowColor.g) << carFile.id;
+            EXPECT_EQ(mesh->material.color.b, game::level::kRouteArrowColor.b) << carFile.id;
             EXPECT_GE(arrow->transform()->position().y, game::level::kCarHeight)
                 << carFile.id << ": on the roof";
         }

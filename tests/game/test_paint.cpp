@@ -3,7 +3,12 @@
 // errors for a car without a placeholder or a template and for a material set too short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "game/cars/replace_car.h"
+#include "game/level/car_paint.h"
 #include "game/play/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/runtime/engine.h"
@@ -109,4 +114,94 @@ TEST_F(PaintTest, MissingPlaceholderTemplateOrMaterialsAreReportedAndTheCarKeeps
     ASSERT_TRUE(p->temp);
     EXPECT_EQ(MaterialOf(p->temp, 0), "template");
     EXPECT_TRUE(Logged(LogLevel::Warning, "route kind 3 has no entry in a material set of 2"));
+}
+
+// [SECTION] What the colours tell every player -------------------------------------------------
+
+namespace {
+
+float Linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// WCAG's relative luminance and contrast ratio.
+float Luminance(Color c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+float Contrast(Color a, Color b) {
+    float la = Luminance(a), lb = Luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05f) / (lb + 0.05f);
+}
+
+// Full-severity dichromacy on linear RGB (Machado, Oliveira and Fernandes 2009).
+using Matrix = std::array<std::array<float, 3>, 3>;
+const Matrix kProtanopia{{{0.152286f, 1.052583f, -0.204868f},
+                          {0.114503f, 0.786281f, 0.099216f},
+                          {-0.003882f, -0.048116f, 1.051998f}}};
+const Matrix kDeuteranopia{{{0.367322f, 0.860646f, -0.227968f},
+                            {0.280085f, 0.672501f, 0.047413f},
+                            {-0.011820f, 0.042940f, 0.968881f}}};
+const Matrix kTritanopia{{{1.255528f, -0.076749f, -0.178779f},
+                          {-0.078411f, 0.930809f, 0.147602f},
+                          {0.004733f, 0.691367f, 0.303900f}}};
+const Matrix kTypical{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+// CIELAB (D65) of a colour as a viewer with `m` sees it.
+std::array<float, 3> Lab(Color c, const Matrix& m) {
+    const float l[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
+    float s[3];
+    for (int i = 0; i < 3; ++i)
+        s[i] = std::clamp(m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2], 0.0f, 1.0f);
+    const float x = (0.4124f * s[0] + 0.3576f * s[1] + 0.1805f * s[2]) / 0.95047f;
+    const float y = 0.2126f * s[0] + 0.7152f * s[1] + 0.0722f * s[2];
+    const float z = (0.0193f * s[0] + 0.1192f * s[1] + 0.9505f * s[2]) / 1.08883f;
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+float DeltaE(Color a, Color b, const Matrix& m) {
+    const auto p = Lab(a, m), q = Lab(b, m);
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                     (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+}  // namespace
+
+// The five route colours of every paint set the game uses stay apart (CIE76 difference of at
+// least 10, clearly different at a glance) for typical vision and under simulated protanopia,
+// deuteranopia and tritanopia; the roof arrow, the cue beyond colour, contrasts at least 3 : 1
+// with the cabin roof it lies on, in the board's shade and light.
+TEST_F(PaintTest, RouteColoursStayApartForEveryKindOfColourVisionAndTheArrowReadsOnTheRoof) {
+    StartApp();
+    GameManager* gm = nullptr;
+    LoadScene([&](Scene& s) { gm = s.CreateObject("GameManager")->AddComponent<GameManager>(); });
+    SetCarPaintSets(*gm);
+    const std::pair<const char*, std::vector<Material>> sets[] = {{"own", OwnCarMaterials()},
+                                                                  {"purple", gm->purple},
+                                                                  {"red", gm->red},
+                                                                  {"seaGreen", gm->seaGreen},
+                                                                  {"orange", gm->orange}};
+    const std::pair<const char*, const Matrix*> visions[] = {{"typical", &kTypical},
+                                                             {"protanopia", &kProtanopia},
+                                                             {"deuteranopia", &kDeuteranopia},
+                                                             {"tritanopia", &kTritanopia}};
+    for (const auto& [set, materials] : sets) {
+        ASSERT_EQ(materials.size(), 5u) << set;
+        for (const auto& [vision, m] : visions)
+            for (size_t i = 0; i < 5; ++i)
+                for (size_t j = i + 1; j < 5; ++j)
+                    EXPECT_GE(DeltaE(materials[i].color, materials[j].color, *m), 10.0f)
+                        << set << ": " << materials[i].name << " and " << materials[j].name
+                        << " look alike with " << vision << " vision";
+    }
+    // The light on an up-facing roof ranges from the shade of a tall neighbour to full sun.
+    for (float light : {0.6f, 0.85f, 1.0f}) {
+        auto lit = [light](Color c) {
+            return Color{std::min(c.r * light, 1.0f), std::min(c.g * light, 1.0f),
+                         std::min(c.b * light, 1.0f), 1};
+        };
+        EXPECT_GE(Contrast(lit(level::kRouteArrowColor), lit(level::kCabinColor)), 3.0f)
+            << "at light " << light;
+    }
 }

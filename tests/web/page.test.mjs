@@ -108,6 +108,26 @@ async function until(page, what, check, timeoutMs, show = (d) => JSON.stringify(
   assert.fail(`timed out after ${timeoutMs} ms waiting for ${what}; last state: ${dump ? show(dump) : 'no module yet'}`);
 }
 
+// The canvas covers the whole viewport (a phone's safe-area insets are 0 in emulation), and
+// the game lays its screen out for the viewport's shape: 1080 reference pixels across and as
+// tall as the viewport's proportion makes them, so nothing is letterboxed.
+async function coversTheViewport(page, width, height) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, vw: innerWidth, vh: innerHeight };
+  });
+  assert.deepEqual([box.vw, box.vh], [width, height], 'the viewport is the phone\'s');
+  assert.deepEqual([box.x, box.y, box.w, box.h], [0, 0, width, height],
+                   `the canvas covers the viewport: ${JSON.stringify(box)}`);
+  const dump = await state(page);
+  assert.equal(dump.screen.width, 1080);
+  assert.ok(Math.abs(dump.screen.height - 1080 * height / width) <= 1,
+            `the game lays out a ${dump.screen.width} x ${dump.screen.height} screen for ${width} x ${height}`);
+  // The HUD sits at the very top of the page, the first row of its bar at the top edge.
+  const top = await page.evaluate(() => Module.offrampLocate('TopBar'));
+  assert.ok(top && top.y < 0.08 * height, `the top bar is at the top of the page (${JSON.stringify(top)})`);
+}
+
 // A finger touch on the named object, at the spot the page says it is.
 async function touch(page, name) {
   const at = await page.evaluate((n) => Module.offrampLocate(n), name);
@@ -249,6 +269,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       const shot = join(artifacts, 'web-level1.png');
       await page.screenshot({ path: shot });
       console.log(`screenshot of level 1: ${shot}`);
+      await coversTheViewport(page, 412, 915);
       dump = await passLevel(page);
       assert.equal(dump.prefs._ActiveLevel, 1);
       assert.ok(dump.prefs._Coins > coinsBefore, `coins rose from ${coinsBefore} to ${dump.prefs._Coins}`);
@@ -261,8 +282,10 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       await touch(page, 'DoubleCoinsButton');
       dump = await until(page, 'the rewarded test ad', (d) => d.ads && d.ads.showing === 'rewarded', 3000,
                          (d) => JSON.stringify(d.ads));
-      // The overlay's "Watch to the end" control (app/web/web_app.cpp, kAdFinish).
-      const at = await page.evaluate(() => Module.offrampReferenceToPage(540, 445));
+      // The overlay's "Watch to the end" control (platform/render/test_ad_overlay.cpp,
+      // AdFinish): on the 1080 x 1920 card, centred on the screen the game lays out.
+      const lift = (dump.screen.height - 1920) / 2;
+      const at = await page.evaluate((y) => Module.offrampReferenceToPage(540, y), 445 + lift);
       await page.touchscreen.tap(at.x, at.y);
       dump = await until(page, 'the reward', (d) => d.ads.showing === null && d.prefs._Coins > coins, 3000,
                          (d) => JSON.stringify([d.ads, d.prefs._Coins]));
@@ -444,6 +467,9 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
         await touch(page, 'playButton');
         const start = await until(page, 'level 1', (d) => d.scene.index === 2, 10000);
         await until(page, 'the intro zoom to end', (d) => d.time.realtime > start.time.realtime + 1.3, 5000);
+        await coversTheViewport(page, phone.width, phone.height);
+        mkdirSync(artifacts, { recursive: true });
+        await page.screenshot({ path: join(artifacts, `web-level1-${phone.width}x${phone.height}.png`) });
         const dump = await passLevel(page);
         assert.equal(dump.prefs._ActiveLevel, 1);
         noProblems('offline level');

@@ -58,6 +58,12 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
                              " block each other in a cycle: no order of taps clears them");
         return out;
     }
+    if (f.minimumMoves >= 0 && f.minimumMoves != s.minimumMoves)
+        problem("/minimumMoves", "says " + std::to_string(f.minimumMoves) +
+                                     " but the board is cleared in " +
+                                     std::to_string(s.minimumMoves) +
+                                     " moves; the level-complete stars would be given against "
+                                     "the wrong count (scripts/stamp-minimum-moves sets it)");
     const int slack = RequiredSlack(index);
     if (f.moves < s.minimumMoves)
         problem("/moves", "allows " + std::to_string(f.moves) +
@@ -197,6 +203,12 @@ CheckedTable CheckTable(const std::string& dir, bool requireFullTable) {
                                  " but the file is entry " + std::to_string(i) +
                                  " of the table (a gap or a duplicate index before it)"});
         t.levels.push_back(CheckLevelFile(files[i], int(i)));
+        // The game's table rates every pass with stars against the stored minimum.
+        const CheckedLevel& checked = t.levels.back();
+        if (requireFullTable && checked.level && checked.level->file.minimumMoves < 0)
+            t.problems.push_back({files[i], "/minimumMoves",
+                                  "is missing; the level-complete card rates the moves against "
+                                  "it (scripts/stamp-minimum-moves sets it)"});
     }
     if (files.empty()) t.problems.push_back({dir, "", "holds no level file (*.json)"});
     if (requireFullTable && int(files.size()) < kMinimumTableSize)

@@ -99,8 +99,8 @@ Vec2 Window::ToReference(float wx, float wy) const {
     float px = wx * float(t.drawableWidth) / float(std::max(1, ww));
     float py = wy * float(t.drawableHeight) / float(std::max(1, wh));
     float top = float(t.drawableHeight - t.viewportY - t.viewportHeight);
-    float rx = (px - float(t.viewportX)) / float(t.viewportWidth) * float(Screen::kReferenceWidth);
-    float ry = (1.0f - (py - top) / float(t.viewportHeight)) * float(Screen::kReferenceHeight);
+    float rx = (px - float(t.viewportX)) / float(t.viewportWidth) * float(t.referenceWidth);
+    float ry = (1.0f - (py - top) / float(t.viewportHeight)) * float(t.referenceHeight);
     return {rx, ry};
 }
 

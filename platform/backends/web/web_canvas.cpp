@@ -132,19 +132,17 @@ Vec2 Canvas::ToReference(double cssX, double cssY) const {
     double px = cssX * double(t.drawableWidth) / cssWidth_;
     double py = cssY * double(t.drawableHeight) / cssHeight_;
     double top = double(t.drawableHeight - t.viewportY - t.viewportHeight);
-    double rx =
-        (px - double(t.viewportX)) / double(t.viewportWidth) * double(Screen::kReferenceWidth);
-    double ry = (1.0 - (py - top) / double(t.viewportHeight)) * double(Screen::kReferenceHeight);
+    double rx = (px - double(t.viewportX)) / double(t.viewportWidth) * double(t.referenceWidth);
+    double ry = (1.0 - (py - top) / double(t.viewportHeight)) * double(t.referenceHeight);
     return {float(rx), float(ry)};
 }
 
 Vec2 Canvas::FromReference(Vec2 r) const {
     render::FrameTarget t = target();
     double top = double(t.drawableHeight - t.viewportY - t.viewportHeight);
-    double px = double(t.viewportX) +
-                double(r.x) / double(Screen::kReferenceWidth) * double(t.viewportWidth);
-    double py =
-        top + (1.0 - double(r.y) / double(Screen::kReferenceHeight)) * double(t.viewportHeight);
+    double px =
+        double(t.viewportX) + double(r.x) / double(t.referenceWidth) * double(t.viewportWidth);
+    double py = top + (1.0 - double(r.y) / double(t.referenceHeight)) * double(t.viewportHeight);
     return {float(px * cssWidth_ / double(t.drawableWidth)),
             float(py * cssHeight_ / double(t.drawableHeight))};
 }
