@@ -164,10 +164,12 @@ Profile TableProfile(int index) {
     struct Size {
         int cars, width, height, columns, rows;
     };
-    // The largest boards grow in rows rather than columns: a phone held upright has the room
-    // in its height.
+    // Past 17 cars the boards grow in rows only: a phone held upright has its room in its
+    // height, and eleven columns (with the double road) is as wide as a board can be while a
+    // car still shows 24 CSS px across on a 412 px phone. Eighteen rows still fit between the
+    // HUD bands of a 9:16 screen at that scale.
     static const Size kSizes[] = {{7, 7, 9, 1, 1},    {12, 9, 11, 2, 1},  {17, 10, 12, 2, 2},
-                                  {24, 11, 14, 3, 2}, {30, 12, 16, 3, 3}, {200, 13, 19, 3, 4}};
+                                  {24, 10, 15, 2, 3}, {30, 10, 16, 3, 4}, {200, 10, 17, 3, 5}};
     for (const Size& s : kSizes)
         if (cars <= s.cars) {
             p.width = s.width;
@@ -345,6 +347,7 @@ std::string WriteLevelJson(const LevelFile& f, const json& generator) {
         o << "      " << json(f.roads[i]).dump() << (i + 1 < f.roads.size() ? ",\n" : "\n");
     o << "    ]\n  },\n";
     o << "  \"moves\": " << f.moves << ",\n";
+    if (f.minimumMoves >= 0) o << "  \"minimumMoves\": " << f.minimumMoves << ",\n";
     o << "  \"movesForSpecialVehicle\": " << f.movesForSpecialVehicle << ",\n";
     o << "  \"carCount\": " << f.carCount << ",\n";
     o << "  \"siren\": " << f.siren << ",\n";
@@ -759,6 +762,8 @@ std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& 
             return std::nullopt;
         }
         f.moves = s.minimumMoves + p.slack;
+        // Stored with the board, as the table needs it for the stars.
+        f.minimumMoves = s.minimumMoves;
         f.totalMissions = f.moves;
         f.movesForSpecialVehicle = s.emergency >= 0 ? f.moves : 1;
         g.level = f;
