@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -81,8 +82,8 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
 // An app on the game's level folder, driven by the scenario runner, with one level of the
 // table started past the tutorial.
 struct StartedLevel {
-    static AppOptions Options() { return HeadlessOptions(kLevels); }
-    AppHost host{Options()};
+    explicit StartedLevel(const std::string& levels = kLevels) : host(HeadlessOptions(levels)) {}
+    AppHost host;
     std::ostringstream out, err;
     ScenarioRunner runner{host, 1.0 / 60.0, out, err};
 
@@ -288,9 +289,29 @@ namespace {
 constexpr float kCssPerReference = 412.0f / 1080.0f;
 // A car's short side on screen must reach this on a 412 px phone (a fingertip's half).
 constexpr float kSmallestCarCss = 24.0f;
-// While the table still holds boards too large for it, the car size is reported, not
-// enforced; a resized table turns this on.
-constexpr bool kCarSizeFailsTheTest = false;
+
+// The car-size rule on the phone widths players hold: the short side of every car on screen
+// reaches `smallestCss` CSS px on a phone `cssWidth` CSS px wide. Both phones show the same
+// 1080 reference pixels across, so a car of `shortSide` reference pixels is measured on each.
+struct PhoneWidth {
+    float cssWidth, smallestCss;
+};
+constexpr PhoneWidth kPhoneWidths[] = {{412, kSmallestCarCss}, {360, 20}};
+
+// Why a car `shortSide` reference pixels across is too small to tap, or nothing.
+std::string TooSmallToTap(float shortSide) {
+    std::string why;
+    for (const PhoneWidth& p : kPhoneWidths) {
+        const float css = shortSide * p.cssWidth / float(Screen::kReferenceWidth);
+        char line[96];
+        if (css < p.smallestCss) {
+            std::snprintf(line, sizeof line, "%s%.1f CSS px on a %.0f px phone (%.0f needed)",
+                          why.empty() ? "" : "; ", css, p.cssWidth, p.smallestCss);
+            why += line;
+        }
+    }
+    return why;
+}
 
 struct Rect {
     float x, y, w, h;
@@ -314,6 +335,31 @@ std::optional<Rect> ScreenRectOf(AppHost& host, const std::string& name) {
     if (!r) return std::nullopt;
     return Rect{(*r)["x"].get<float>(), (*r)["y"].get<float>(), (*r)["w"].get<float>(),
                 (*r)["h"].get<float>()};
+}
+
+// The layout's cars on screen, and the one whose short side is the shortest.
+struct CarsOnScreen {
+    std::vector<std::pair<GameObject*, Rect>> rects;
+    std::vector<std::string> unmeasured;  // cars without a screen rectangle
+    float smallest = 1e9f;                // reference pixels
+    std::string smallestName;
+};
+
+CarsOnScreen MeasureCars(AppHost& host, const LevelData& layout) {
+    CarsOnScreen m;
+    for (const Ref<GameObject>& car : layout.levelCars) {
+        auto r = ScreenRectOf(host, car->name);
+        if (!r) {
+            m.unmeasured.push_back(car->name);
+            continue;
+        }
+        if (const float shortSide = std::min(r->w, r->h); shortSide < m.smallest) {
+            m.smallest = shortSide;
+            m.smallestName = car->name;
+        }
+        m.rects.emplace_back(car.get(), *r);
+    }
+    return m;
 }
 
 bool ActiveInHierarchy(AppHost& host, const std::string& name) {
@@ -363,23 +409,18 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
             for (const char* h : hud)
                 if (ActiveInHierarchy(app.host, h))
                     if (auto r = ScreenRectOf(app.host, h)) hudRects.emplace_back(h, *r);
-            std::vector<std::pair<GameObject*, Rect>> cars;
-            float smallest = 1e9f;
-            std::string smallestName;
-            for (const Ref<GameObject>& car : layout->levelCars) {
-                auto r = ScreenRectOf(app.host, car->name);
-                ASSERT_TRUE(r) << car->name << " has no screen rectangle";
-                EXPECT_TRUE(r->x >= 0 && r->y >= 0 && r->x + r->w <= float(sw) &&
-                            r->y + r->h <= float(sh))
-                    << car->name << " runs off the screen at " << r->x << ", " << r->y;
+            const CarsOnScreen measured = MeasureCars(app.host, *layout);
+            for (const std::string& name : measured.unmeasured)
+                ADD_FAILURE() << name << " has no screen rectangle";
+            const auto& cars = measured.rects;
+            const float smallest = measured.smallest;
+            const std::string& smallestName = measured.smallestName;
+            for (const auto& [car, r] : cars) {
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(sw) &&
+                            r.y + r.h <= float(sh))
+                    << car->name << " runs off the screen at " << r.x << ", " << r.y;
                 for (const auto& [h, hr] : hudRects)
-                    EXPECT_FALSE(r->Overlaps(hr)) << car->name << " lies under the HUD's " << h;
-                const float shortSide = std::min(r->w, r->h);
-                if (shortSide < smallest) {
-                    smallest = shortSide;
-                    smallestName = car->name;
-                }
-                cars.emplace_back(car.get(), *r);
+                    EXPECT_FALSE(r.Overlaps(hr)) << car->name << " lies under the HUD's " << h;
             }
 
             // Presses beside each car, half a slop and most of a slop below it: the engine's
@@ -423,9 +464,9 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
                         css < kSmallestCarCss ? "  << too small" : "");
             if (css < kSmallestCarCss)
                 tooSmall.push_back(std::to_string(index) + "@" + std::to_string(sh));
-            if (kCarSizeFailsTheTest) {
-                EXPECT_GE(css, kSmallestCarCss) << smallestName << " is too small to tap";
-            }
+            const std::string tooSmallToTap = TooSmallToTap(smallest);
+            EXPECT_TRUE(tooSmallToTap.empty())
+                << smallestName << " is too small to tap: " << tooSmallToTap;
         }
     }
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
@@ -436,6 +477,41 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
     RecordProperty("carsTooSmall", list);
     EXPECT_LT(framing.front(), framing.back())
         << "the tutorial board is shown larger than the last";
+}
+
+// The car-size check tells the widest board a phone can take from one a column wider: a car
+// parked along a road of a board eleven columns wide reaches 24 CSS px on a 412 px phone, on
+// twelve it does not, on a 9:16 and on a 20:9 screen alike (the width limits both).
+TEST(LevelTableFraming, TheCarSizeCheckFailsACarOnABoardTooWideForAPhone) {
+    const struct {
+        int width;
+        bool fits;
+    } cases[] = {{11, true}, {12, false}};
+    for (const auto& c : cases)
+        for (int sh : {1920, 2400}) {
+            SCOPED_TRACE(std::to_string(c.width) + " columns at 1080x" + std::to_string(sh));
+            const fs::path dir =
+                fs::path(OFFRAMP_TEST_TMP) / ("car-size-" + std::to_string(c.width) + "-columns");
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            std::string roads;
+            for (int y = 0; y < 6; ++y)
+                roads += std::string(y ? "," : "") + "\"" + std::string(size_t(c.width / 2), '.') +
+                         "#" + std::string(size_t(c.width - c.width / 2 - 1), '.') + "\"";
+            std::ofstream(dir / "00_one_car.json")
+                << "{\"format\": 1, \"board\": {\"width\": " << c.width
+                << ", \"height\": 6, \"roads\": [" << roads << "]}, \"moves\": 3, \"cars\": "
+                << "[{\"id\": \"a\", \"cell\": [" << c.width / 2
+                << ", 1], \"heading\": \"north\", \"route\": \"straight\"}]}";
+            Screen::SetSize(1080, sh);
+            StartedLevel app(dir.string());
+            ASSERT_TRUE(app.Start(0, "run 1.2\n"));
+            ASSERT_TRUE(LevelData::Instance.get());
+            const CarsOnScreen m = MeasureCars(app.host, *LevelData::Instance);
+            ASSERT_EQ(m.smallestName, "a");
+            EXPECT_EQ(TooSmallToTap(m.smallest).empty(), c.fits) << m.smallest << " px";
+        }
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 }
 
 TEST(LevelTableRules, TheShippedTablePassesEveryRule) {
