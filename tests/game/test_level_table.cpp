@@ -372,8 +372,9 @@ bool ActiveInHierarchy(AppHost& host, const std::string& name) {
 // Each board brings its camera framing: the intro zoom eases out to it from half a unit inside.
 // There, on a 9:16 and on a 20:9 phone, every car is on screen and clear of the HUD, a press
 // just beside a car reaches the nearest car within the tap slop, and the smallest car of each
-// level is reported in CSS pixels of a 412 px wide phone. The rectangles are measured as the
-// level starts: the screen's shape changes only the framing, so no level is played twice.
+// level is reported in CSS pixels of a 412 px wide phone and fails the level when it is too
+// small to tap (TooSmallToTap). The rectangles are measured as the level starts: the screen's
+// shape changes only the framing, so no level is played twice.
 TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTwentyByNine) {
     const size_t count = TableFiles().size();
     ASSERT_GT(count, 0u);
