@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/cars/camera_pan.h"
+#include "platform/anim/animator.h"
 #include "platform/core/fmath.h"
 #include "platform/runtime/camera.h"
 
@@ -86,6 +87,45 @@ void BoardFraming::Frame(bool animate) {
         pan->Reframe(orthographicSize);
     else
         cam->orthographicSize = orthographicSize;
+}
+
+}  // namespace offramp::game
+
+namespace offramp::game {
+
+void FigureScale::Reflect(ClassBuilder<FigureScale>& c) {
+    c.Field("framing", &FigureScale::framing);
+    c.Field("marker", &FigureScale::marker);
+    c.Field("modelHeight", &FigureScale::modelHeight);
+    c.Field("drawScale", &FigureScale::drawScale);
+    c.Field("maximumScale", &FigureScale::maximumScale);
+    c.Field("minimumPixels", &FigureScale::minimumPixels);
+    c.Field("markerGap", &FigureScale::markerGap);
+}
+
+float FigureScale::Scale() const {
+    if (!framing || framing->orthographicSize <= 0 || modelHeight <= 0) return drawScale;
+    // An orthographic camera shows sh / (2 * size) pixels per unit, and an upright figure
+    // up the screen foreshortened by the cosine of its pitch below the horizon.
+    const float pixelsPerUnit = float(Screen::height()) / (2 * framing->orthographicSize);
+    const float perScale =
+        modelHeight * fm::Cos(level::kBoardCameraPitch * kDeg2Rad) * pixelsPerUnit;
+    return std::clamp(minimumPixels / perScale, drawScale, std::max(drawScale, maximumScale));
+}
+
+void FigureScale::Apply() {
+    const float s = Scale();
+    if (auto* mesh = gameObject()->GetComponent<MeshRenderer>()) mesh->meshScale = {s, s, s};
+    if (marker) {
+        Vec3 at = marker->transform()->localPosition();
+        at.y = modelHeight * s + markerGap;
+        marker->transform()->SetLocalPosition(at);
+    }
+}
+
+void FigureScale::Update() {
+    const auto* mesh = gameObject()->GetComponent<MeshRenderer>();
+    if (mesh && mesh->meshScale.y != Scale()) Apply();
 }
 
 }  // namespace offramp::game

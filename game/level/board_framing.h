@@ -68,4 +68,30 @@ class BoardFraming : public Component {
     int framedWidth_ = 0, framedHeight_ = 0;
 };
 
+// FigureScale: keeps a small figure on a board (a pedestrian) tall enough to see on a phone.
+// The figure's mesh is drawn `drawScale` times its model, `modelHeight` tall; where the board's
+// framing shows cells so small that this leaves it under `minimumPixels` from its soles to its
+// crown up the screen (at the board camera's pitch), it is drawn just large enough, up to
+// `maximumScale`. It follows the framing, so a screen that changes shape sizes it again, and
+// the marker over its head keeps `markerGap` above the crown. Only the drawing grows: the
+// figure's colliders keep their size, so play is the same on every screen.
+class FigureScale : public Component {
+    OFFRAMP_CLASS(FigureScale)
+   public:
+    Ref<BoardFraming> framing;
+    Ref<GameObject> marker;
+    float modelHeight = 1;
+    float drawScale = 1;
+    float maximumScale = 1;
+    float minimumPixels = 0;  // reference pixels
+    float markerGap = 0;
+    static void Reflect(ClassBuilder<FigureScale>& c);
+    // The draw scale for the framing and the screen in use.
+    float Scale() const;
+    // Sizes the figure's mesh and places its marker for Scale().
+    void Apply();
+    // Applies again when the framing or the screen changed.
+    void Update() override;
+};
+
 }  // namespace offramp::game

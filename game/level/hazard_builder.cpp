@@ -15,6 +15,7 @@
 #include "game/hazards/padestrain_script.h"
 #include "game/hazards/patient_script.h"
 #include "game/hazards/traffic.h"
+#include "game/level/board_framing.h"
 #include "game/level/level_builder.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -496,10 +497,18 @@ GameObject* EdgeVolume(Scene& scene, const std::string& name, GameObject* parent
     return g;
 }
 
-// Pedestrians are drawn this much larger than their model (0.4 high): at the size of a car
-// beside them they were a few pixels on a phone. Their trigger keeps its size, so a car runs
-// one down exactly where it did before.
+// Pedestrians are drawn at least this much larger than their model (0.4 high): at the size of
+// a car beside them they were a few pixels on a phone. On a board framed small (the widest
+// boards) they grow further, until they stand 24 CSS px tall on a 412 px phone (63 reference
+// pixels, soles to crown), up to the largest scale at which a figure still reads as a person
+// beside a car rather than a giant. Their trigger keeps its size, so a car runs one down
+// exactly where it did before, on every board and screen.
+constexpr float kPedestrianModelHeight = 0.4f;
 constexpr float kPedestrianDrawScale = 2.2f;
+constexpr float kPedestrianMaximumScale = 3.5f;
+constexpr float kPedestrianMinimumPixels = 24.0f * 1080.0f / 412.0f;
+// The star over a pedestrian's head floats this far above the crown.
+constexpr float kPedestrianMarkerGap = 0.25f;
 
 // Zebra stripes on every road cell a pedestrian's walk crosses, turned along the walk, so the
 // player sees where someone will step out before they do.
@@ -537,17 +546,23 @@ void BuildPedestrian(Scene& scene, const LevelFile& f, const PedestrianEntry& e,
     BuildCrossings(scene, f, e, name, root);
     GameObject* g = scene.CreateObject(name, root);
     g->transform()->SetPosition(PointPosition(f, e.path[0]));
-    Mesh(g, art::mesh::kPedestrian, {0.85f, 0.3f, 0.3f, 1})->meshScale =
-        Vec3{1, 1, 1} * kPedestrianDrawScale;
+    Mesh(g, art::mesh::kPedestrian, {0.85f, 0.3f, 0.3f, 1});
     g->AddComponent<Animator>();
     Volume(g, {0.3f, 0.5f, 0.3f});
     auto* p = g->AddComponent<PadestrainScript>();
     p->moveSpeed = e.moveSpeed;
     p->rotationSpeed = e.rotationSpeed;
     p->stars = Effect(scene, name + ".stars", g, art::effect::kStars, false, false);
-    p->arrow = WorldSprite(scene, name + ".arrow", g, {0, 0.4f * kPedestrianDrawScale + 0.25f, 0},
-                           art::sprite::kStar, 0.004f)
-                   ->gameObject();
+    p->arrow = WorldSprite(scene, name + ".arrow", g, {}, art::sprite::kStar, 0.004f)->gameObject();
+    auto* figure = g->AddComponent<FigureScale>();
+    figure->framing = root->GetComponent<BoardFraming>();
+    figure->marker = p->arrow;
+    figure->modelHeight = kPedestrianModelHeight;
+    figure->drawScale = kPedestrianDrawScale;
+    figure->maximumScale = kPedestrianMaximumScale;
+    figure->minimumPixels = kPedestrianMinimumPixels;
+    figure->markerGap = kPedestrianMarkerGap;
+    figure->Apply();
     for (size_t k = 0; k < e.path.size(); ++k) {
         GameObject* wp = scene.CreateObject(name + "-wp" + std::to_string(k), routes);
         wp->transform()->SetPosition(PointPosition(f, e.path[k]));

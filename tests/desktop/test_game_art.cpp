@@ -4,6 +4,8 @@
 // table included) and every animator parameter the game sets is in the catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "game/level/level_table.h"
 #include "platform/anim/animator.h"
 #include "platform/render/art.h"
+#include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -201,4 +204,103 @@ TEST(GameArt, EverySceneNamesOnlyRegisteredArt) {
         EXPECT_NE(GameArt().FindSprite(s), nullptr) << "sprite " << s;
     for (const std::string& e : effects)
         EXPECT_NE(GameArt().FindEffect(e), nullptr) << "effect '" << e << "'";
+}
+
+namespace {
+
+// CSS pixels of a phone 412 CSS px wide, whose 1080 reference pixels across they are.
+constexpr float kCssPerReference = 412.0f / 1080.0f;
+// A pedestrian must stand this tall on such a phone to be seen before a car is sent at it.
+constexpr float kPedestrianCss = 24.0f;
+
+// The height on screen, in reference pixels, of `mesh` drawn on `g` through `cam`: the extent
+// up the screen of its projected vertices, from the front of the feet to the top of the head.
+// The figure turns as it walks, so this is the least over the headings it may face.
+float DrawnHeight(const MeshData& mesh, const GameObject& g, const Vec3& meshScale,
+                  const Camera& cam) {
+    float least = 1e9f;
+    for (int k = 0; k < 16; ++k) {
+        const Quat yaw = Quat::Euler(0, 22.5f * float(k), 0);
+        float lo = 1e9f, hi = -1e9f;
+        for (const MeshVertex& v : mesh.vertices) {
+            const Vec3 local =
+                yaw * Vec3{v.px * meshScale.x, v.py * meshScale.y, v.pz * meshScale.z};
+            const float y = cam.WorldToScreenPoint(g.transform()->TransformPoint(local)).y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        least = std::min(least, hi - lo);
+    }
+    return least;
+}
+
+}  // namespace
+
+// Every pedestrian of the table, as the renderer draws it (the person mesh and its distant
+// version, at the pedestrian's mesh scale and transform) and seen through the board camera at
+// its framing once the intro zoom has ended, stands at least 24 CSS px tall on a 412 px phone,
+// on a 9:16 and on a 20:9 screen. Each level's shortest figure is printed.
+TEST(GameArt, EveryPedestrianOfTheTableStandsTallEnoughToSeeOnAPhone) {
+    const MeshArt& person = Mesh(art::mesh::kPedestrian);
+    MeshData full, far;
+    BuildMesh(person, full);
+    ASSERT_TRUE(BuildFarMesh(person, far));
+    const auto& table = game::level::GameLevelTable().levels;
+    int measured = 0;
+    std::string shortLevels;
+    for (auto [sw, sh] : {std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+        Screen::SetSize(sw, sh);
+        for (size_t index = 0; index < table.size(); ++index) {
+            if (!table[index].playable || table[index].file.hazards.pedestrians.empty()) continue;
+            const std::string where = "level " + std::to_string(index) + " at " +
+                                      std::to_string(sw) + "x" + std::to_string(sh);
+            SCOPED_TRACE(where);
+            AppHost host(HeadlessOptions());
+            std::ostringstream out, err;
+            ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+            std::vector<ScenarioCommand> cmds;
+            std::string error;
+            const std::string i = std::to_string(index);
+            // Past the one-second intro zoom: the camera shows the board at its framing.
+            ASSERT_TRUE(
+                ParseScenario("load 2\npref-set _TutorialCompleted int 1\n"
+                              "pref-set _ActiveLevel int " +
+                                  i + "\npref-set _CurrentUserLevel int " + i + "\nframes 80\n",
+                              cmds, error))
+                << error;
+            ASSERT_EQ(runner.Run(cmds), kRunOk) << err.str();
+            const Camera* cam = Camera::main();
+            ASSERT_TRUE(cam && cam->orthographic);
+            float shortest = 1e9f;
+            std::string shortestName;
+            int people = 0;
+            for (Scene* s : host.engine().liveScenes())
+                for (GameObject* g : s->AllObjects()) {
+                    auto* m = g->GetComponent<MeshRenderer>();
+                    if (!m || m->mesh != art::mesh::kPedestrian || !g->activeInHierarchy())
+                        continue;
+                    ++people;
+                    for (const MeshData* d : {&full, &far}) {
+                        const float h = DrawnHeight(*d, *g, m->meshScale, *cam);
+                        if (h < shortest) {
+                            shortest = h;
+                            shortestName = g->name;
+                        }
+                    }
+                }
+            EXPECT_EQ(people, int(table[index].file.hazards.pedestrians.size()));
+            if (people == 0) continue;
+            ++measured;
+            const float css = shortest * kCssPerReference;
+            std::printf("%s: shortest pedestrian %s %.0f px (%.1f CSS px)%s\n", where.c_str(),
+                        shortestName.c_str(), shortest, css,
+                        css < kPedestrianCss ? "  << too short" : "");
+            EXPECT_GE(css, kPedestrianCss) << shortestName << " is too short to see";
+            if (css < kPedestrianCss) shortLevels += " " + i + "@" + std::to_string(sh);
+        }
+    }
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    EXPECT_GT(measured, 0) << "the table has no pedestrians to measure";
+    std::printf("levels with a pedestrian under %.0f CSS px (index@height):%s\n", kPedestrianCss,
+                shortLevels.empty() ? " none" : shortLevels.c_str());
 }

@@ -1,6 +1,7 @@
 // Hazards through the real engine: the hazard entries a level file may hold and the problems
 // that keep an entry off the board (each naming its field), a bad entry left out while the rest
-// of the level is built, and a hurdle that stays dangerous while the bulldozer carries it.
+// of the level is built, a hurdle that stays dangerous while the bulldozer carries it, and a
+// pedestrian drawn tall enough to see however small its board is framed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +10,13 @@
 #include "app/host/app_host.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/hurdelz.h"
+#include "game/level/board_framing.h"
 #include "game/level/hazard_builder.h"
 #include "game/level/level_table.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/runtime/camera.h"
+#include "platform/runtime/collider.h"
 #include "platform/runtime/scene.h"
 
 using namespace offramp;
@@ -174,4 +178,80 @@ TEST_F(Hazards, AHurdleCarriedByTheBulldozerStillCrashesAnOrdinaryCar) {
     ASSERT_TRUE(RunUntil(host, 1, [&] { return car->isReturning; }));
     EXPECT_NE(FindObject("collisionParticles"), nullptr);
     EXPECT_EQ(hurdle->transform()->parent(), dozer->transform());
+}
+
+// A pedestrian is drawn 2.2 times its model (0.4 high) where that shows it 24 CSS px tall on a
+// 412 px phone (63 reference pixels, soles to crown); on a board framed smaller it is drawn just
+// that tall, up to 3.5 times its model, and it follows the framing when the screen changes
+// shape. Its star stays above its head, and its trigger keeps its size throughout.
+TEST_F(Hazards, APedestrianStandsTallEnoughToSeeHoweverSmallItsBoardIsFramed) {
+    constexpr float kMinimum = 24.0f * 1080.0f / 412.0f;
+    struct Case {
+        int width;
+        const char* expect;  // "base", "minimum" or "cap"
+    };
+    const Case cases[] = {{5, "base"}, {16, "minimum"}, {32, "cap"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " columns");
+        std::string row(size_t(c.width), '.');
+        row[1] = '#';
+        std::string rows;
+        for (int y = 0; y < 8; ++y) rows += (y ? ", \"" : "\"") + row + "\"";
+        const std::string text = R"({"format": 1, "board": {"width": )" + std::to_string(c.width) +
+                                 R"(, "height": 8, "roads": [)" + rows + R"(]}, "moves": 3,
+            "cars": [{"id": "a", "cell": [1, 0], "heading": "north", "route": "straight"}],
+            "hazards": {"pedestrians": [{"path": [[3, 4]]}]}})";
+        std::string dir =
+            OneLevelTable(("hazards-pedestrian-" + std::to_string(c.width)).c_str(), text);
+        Screen::SetSize(1080, 1920);
+        AppHost host(Options(dir));
+        host.prefs().SetInt("_TutorialCompleted", 1);
+        ASSERT_TRUE(host.engine().LoadSceneNow(2));
+        host.Frame(1.0 / 60.0);
+        GameObject* ped = FindObject("Pedestrian1");
+        std::string errors;
+        for (const LogLine& l : host.log().lines)
+            if (l.level == LogLevel::Error) errors += l.text + "\n";
+        ASSERT_NE(ped, nullptr) << errors;
+        auto* mesh = ped->GetComponent<MeshRenderer>();
+        GameObject* star = FindObject("Pedestrian1.arrow");
+        ASSERT_TRUE(mesh && star);
+        // Soles to crown up the screen, through the gameplay camera once the intro zoom is over.
+        auto onScreen = [&] {
+            for (int i = 0; i < 70; ++i) host.Frame(1.0 / 60.0);
+            const Camera* cam = Camera::main();
+            const Vec3 feet = ped->transform()->position();
+            const Vec3 crown = feet + Vec3{0, 0.4f * mesh->meshScale.y, 0};
+            return cam->WorldToScreenPoint(crown).y - cam->WorldToScreenPoint(feet).y;
+        };
+        const float tall = onScreen();
+        const float scale = mesh->meshScale.y;
+        EXPECT_EQ(mesh->meshScale, (Vec3{scale, scale, scale}));
+        if (std::string(c.expect) == "base") {
+            EXPECT_FLOAT_EQ(scale, 2.2f);
+            EXPECT_GE(tall, kMinimum);
+        } else if (std::string(c.expect) == "minimum") {
+            EXPECT_GT(scale, 2.2f);
+            EXPECT_LT(scale, 3.5f);
+            EXPECT_NEAR(tall, kMinimum, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(scale, 3.5f);
+            EXPECT_LT(tall, kMinimum);
+        }
+        EXPECT_NEAR(star->transform()->localPosition().y, 0.4f * scale + 0.25f, 1e-4f);
+
+        // A wider screen (a turned tablet) shows the board larger: the figure needs less help.
+        Screen::SetSize(1440, 1920);
+        const float wider = onScreen();
+        if (std::string(c.expect) == "minimum") {
+            EXPECT_LT(mesh->meshScale.y, scale);
+            EXPECT_NEAR(wider, kMinimum, 0.5f);
+        } else {
+            EXPECT_GE(mesh->meshScale.y, 2.2f);
+            EXPECT_LE(mesh->meshScale.y, 3.5f);
+        }
+        EXPECT_NEAR(star->transform()->localPosition().y, 0.4f * mesh->meshScale.y + 0.25f, 1e-4f);
+        EXPECT_EQ(ped->GetComponent<BoxCollider>()->size, (Vec3{0.3f, 0.5f, 0.3f}));
+        Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    }
 }
