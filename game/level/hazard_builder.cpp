@@ -499,14 +499,14 @@ GameObject* EdgeVolume(Scene& scene, const std::string& name, GameObject* parent
 
 // Pedestrians are drawn at least this much larger than their model (0.4 high): at the size of
 // a car beside them they were a few pixels on a phone. On a board framed small (the widest
-// boards) they grow further, until they stand 24 CSS px tall on a 412 px phone (63 reference
-// pixels, soles to crown), up to the largest scale at which a figure still reads as a person
-// beside a car rather than a giant. Their trigger keeps its size, so a car runs one down
-// exactly where it did before, on every board and screen.
+// boards) they grow further, until they stand 24 CSS px tall on a 412 px phone (62.9 reference
+// pixels, soles to crown, rounded up to 63), up to the largest scale at which a figure still
+// reads as a person beside a car rather than a giant. Their trigger keeps its size, so a car runs
+// one down exactly where it did before, on every board and screen.
 constexpr float kPedestrianModelHeight = 0.4f;
 constexpr float kPedestrianDrawScale = 2.2f;
 constexpr float kPedestrianMaximumScale = 3.5f;
-constexpr float kPedestrianMinimumPixels = 24.0f * 1080.0f / 412.0f;
+constexpr float kPedestrianMinimumPixels = 63.0f;
 // The star over a pedestrian's head floats this far above the crown.
 constexpr float kPedestrianMarkerGap = 0.25f;
 

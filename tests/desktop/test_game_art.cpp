@@ -213,30 +213,21 @@ constexpr float kCssPerReference = 412.0f / 1080.0f;
 // A pedestrian must stand this tall on such a phone to be seen before a car is sent at it.
 constexpr float kPedestrianCss = 24.0f;
 
-// The height on screen, in reference pixels, of `mesh` drawn on `g` through `cam`: the extent
-// up the screen of its projected vertices, from the front of the feet to the top of the head.
-// The figure turns as it walks, so this is the least over the headings it may face.
+// The height on screen, in reference pixels, of `mesh` drawn on `g` through `cam`: its bounds
+// from the soles to the crown, at the object's mesh scale and transform, projected up the
+// screen. (The outline drawn reaches a little further: the feet's and the head's depth add to
+// it at the camera's pitch.)
 float DrawnHeight(const MeshData& mesh, const GameObject& g, const Vec3& meshScale,
                   const Camera& cam) {
-    float least = 1e9f;
-    for (int k = 0; k < 16; ++k) {
-        const Quat yaw = Quat::Euler(0, 22.5f * float(k), 0);
-        float lo = 1e9f, hi = -1e9f;
-        for (const MeshVertex& v : mesh.vertices) {
-            const Vec3 local =
-                yaw * Vec3{v.px * meshScale.x, v.py * meshScale.y, v.pz * meshScale.z};
-            const float y = cam.WorldToScreenPoint(g.transform()->TransformPoint(local)).y;
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-        }
-        least = std::min(least, hi - lo);
-    }
-    return least;
+    auto up = [&](float y) {
+        return cam.WorldToScreenPoint(g.transform()->TransformPoint({0, y * meshScale.y, 0})).y;
+    };
+    return up(mesh.boundsMax.y) - up(mesh.boundsMin.y);
 }
 
 }  // namespace
 
-// Every pedestrian of the table, as the renderer draws it (the person mesh and its distant
+// Every pedestrian of the table, as the renderer draws it (the person mesh or its distant
 // version, at the pedestrian's mesh scale and transform) and seen through the board camera at
 // its framing once the intro zoom has ended, stands at least 24 CSS px tall on a 412 px phone,
 // on a 9:16 and on a 20:9 screen. Each level's shortest figure is printed.

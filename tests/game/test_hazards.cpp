@@ -185,7 +185,7 @@ TEST_F(Hazards, AHurdleCarriedByTheBulldozerStillCrashesAnOrdinaryCar) {
 // that tall, up to 3.5 times its model, and it follows the framing when the screen changes
 // shape. Its star stays above its head, and its trigger keeps its size throughout.
 TEST_F(Hazards, APedestrianStandsTallEnoughToSeeHoweverSmallItsBoardIsFramed) {
-    constexpr float kMinimum = 24.0f * 1080.0f / 412.0f;
+    constexpr float kMinimum = 63.0f;  // 24 CSS px on a 412 px phone, rounded up
     struct Case {
         int width;
         const char* expect;  // "base", "minimum" or "cap"
