@@ -89,10 +89,6 @@ void BoardFraming::Frame(bool animate) {
         cam->orthographicSize = orthographicSize;
 }
 
-}  // namespace offramp::game
-
-namespace offramp::game {
-
 void FigureScale::Reflect(ClassBuilder<FigureScale>& c) {
     c.Field("framing", &FigureScale::framing);
     c.Field("marker", &FigureScale::marker);
