@@ -16,7 +16,7 @@
 
 #include "platform/core/log.h"
 #include "tools/levels/playthrough.h"
-#include "tools/levels/solver.h"
+#include "game/levelgen/solver.h"
 #include "tools/levels/table_check.h"
 
 namespace {

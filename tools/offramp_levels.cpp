@@ -29,10 +29,10 @@
 #include <sstream>
 
 #include "game/level/level_table.h"
-#include "tools/levels/generator.h"
+#include "game/levelgen/generator.h"
+#include "game/levelgen/solver.h"
 #include "tools/levels/playthrough.h"
 #include "tools/levels/preview.h"
-#include "tools/levels/solver.h"
 #include "tools/levels/table_check.h"
 
 namespace fs = std::filesystem;

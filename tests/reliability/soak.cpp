@@ -29,7 +29,7 @@
 #include "game/level/level_table.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "tools/levels/playthrough.h"
-#include "tools/levels/solver.h"
+#include "game/levelgen/solver.h"
 
 using namespace offramp;
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/level/level_table.h"
-#include "tools/levels/solver.h"
+#include "game/levelgen/solver.h"
 
 namespace offramp {
 class AppHost;
@@ -21,6 +21,8 @@ class Scene;
 }  // namespace offramp
 
 namespace offramp::tools {
+
+using namespace game::levelgen;
 
 struct PlayStep {
     int car = 0;            // index into the level's cars
