@@ -137,4 +137,9 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
     return out;
 }
 
+bool HasTimingHazards(const LevelFile& f) {
+    return !f.hazards.pedestrians.empty() || !f.hazards.lights.empty() ||
+           !f.hazards.signalVolumes.empty();
+}
+
 }  // namespace offramp::game::levelgen

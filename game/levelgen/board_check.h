@@ -25,4 +25,8 @@ std::vector<game::level::LevelProblem> CheckPlannedLevel(const game::level::Plan
                                                          int index, const Solution& solution,
                                                          const std::string& rawText);
 
+// Whether the level has hazards whose timing matters (pedestrians, lights, signal volumes): only
+// a play-through tells whether a careful player gets past them.
+bool HasTimingHazards(const game::level::LevelFile& level);
+
 }  // namespace offramp::game::levelgen

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "game/art/names.h"
+#include "game/daily/daily_board.h"
+#include "game/daily/daily_play.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/pass_rating.h"
+#include "game/play/show.h"
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
@@ -320,6 +323,44 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
 
     BuildPowerUpControls(scene, gm);
     BuildAdNotice(scene, root);
+}
+
+void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm) {
+    auto* run = scene.CreateObject(DailyRun::kClassName)->AddComponent<DailyRun>();
+    run->date = daily::DateKey(board.date);
+    run->number = board.number;
+    run->minimumMoves = board.minimumMoves;
+
+    GameObject* card = scene.Find("levelCompleteCanvasCard");
+    if (!card) return;
+    if (auto* title = scene.Find("levelCompleteCanvasTitle"))
+        if (auto* t = title->GetComponent<Text>())
+            t->text = "Daily #" + std::to_string(board.number);
+    if (auto* body = scene.Find("levelCompleteCanvasText"))
+        if (auto* t = body->GetComponent<Text>()) t->text = "";
+    GameObject* panel = Element(scene, "dailyResult", card, {0.5f, 0.5f}, {0, 100}, {800, 260});
+    for (int i = 0; i < 3; ++i)
+        run->starImages.push_back(
+            Picture(Element(scene, "dailyStar" + std::to_string(i + 1), panel, {0.5f, 0.5f},
+                            {float(i - 1) * 130, 80}, {110, 110}),
+                    art::sprite::kStarEmpty));
+    run->movesText =
+        Label(scene, "dailyMovesText", panel, {0.5f, 0.5f}, {0, -10}, {700, 70}, "", 54, kInk);
+    run->movesText->bold = true;
+    run->streakText =
+        Label(scene, "dailyStreakText", panel, {0.5f, 0.5f}, {0, -80}, {700, 60}, "", 46, kInk);
+    run->resultPanel = panel;
+    panel->SetActive(false);
+
+    // The doubled coins lead to the table's next level; a daily shares its result instead.
+    if (GameObject* doubled = scene.Find("DoubleCoinsButton")) doubled->SetActive(false);
+    MakeButton(scene, "ShareButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
+               art::sprite::kButtonBlue, "Share", 52)
+        ->BindAction(run, "Share");
+    if (auto* next = scene.Find("NextButtonLabel"))
+        if (auto* t = next->GetComponent<Text>()) t->text = "Home";
+    // Skipping would count the daily as solved without solving it.
+    Show(gm.skipNButton, false);
 }
 
 }  // namespace offramp::game

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/level/level_table.h"
+#include "game/levelgen/board_check.h"
 #include "game/levelgen/solver.h"
 
 namespace offramp {
@@ -138,8 +139,5 @@ double HazardCycle(const game::level::LevelFile& level, bool light, int k);
 // Presses OK on every introduction or power-up pop-up that is up in `scene`; true when one was.
 // The buttons pressed are added to `pressed` when given.
 bool CloseOpenPopUps(Scene& scene, std::vector<std::string>* pressed = nullptr);
-
-// Whether the level has hazards whose timing matters (pedestrians, lights, signal volumes).
-bool HasTimingHazards(const game::level::LevelFile& level);
 
 }  // namespace offramp::tools
