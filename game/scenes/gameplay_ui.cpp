@@ -330,6 +330,8 @@ void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm
     run->date = daily::DateKey(board.date);
     run->number = board.number;
     run->minimumMoves = board.minimumMoves;
+    // "Daily 2026-01-05" is longer than "Level 12": smaller, so it keeps to its place in the bar.
+    if (gm.LevelNumber) gm.LevelNumber->fontSize = 40;
 
     GameObject* card = scene.Find("levelCompleteCanvasCard");
     if (!card) return;
