@@ -85,7 +85,8 @@ std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level,
     return out;
 }
 
-std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error) {
+std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error,
+                                         const ExtraRule& extra) {
     date = date.Date();
     const int number = PuzzleNumber(date);
     if (number < 1) {
@@ -119,6 +120,13 @@ std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error) {
         b.json = g->json;
         b.minimumMoves = g->minimumMoves;
         b.level = std::make_shared<const level::PlannedLevel>(std::move(*loaded.level));
+        if (extra) {
+            std::string why = extra(b);
+            if (!why.empty()) {
+                last = why;
+                continue;
+            }
+        }
         return b;
     }
     error = "no seed of " + DateKey(date) + " gave a board that keeps the table's rules (" +

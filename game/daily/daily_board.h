@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +63,14 @@ struct DailyBoard {
 std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level, int index,
                                                const std::string& json);
 
-// Makes the date's board; nullopt with the reason when the date has none (before FirstDay())
-// or every seed failed.
-std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error);
+// A rule a board must keep besides BoardProblems: empty when it holds, else why not.
+using ExtraRule = std::function<std::string(const DailyBoard&)>;
+
+// Makes the date's board: the first of the date's seeds whose board keeps BoardProblems (and
+// `extra`, when given: tests that a failing seed is passed over in order); nullopt with the
+// reason when the date has none (before FirstDay()) or every seed failed.
+std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error,
+                                         const ExtraRule& extra = nullptr);
 
 // The board of the day `now` falls on, made once per day and kept (generation takes a moment on
 // a phone); null with an error line in the log when there is none.

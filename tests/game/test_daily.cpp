@@ -113,6 +113,31 @@ TEST(DailyBoard, AYearOfDatesGivesBoardsThatKeepTheRulesAllDifferentAndRepeatabl
     EXPECT_LT(monday, sunday);
 }
 
+// A seed whose board breaks a rule is passed over for the date's next seed, in order, so every
+// device lands on the same one; a date whose seeds all fail has no daily, with the last reason.
+TEST(DailyBoard, ASeedWhoseBoardBreaksARuleGivesWayToTheDatesNextSeed) {
+    const DateTime date = Day(2026, 1, 5);
+    std::vector<int> tried;
+    auto refuseFirstTwo = [&](const daily::DailyBoard& b) -> std::string {
+        tried.push_back(b.attempt);
+        return b.attempt < 2 ? "refused by the test" : "";
+    };
+    std::string error;
+    std::optional<daily::DailyBoard> b = daily::MakeDailyBoard(date, error, refuseFirstTwo);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(tried, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(b->attempt, 2);
+    EXPECT_EQ(b->seed, daily::DailySeed(date, 2));
+    std::optional<daily::DailyBoard> plain = daily::MakeDailyBoard(date, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_NE(plain->json, b->json);
+
+    EXPECT_FALSE(daily::MakeDailyBoard(
+        date, error, [](const daily::DailyBoard&) { return std::string("never good enough"); }));
+    EXPECT_NE(error.find("no seed of 2026-01-05"), std::string::npos) << error;
+    EXPECT_NE(error.find("never good enough"), std::string::npos) << error;
+}
+
 class DailyResults : public ::testing::Test {
    protected:
     void SetUp() override { PrefStore::SetCurrent(&store); }
