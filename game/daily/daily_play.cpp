@@ -1,6 +1,5 @@
 #include "game/daily/daily_play.h"
 
-#include "game/art/names.h"
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
 #include "game/play/show.h"
@@ -36,9 +35,7 @@ void DailyRun::Reflect(ClassBuilder<DailyRun>& c) {
     c.Field("streak", &DailyRun::streak);
     c.Field("shareText", &DailyRun::shareText);
     c.Field("resultPanel", &DailyRun::resultPanel);
-    c.Field("starImages", &DailyRun::starImages);
-    c.Field("movesText", &DailyRun::movesText);
-    c.Field("streakText", &DailyRun::streakText);
+    c.Field("resultText", &DailyRun::resultText);
     c.Action("Share", &DailyRun::Share);
 }
 
@@ -51,23 +48,21 @@ std::string DailyRun::HudTitle() const {
     return "Daily " + date;
 }
 
-void DailyRun::Passed() {
+void DailyRun::Passed(int moves, int rating) {
     if (passed) return;
     passed = true;
+    movesUsed = moves;
+    stars = rating;
     DateTime day;
     if (!daily::ParseDateKey(date, day)) {
         Log::Error("DailyRun: the board's date '" + date +
                    "' does not read; the result is not stored");
         return;
     }
-    stars = daily::StarsFor(movesUsed, minimumMoves);
-    streak = daily::RecordPass(day, movesUsed, minimumMoves);
+    streak = daily::RecordPass(day, movesUsed, stars);
     shareText = daily::ShareText(number, stars, movesUsed, minimumMoves, streak);
-    for (size_t i = 0; i < starImages.size(); ++i)
-        if (starImages[i])
-            starImages[i]->sprite = int(i) < stars ? art::sprite::kStar : art::sprite::kStarEmpty;
-    SetText(movesText, std::to_string(movesUsed) + "/" + std::to_string(minimumMoves) + " moves");
-    SetText(streakText, "Streak " + std::to_string(streak));
+    SetText(resultText, "Minimum " + std::to_string(minimumMoves) + "  \xC2\xB7  streak " +
+                            std::to_string(streak));
     Show(resultPanel, true);
     Log::Info("Daily #" + std::to_string(number) + " solved in " + std::to_string(movesUsed) +
               " moves (minimum " + std::to_string(minimumMoves) + "), streak " +

@@ -11,14 +11,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/datetime.h"
 #include "platform/runtime/game_object.h"
 
 namespace offramp {
 class Text;
-class Image;
 }  // namespace offramp
 
 namespace offramp::game {
@@ -32,16 +30,14 @@ class DailyRun : public Component {
     std::string date;      // DateKey of the board's day
     int number = 0;        // the puzzle's number
     int minimumMoves = 0;  // three stars
-    int movesUsed = 0;     // moves spent so far on this board
+    int movesUsed = 0;     // of the pass
     bool passed = false;
     int stars = 0;   // of the pass
     int streak = 0;  // after the pass
     std::string shareText;
     // The level-complete card's daily lines.
     Ref<GameObject> resultPanel;
-    std::vector<Ref<Image>> starImages;  // three: filled up to the stars earned
-    Ref<Text> movesText;
-    Ref<Text> streakText;
+    Ref<Text> resultText;  // "Minimum 14 · streak 5", under the card's stars and moves
 
     static void Reflect(ClassBuilder<DailyRun>& c);
     // Claims the instance.
@@ -49,10 +45,10 @@ class DailyRun : public Component {
 
     // "Daily" and the date, for the HUD's level label.
     std::string HudTitle() const;
-    // A move was spent.
-    void MoveSpent() { movesUsed += 1; }
-    // The board was cleared: stores the result, fills the card, prepares the share text.
-    void Passed();
+    // The board was cleared in `moves` for `rating` stars (GameManager's movesUsed and
+    // levelStars, which the card shows): stores the result, fills the card's daily line and
+    // prepares the share text.
+    void Passed(int moves, int rating);
     // The Share button: the share text to the clipboard (or the browser's share sheet).
     void Share();
 };

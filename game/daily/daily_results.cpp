@@ -52,12 +52,6 @@ std::string WriteEntries(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-int StarsFor(int movesUsed, int minimumMoves) {
-    if (movesUsed <= minimumMoves) return 3;
-    if (movesUsed <= minimumMoves + 2) return 2;
-    return 1;
-}
-
 DailyResult BestResult(DateTime date) {
     const std::string key = DateKey(date);
     for (const Entry& e : ReadEntries(PrefStore::Current().GetString(kBestKey)))
@@ -65,12 +59,12 @@ DailyResult BestResult(DateTime date) {
     return {};
 }
 
-int RecordPass(DateTime date, int movesUsed, int minimumMoves) {
+int RecordPass(DateTime date, int movesUsed, int stars) {
     PrefStore& prefs = PrefStore::Current();
     PrefStore::Batch pass(prefs);
     const std::string key = DateKey(date);
     movesUsed = std::max(movesUsed, 1);
-    const int stars = StarsFor(movesUsed, minimumMoves);
+    stars = std::clamp(stars, 1, 3);
 
     std::vector<Entry> entries = ReadEntries(prefs.GetString(kBestKey));
     auto it =

@@ -18,10 +18,6 @@ inline constexpr const char* kStreakKey = "Daily_Streak";          // int: days 
 inline constexpr const char* kLastSolvedKey = "Daily_LastSolved";  // text: DateKey, "" none
 inline constexpr int kKeptResults = 100;
 
-// Stars for a result: three at the minimum (or below it, with a flying car), two within two
-// moves over it, one for any other pass.
-int StarsFor(int movesUsed, int minimumMoves);
-
 struct DailyResult {
     int movesUsed = 0;  // 0: not solved
     int stars = 0;
@@ -31,11 +27,11 @@ struct DailyResult {
 // The best result stored for `date` (not solved when it is older than the kept dates or the
 // stored text cannot be read).
 DailyResult BestResult(DateTime date);
-// Stores a pass of `date`'s board in one write: the best moves and stars (each kept when the
-// new pass is not better) and the streak, which grows by one when the day before was the last
-// solved, stays when the date was already solved, and starts again at 1 otherwise. Returns the
-// streak after the pass.
-int RecordPass(DateTime date, int movesUsed, int minimumMoves);
+// Stores a pass of `date`'s board in `movesUsed` moves for `stars` (LevelStars, the game's one
+// rating rule) in one write: the best moves and stars (each kept when the new pass is not better)
+// and the streak, which grows by one when the day before was the last solved, stays when the date
+// was already solved, and starts again at 1 otherwise. Returns the streak after the pass.
+int RecordPass(DateTime date, int movesUsed, int stars);
 // The streak as it stands on `today`: the stored one while its last day is today or
 // yesterday, else 0 (a day was missed).
 int CurrentStreak(DateTime today);

@@ -370,7 +370,6 @@ void GameManager::UpdateMissions(GameObject* car) {
         return;
     }
     e->currentMission = m - 1;
-    if (DailyRun* daily = DailyRun::Instance.get()) daily->MoveSpent();
     if (m == 1) noCarMove = true;
     if (!e->SpecialCars.empty()) {
         Show(Counter, true);
@@ -464,7 +463,11 @@ void GameManager::Temp() {
         // The daily's result is its own (daily_results.h); the table's progress stays as it is.
         Log::Info("HEre to COmplete");
         levelPassed_ = true;
-        daily->Passed();
+        const LevelData* data = e->LevelData ? e->LevelData->GetComponent<LevelData>() : nullptr;
+        movesUsed =
+            MovesUsed(data ? data->moves : e->totalMissions, e->currentMission, extraMovesBought);
+        levelStars = LevelStars(movesUsed, daily->minimumMoves);
+        daily->Passed(movesUsed, levelStars);
         Invoke("LevelPassFunctionality", 2.0f);
         return;
     }

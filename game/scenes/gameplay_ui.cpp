@@ -340,17 +340,14 @@ void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm
             t->text = "Daily #" + std::to_string(board.number);
     if (auto* body = scene.Find("levelCompleteCanvasText"))
         if (auto* t = body->GetComponent<Text>()) t->text = "";
-    GameObject* panel = Element(scene, "dailyResult", card, {0.5f, 0.5f}, {0, 100}, {800, 260});
-    for (int i = 0; i < 3; ++i)
-        run->starImages.push_back(
-            Picture(Element(scene, "dailyStar" + std::to_string(i + 1), panel, {0.5f, 0.5f},
-                            {float(i - 1) * 130, 80}, {110, 110}),
-                    art::sprite::kStarEmpty));
-    run->movesText =
-        Label(scene, "dailyMovesText", panel, {0.5f, 0.5f}, {0, -10}, {700, 70}, "", 54, kInk);
-    run->movesText->bold = true;
-    run->streakText =
-        Label(scene, "dailyStreakText", panel, {0.5f, 0.5f}, {0, -80}, {700, 60}, "", 46, kInk);
+    // The card's rating shows the stars and the moves; the daily adds the minimum they are
+    // rated against and the streak, with the coins moved down to make room.
+    GameObject* panel = Element(scene, "dailyResult", card, {0.5f, 0.5f}, {0, -45}, {800, 60});
+    run->resultText =
+        Label(scene, "dailyResultText", panel, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 44, kInk);
+    for (const char* coins : {"levelCoinsIcon", "levelCoins"})
+        if (GameObject* g = scene.Find(coins))
+            if (auto* rect = g->GetComponent<UIRect>()) rect->anchoredPosition.y = -125;
     run->resultPanel = panel;
     panel->SetActive(false);
 

@@ -145,36 +145,28 @@ class DailyResults : public ::testing::Test {
     PrefStore store{std::make_unique<MemoryPrefStorage>()};
 };
 
-TEST_F(DailyResults, StarsCountTheMovesOverTheMinimum) {
-    struct Case {
-        int used, minimum, stars;
-    } cases[] = {{14, 14, 3}, {12, 14, 3}, {15, 14, 2}, {16, 14, 2}, {17, 14, 1}, {40, 14, 1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(daily::StarsFor(c.used, c.minimum), c.stars) << c.used << "/" << c.minimum;
-}
-
 TEST_F(DailyResults, TheBestOfADateIsKeptAndTheStreakCountsDaysInARow) {
     const DateTime mon = Day(2026, 1, 5), tue = Day(2026, 1, 6), thu = Day(2026, 1, 8);
     EXPECT_FALSE(daily::BestResult(mon).solved());
     EXPECT_EQ(daily::CurrentStreak(mon), 0);
 
-    EXPECT_EQ(daily::RecordPass(mon, 17, 14), 1);
+    EXPECT_EQ(daily::RecordPass(mon, 17, 1), 1);
     EXPECT_EQ(daily::BestResult(mon).movesUsed, 17);
     EXPECT_EQ(daily::BestResult(mon).stars, 1);
     // Better, then worse: the best moves and stars stay; the same day does not grow the streak.
-    EXPECT_EQ(daily::RecordPass(mon, 14, 14), 1);
-    EXPECT_EQ(daily::RecordPass(mon, 20, 14), 1);
+    EXPECT_EQ(daily::RecordPass(mon, 14, 3), 1);
+    EXPECT_EQ(daily::RecordPass(mon, 20, 1), 1);
     EXPECT_EQ(daily::BestResult(mon).movesUsed, 14);
     EXPECT_EQ(daily::BestResult(mon).stars, 3);
     EXPECT_EQ(store.GetString(daily::kBestKey), "2026-01-05 14 3");
 
-    EXPECT_EQ(daily::RecordPass(tue, 16, 15), 2);
+    EXPECT_EQ(daily::RecordPass(tue, 16, 2), 2);
     EXPECT_EQ(daily::CurrentStreak(tue), 2);
     EXPECT_EQ(daily::CurrentStreak(tue.AddDays(1)), 2);  // today's may still be solved
     EXPECT_EQ(daily::CurrentStreak(thu), 0);             // a day was missed
-    EXPECT_EQ(daily::RecordPass(thu, 16, 16), 1);
+    EXPECT_EQ(daily::RecordPass(thu, 16, 3), 1);
     // A pass of an earlier date (the clock set back) keeps the later run.
-    EXPECT_EQ(daily::RecordPass(tue, 15, 15), 1);
+    EXPECT_EQ(daily::RecordPass(tue, 15, 3), 1);
     EXPECT_EQ(store.GetString(daily::kLastSolvedKey), "2026-01-08");
     EXPECT_EQ(daily::BestResult(tue).stars, 3);
     EXPECT_EQ(store.GetString(daily::kBestKey), "2026-01-08 16 3;2026-01-06 15 3;2026-01-05 14 3");
@@ -182,7 +174,7 @@ TEST_F(DailyResults, TheBestOfADateIsKeptAndTheStreakCountsDaysInARow) {
 
 TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
     const DateTime first = Day(2026, 1, 1);
-    for (int i = 0; i < daily::kKeptResults + 20; ++i) daily::RecordPass(first.AddDays(i), 10, 10);
+    for (int i = 0; i < daily::kKeptResults + 20; ++i) daily::RecordPass(first.AddDays(i), 10, 3);
     EXPECT_EQ(daily::CurrentStreak(first.AddDays(daily::kKeptResults + 19)),
               daily::kKeptResults + 20);
     EXPECT_TRUE(daily::BestResult(first.AddDays(daily::kKeptResults + 19)).solved());
