@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "game/levelgen/solver.h"
 #include "platform/core/log.h"
 #include "tools/levels/playthrough.h"
-#include "tools/levels/solver.h"
 #include "tools/levels/table_check.h"
 
 namespace {

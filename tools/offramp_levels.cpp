@@ -12,6 +12,10 @@
 //                           one board from a seed and a difficulty profile
 //   table --out DIR [--from K] [--to K] [--seed N] [--force]
 //                           the table's generated levels, one profile per index
+//   daily --date YYYY-MM-DD [--days N] [--out FILE|DIR] [--force]
+//                           the daily puzzle's board the game makes on that date (with
+//                           --days, on N dates from it: one file each in DIR, or all on
+//                           standard output)
 //   preview PATH --out PNG|DIR [--cell PIXELS]
 //                           top-down picture of a level (or of every level of a folder)
 //
@@ -28,11 +32,12 @@
 #include <set>
 #include <sstream>
 
+#include "game/daily/daily_board.h"
 #include "game/level/level_table.h"
-#include "tools/levels/generator.h"
+#include "game/levelgen/generator.h"
+#include "game/levelgen/solver.h"
 #include "tools/levels/playthrough.h"
 #include "tools/levels/preview.h"
-#include "tools/levels/solver.h"
 #include "tools/levels/table_check.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +52,7 @@ const char* const kUsage =
     "       offramp-levels solve [--play] [--script] PATH...\n"
     "       offramp-levels generate --seed N --profile table:K|FILE.json [--out FILE] [--force]\n"
     "       offramp-levels table --out DIR [--from K] [--to K] [--seed N] [--force]\n"
+    "       offramp-levels daily --date YYYY-MM-DD [--days N] [--out FILE|DIR] [--force]\n"
     "       offramp-levels preview PATH --out PNG|DIR [--cell PIXELS]\n"
     "PATH is a level file or a folder of them (a folder is checked as the game's table).\n";
 
@@ -539,6 +545,58 @@ int Preview(const Args& a) {
     return bad ? 1 : 0;
 }
 
+// The daily boards of `--days` dates from `--date`, as the game makes them.
+int Daily(const Args& a) {
+    if (!a.paths.empty()) return Usage("daily takes no paths; name the day with --date");
+    if (!a.values.count("--date")) return Usage("daily needs --date YYYY-MM-DD");
+    DateTime date;
+    if (!game::daily::ParseDateKey(a.values.at("--date"), date))
+        return Usage("--date takes a date as YYYY-MM-DD, e.g. 2026-01-05");
+    long long days = 1;
+    if (a.values.count("--days") && !ParseCount(a.values.at("--days"), 1, 3660, days))
+        return Usage("--days takes a count from 1 to 3660");
+    const bool toFolder = days > 1 && a.values.count("--out");
+    if (toFolder) {
+        std::error_code ec;
+        if (!fs::is_directory(a.values.at("--out"), ec))
+            return Usage("with --days, --out names a folder (" + a.values.at("--out") +
+                         " is none)");
+    }
+    bool bad = false;
+    for (long long d = 0; d < days; ++d) {
+        const DateTime day = date.AddDays(double(d));
+        std::string error;
+        std::optional<game::daily::DailyBoard> b = game::daily::MakeDailyBoard(day, error);
+        if (!b) {
+            std::cerr << "offramp-levels: " << error << "\n";
+            bad = true;
+            continue;
+        }
+        std::cerr << "daily #" << b->number << " " << game::daily::DateKey(day) << ": "
+                  << b->level->file.cars.size() << " cars, minimum " << b->minimumMoves
+                  << " moves of " << b->level->file.moves << " (seed " << b->attempt + 1 << " of "
+                  << game::daily::kSeedsPerDate << ")\n";
+        if (!a.values.count("--out")) {
+            std::cout << b->json;
+            continue;
+        }
+        fs::path out = toFolder ? fs::path(a.values.at("--out")) /
+                                      ("daily_" + game::daily::DateKey(day) + ".json")
+                                : fs::path(a.values.at("--out"));
+        if (fs::exists(out) && !a.flags.count("--force")) {
+            std::cerr << "offramp-levels: " << out.string()
+                      << " exists; add --force to replace it\n";
+            bad = true;
+            continue;
+        }
+        if (!WriteFileAtomically(out, b->json, error)) {
+            std::cerr << "offramp-levels: " << error << "\n";
+            bad = true;
+        }
+    }
+    return bad ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -555,6 +613,8 @@ int main(int argc, char** argv) {
         ok = ParseArgs(argc, argv, {"--force"}, {"--seed", "--profile", "--out"}, a, error);
     else if (cmd == "table")
         ok = ParseArgs(argc, argv, {"--force"}, {"--out", "--from", "--to", "--seed"}, a, error);
+    else if (cmd == "daily")
+        ok = ParseArgs(argc, argv, {"--force"}, {"--date", "--days", "--out"}, a, error);
     else if (cmd == "preview")
         ok = ParseArgs(argc, argv, {}, {"--out", "--cell"}, a, error);
     else if (cmd == "--help" || cmd == "-h" || cmd == "help") {
@@ -568,5 +628,6 @@ int main(int argc, char** argv) {
     if (cmd == "solve") return Solve(a);
     if (cmd == "generate") return Generate(a);
     if (cmd == "table") return Table(a);
+    if (cmd == "daily") return Daily(a);
     return Preview(a);
 }

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/backends/sdl/sdl_clipboard.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_WINDOWS_UTF8
 #include <stb/stb_image_write.h>
@@ -195,7 +197,10 @@ bool DesktopApp::Start(std::string& error) {
     }
     // A player's links open in the browser; scripted and screenshot runs only record them, so
     // tests never start one.
-    if (interactive) windowHost_.OpenLinksWith(CreateSystemLinkOpener());
+    if (interactive) {
+        windowHost_.OpenLinksWith(CreateSystemLinkOpener());
+        windowHost_.CopyTextsWith(std::make_unique<sdl::SdlClipboard>());
+    }
     if (!windowHost_.StartRenderer(&sdl::Window::GetProc, window_.isES(), FontFiles(), error))
         return false;
     Log::Info("Renderer: " + window_.glDescription());

@@ -233,6 +233,8 @@ Json BuildStateDump(AppHost& host) {
     Json events = Json::array();
     for (const auto& ev : host.services().events().Events()) events.push_back(ev);
     d["events"] = events;
+    // What a player would paste: the last text a Share button put on the clipboard.
+    d["clipboard"] = host.services().clipboard().Text();
 
     // The most recent lines only: a soak run writes far more than a test reads.
     Json log = Json::array();

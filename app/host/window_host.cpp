@@ -25,8 +25,18 @@ bool WindowHost::StartApp(AppOptions options, std::string& error) {
 
 void WindowHost::OpenLinksWith(std::unique_ptr<LinkOpener> opener) {
     links_ = std::move(opener);
+    InstallServices();
+}
+
+void WindowHost::CopyTextsWith(std::unique_ptr<Clipboard> clipboard) {
+    clipboard_ = std::move(clipboard);
+    InstallServices();
+}
+
+void WindowHost::InstallServices() {
     Services bundle = app_->services().Bundle();
-    bundle.links = links_.get();
+    if (links_) bundle.links = links_.get();
+    if (clipboard_) bundle.clipboard = clipboard_.get();
     Services::Install(bundle);
 }
 

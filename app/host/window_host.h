@@ -15,6 +15,7 @@
 #include "app/host/app_host.h"
 #include "platform/backends/sdl/openal_audio.h"
 #include "platform/render/renderer.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/links.h"
 
 namespace offramp {
@@ -40,6 +41,8 @@ class WindowHost {
     // Links open for real with `opener` (a player's free play) instead of being recorded by the
     // stand-ins; the other services stay. After StartApp.
     void OpenLinksWith(std::unique_ptr<LinkOpener> opener);
+    // Shared texts go to the platform's `clipboard` instead of being recorded. After StartApp.
+    void CopyTextsWith(std::unique_ptr<Clipboard> clipboard);
     // Registers the game's art and starts the renderer on the current GL context (`es`: an
     // OpenGL ES or WebGL context) with the font file the build baked (`font.fontFile`; the
     // renderer falls back to baking from `font.fontDir` when one is given); false with the
@@ -70,8 +73,12 @@ class WindowHost {
     render::Renderer& renderer() { return renderer_; }
 
    private:
+    // Installs the stand-ins with the player's own link opener and clipboard where given.
+    void InstallServices();
+
     // The player's link opener outlives the app, whose game code holds the installed services.
     std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<AppHost> app_;
     render::Renderer renderer_;
     sdl::OpenALDevice audio_;

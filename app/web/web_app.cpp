@@ -65,8 +65,10 @@ bool WebApp::Start(std::string& error) {
     if (!windowHost_.StartApp(std::move(ao), error)) return false;
     Log::Info("Culture: " + Culture::Current().Name() +
               " (the browser's languages: " + web::BrowserLanguages() + ")");
-    // The stand-ins serve everything but the links, which open for real in a new tab.
+    // The stand-ins serve everything but the links, which open for real in a new tab, and the
+    // shared texts, which go to the share sheet or the clipboard.
     windowHost_.OpenLinksWith(CreateSystemLinkOpener());
+    windowHost_.CopyTextsWith(std::make_unique<web::BrowserClipboard>());
 
     if (!canvas_.Open(options_.canvas, error)) return false;
     if (!windowHost_.StartRenderer(&web::Canvas::GetProc, true, {options_.fontFile, "", nullptr},

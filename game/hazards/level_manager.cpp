@@ -4,6 +4,7 @@
 #include "game/boot/ads_manager.h"
 #include "game/boot/analytics_manager.h"
 #include "game/cars/waypoint_manager.h"
+#include "game/daily/daily_play.h"
 #include "game/play/game_manager.h"
 #include "game/play/show.h"
 #include "platform/core/log.h"
@@ -21,6 +22,8 @@ void PlayLoseSound() {
 }
 
 void ReportFail(const char* kind) {
+    // The progression events count the table's levels; a daily is none of them.
+    if (DailyRun::Instance) return;
     GameManager* gm = GameManager::Instance.get();
     AnalyticsManager* analytics = AnalyticsManager::Instance.get();
     if (gm && analytics)
@@ -76,6 +79,12 @@ void LevelManager::Start() {
 }
 
 void LevelManager::NextLevel() {
+    // After a daily the way on is the map, with no interstitial: the daily is a puzzle of its
+    // own, not a step of the table.
+    if (DailyRun::Instance) {
+        if (GameManager* gm = GameManager::Instance.get()) gm->GotoHome(1);
+        return;
+    }
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitialAd();
     StartCoroutine(LoadNextLevel());
 }

@@ -9,6 +9,7 @@
 #include "game/boot/app_settings.h"
 #include "game/cars/coin_player.h"
 #include "game/cars/waypoint_manager.h"
+#include "game/daily/daily_play.h"
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
@@ -193,7 +194,10 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    if (LivesSystem* lives = LivesSystem::instance.get()) {
+    // A daily costs no life: it is a puzzle beside the table, played as often as a player likes.
+    if (DailyRun::Instance) {
+        if (LivesSystem* lives = LivesSystem::instance.get()) lives->notEnoughCoins = toaster;
+    } else if (LivesSystem* lives = LivesSystem::instance.get()) {
         lives->LoseLife();
         lives->notEnoughCoins = toaster;
     } else {
@@ -229,8 +233,10 @@ void GameManager::Update() {
 }
 
 void GameManager::LevelsManager() {
-    // The tutorial is played on the entry the scene starts with (0), before the choice below.
-    if (Prefs().GetInt(TUTORIAL) == 0) {
+    DailyRun* daily = DailyRun::Instance.get();
+    // The tutorial is played on the entry the scene starts with (0), before the choice below;
+    // a daily is never a tutorial.
+    if (!daily && Prefs().GetInt(TUTORIAL) == 0) {
         Show(tutorialUI, true);
         if (LevelInfo* e = CurrentEntry()) e->PlaceContent();
         if (LevelInfo* e = CurrentEntry())
@@ -238,7 +244,8 @@ void GameManager::LevelsManager() {
                 if (e->Cars[i])
                     if (auto* col = e->Cars[i]->GetComponent<BoxCollider>()) col->SetEnabled(false);
     }
-    int index = test ? testlevel : Prefs().GetInt(LEVEL_KEY);
+    // A daily's scene holds its board alone, at entry 0; the table's index plays no part.
+    int index = daily ? 0 : test ? testlevel : Prefs().GetInt(LEVEL_KEY);
     const int size = int(Levels.size());
     if (size == 0) {
         Log::Error(
@@ -289,6 +296,15 @@ void GameManager::LevelsManager() {
 }
 
 void GameManager::LevelNo() {
+    if (DailyRun* daily = DailyRun::Instance.get()) {
+        // The power-ups work as on any level past their introductions; the replay stage's
+        // switch is the table's business.
+        SetText(LevelNumber, daily->HudTitle());
+        CannotMove();
+        Show(flyingButton, true);
+        Show(hintButton, true);
+        return;
+    }
     // Stored counters may come from a damaged store: a number past the 32-bit limit stays there.
     int n = SaturatingAdd(Prefs().GetInt(LEVEL_GET), 1);
     int t = n;
@@ -430,7 +446,8 @@ void GameManager::Temp() {
         return;
     }
     Log::Info("HEre" + std::to_string(e->CarCount));
-    if (Prefs().GetInt(TUTORIAL) == 0 && !e->Cars.empty()) {
+    DailyRun* daily = DailyRun::Instance.get();
+    if (!daily && Prefs().GetInt(TUTORIAL) == 0 && !e->Cars.empty()) {
         if (tutorialCounter >= 0 && tutorialCounter < int(handAnimationUI.size()))
             Show(handAnimationUI[size_t(tutorialCounter)], false);
         if (e->Cars[0])
@@ -441,6 +458,18 @@ void GameManager::Temp() {
         else
             Log::Warning("GameManager: the tutorial has no hand for step " +
                          std::to_string(tutorialCounter));
+    }
+    if (e->CarCount <= 0 && daily) {
+        // The daily's result is its own (daily_results.h); the table's progress stays as it is.
+        Log::Info("HEre to COmplete");
+        levelPassed_ = true;
+        const LevelData* data = e->LevelData ? e->LevelData->GetComponent<LevelData>() : nullptr;
+        movesUsed =
+            MovesUsed(data ? data->moves : e->totalMissions, e->currentMission, extraMovesBought);
+        levelStars = LevelStars(movesUsed, daily->minimumMoves);
+        daily->Passed(movesUsed, levelStars);
+        Invoke("LevelPassFunctionality", 2.0f);
+        return;
     }
     if (e->CarCount <= 0) {
         Log::Info("HEre to COmplete");
@@ -519,6 +548,8 @@ void GameManager::LevelPassFunctionality() {
     if (Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(false);
     if (lm) Show(lm->LevelLogo, false);
     if (Audiomanager* a = Audiomanager::Instance.get()) a->WinSounds();
+    // The progression events count the table's levels; a daily is none of them.
+    if (DailyRun::Instance) return;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
         analytics->ReportLevelComplete(currentLevel);
     else
@@ -620,7 +651,7 @@ Task GameManager::HintsWithDelay() {
                 popUpSound();
                 break;
             default:
-                if (currentLevel >= 8) Show(lm->movesOnLevel, true);
+                if (currentLevel >= 8 || DailyRun::Instance) Show(lm->movesOnLevel, true);
                 break;
         }
     }

@@ -6,6 +6,7 @@
 #include "game/audio/audiomanager.h"
 #include "game/boot/anti_destroyer.h"
 #include "game/cars/waypoint_manager.h"
+#include "game/daily/daily_play.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
@@ -44,7 +45,8 @@ void GameManager::OnSettingsClosed() {
 
 void GameManager::Replaying() {
     LivesSystem* lives = LivesSystem::instance.get();
-    if (lives && lives->currentLives <= 0) {
+    // A daily's retry is free, as its start is: no life is needed.
+    if (lives && lives->currentLives <= 0 && !DailyRun::Instance) {
         // The offer's refill timer is kept current every frame by Update.
         if (getMoreLivePanel) getMoreLivePanel->SetActive(true);
         return;

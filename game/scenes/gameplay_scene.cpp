@@ -7,6 +7,7 @@
 #include "game/boot/app_objects.h"
 #include "game/cars/camera_nudge.h"
 #include "game/cars/camera_pan.h"
+#include "game/daily/daily_board.h"
 #include "game/hazards/level_manager.h"
 #include "game/level/board_framing.h"
 #include "game/level/level_builder.h"
@@ -39,13 +40,9 @@ GameObject* CrashEffectTemplate() {
 
 // The camera starts with the framing of board 0, the one the tutorial is played on (its hands
 // are placed through this camera); the board the referee shows brings its own (BoardFraming).
-Camera* BuildCamera(Scene& scene, const level::LevelTable& table) {
+Camera* BuildCamera(Scene& scene, const level::LevelFile* first) {
     GameObject* g = scene.CreateObject("Main Camera");
     g->tag = "MainCamera";
-    // The first playable board (a refused entry keeps its index with no layout).
-    const level::LevelFile* first = nullptr;
-    for (const level::PlannedLevel& l : table.levels)
-        if (!first && l.playable) first = &l.file;
     const level::BoardView view =
         level::FrameBoard(first ? first->width : 1, first ? first->height : 1);
     g->transform()->SetRotation(level::BoardCameraRotation());
@@ -78,17 +75,28 @@ void BuildGameplayScene(Scene& scene) {
     BuildRefereePanels(scene, *gm);
     BuildAudiomanager(scene);
 
-    Camera* camera = BuildCamera(scene, table);
+    // A daily plays its board alone: the table's layouts are not built at all.
+    const std::shared_ptr<const daily::DailyBoard> todays = daily::ActiveDaily();
+    // Otherwise the first playable board of the table.
+    const level::LevelFile* first = todays ? &todays->level->file : nullptr;
+    if (!todays)
+        for (const level::PlannedLevel& l : table.levels)
+            if (!first && l.playable) first = &l.file;
+    Camera* camera = BuildCamera(scene, first);
 
     GameObject* board = scene.CreateObject("GamePlay");
-    for (size_t i = 0; i < table.levels.size(); ++i) {
-        // A refused entry keeps its index with no layout; the referee moves on past it.
-        if (!table.levels[i].playable) {
-            gm->Levels.emplace_back();
-            continue;
+    if (todays) {
+        gm->Levels.push_back(level::BuildLevelLayout(scene, todays->level, 0, board));
+    } else {
+        for (size_t i = 0; i < table.levels.size(); ++i) {
+            // A refused entry keeps its index with no layout; the referee moves on past it.
+            if (!table.levels[i].playable) {
+                gm->Levels.emplace_back();
+                continue;
+            }
+            std::shared_ptr<const level::PlannedLevel> planned(shared, &table.levels[i]);
+            gm->Levels.push_back(level::BuildLevelLayout(scene, std::move(planned), int(i), board));
         }
-        std::shared_ptr<const level::PlannedLevel> planned(shared, &table.levels[i]);
-        gm->Levels.push_back(level::BuildLevelLayout(scene, std::move(planned), int(i), board));
     }
     // The first board stands from the start: the tutorial is played on it and its hands are
     // placed over its cars below. The others are placed when the referee shows one.
@@ -106,12 +114,13 @@ void BuildGameplayScene(Scene& scene) {
 
     // The tutorial is played on the first board: one hand per car, over the car, in order.
     std::vector<Vec2> hands;
-    if (!table.levels.empty())
+    if (!todays && !table.levels.empty())
         for (const Ref<GameObject>& car : gm->Levels[0].Cars) {
             Vec3 p = camera->WorldToScreenPoint(car->transform()->position());
             hands.push_back({p.x, p.y});
         }
     BuildTutorial(scene, *gm, hands);
+    if (todays) BuildDailyRun(scene, *todays, *gm);
 }
 
 void RegisterGameplayScene() {

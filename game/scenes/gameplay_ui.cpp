@@ -3,9 +3,12 @@
 #include <string>
 
 #include "game/art/names.h"
+#include "game/daily/daily_board.h"
+#include "game/daily/daily_play.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/pass_rating.h"
+#include "game/play/show.h"
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
@@ -320,6 +323,43 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
 
     BuildPowerUpControls(scene, gm);
     BuildAdNotice(scene, root);
+}
+
+void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm) {
+    auto* run = scene.CreateObject(DailyRun::kClassName)->AddComponent<DailyRun>();
+    run->date = daily::DateKey(board.date);
+    run->number = board.number;
+    run->minimumMoves = board.minimumMoves;
+    // "Daily 2026-01-05" is longer than "Level 12": smaller, so it keeps to its place in the bar.
+    if (gm.LevelNumber) gm.LevelNumber->fontSize = 40;
+
+    GameObject* card = scene.Find("levelCompleteCanvasCard");
+    if (!card) return;
+    if (auto* title = scene.Find("levelCompleteCanvasTitle"))
+        if (auto* t = title->GetComponent<Text>())
+            t->text = "Daily #" + std::to_string(board.number);
+    if (auto* body = scene.Find("levelCompleteCanvasText"))
+        if (auto* t = body->GetComponent<Text>()) t->text = "";
+    // The card's rating shows the stars and the moves; the daily adds the minimum they are
+    // rated against and the streak, with the coins moved down to make room.
+    GameObject* panel = Element(scene, "dailyResult", card, {0.5f, 0.5f}, {0, -45}, {800, 60});
+    run->resultText =
+        Label(scene, "dailyResultText", panel, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 44, kInk);
+    for (const char* coins : {"levelCoinsIcon", "levelCoins"})
+        if (GameObject* g = scene.Find(coins))
+            if (auto* rect = g->GetComponent<UIRect>()) rect->anchoredPosition.y = -125;
+    run->resultPanel = panel;
+    panel->SetActive(false);
+
+    // The doubled coins lead to the table's next level; a daily shares its result instead.
+    if (GameObject* doubled = scene.Find("DoubleCoinsButton")) doubled->SetActive(false);
+    MakeButton(scene, "ShareButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
+               art::sprite::kButtonBlue, "Share", 52)
+        ->BindAction(run, "Share");
+    if (auto* next = scene.Find("NextButtonLabel"))
+        if (auto* t = next->GetComponent<Text>()) t->text = "Home";
+    // Skipping would count the daily as solved without solving it.
+    Show(gm.skipNButton, false);
 }
 
 }  // namespace offramp::game

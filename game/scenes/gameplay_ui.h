@@ -18,6 +18,9 @@ namespace offramp::game {
 
 class GameManager;
 class LevelManager;
+namespace daily {
+struct DailyBoard;
+}
 
 // The HUD under the GameManager's object (its first child): labels and power-up buttons.
 void BuildHud(Scene& scene, GameManager& gm);
@@ -27,5 +30,9 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm);
 void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handPoints);
 // The referee's own panels: lives offer, coin notice, flying tutorial, restock offers.
 void BuildRefereePanels(Scene& scene, GameManager& gm);
+// The daily mode of a scene that plays `board` (after the rest is built): its DailyRun, the
+// level-complete card's daily lines (stars, moves against the minimum, streak) and Share
+// button in place of the doubled coins, Home in place of Next, and no skip offer.
+void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm);
 
 }  // namespace offramp::game

@@ -8,6 +8,8 @@
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
 #include "game/boot/app_settings.h"
+#include "game/daily/daily_board.h"
+#include "game/daily/daily_play.h"
 #include "game/level/level_table.h"
 #include "game/menu/camera_move.h"
 #include "game/menu/car_smooth_path_follow_2d.h"
@@ -230,6 +232,9 @@ struct Hud {
     Text* lives = nullptr;
     Text* timer = nullptr;
     Button* play = nullptr;
+    Button* daily = nullptr;
+    Text* dailyDetail = nullptr;
+    GameObject* dailyDone = nullptr;
     Button* leaderboard = nullptr;
     Button* gift = nullptr;
     Button* privacy = nullptr;
@@ -265,6 +270,18 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
 
     hud.play = MakeButton(scene, "playButton", canvas, {0.5f, 0}, {0, 260}, {560, 180},
                           sprite::kButtonGreen, "Play", 80);
+    // The daily puzzle, on the right across from the leaderboard and the calendar.
+    hud.daily = MakeButton(scene, "dailyButton", canvas, {1, 1}, {-130, -300}, {220, 200},
+                           sprite::kButtonYellow, "", 56);
+    Label(scene, "dailyButtonLabel", hud.daily->gameObject(), {0.5f, 0.5f}, {0, 25}, {210, 80},
+          "Daily", 52)
+        ->bold = true;
+    hud.dailyDetail = Label(scene, "dailyButtonDetail", hud.daily->gameObject(), {0.5f, 0.5f},
+                            {0, -45}, {210, 60}, "New!", 38);
+    hud.dailyDone =
+        Element(scene, "dailyDoneMark", hud.daily->gameObject(), {1, 1}, {-10, -10}, {80, 80});
+    Picture(hud.dailyDone, sprite::kCheck);
+    hud.dailyDone->SetActive(false);
     hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {190, 70}, {340, 80},
                              sprite::kButtonGrey, "Privacy Policy", 36);
     hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-190, 70}, {340, 80},
@@ -444,6 +461,8 @@ void BuildMenuScene(Scene& scene) {
 
 void BuildMenuScene(Scene& scene, int levelCount) {
     EnsureAppWideObjects();
+    // Back on the map, a daily in play is over: the next gameplay scene plays the table.
+    daily::SetActiveDaily(nullptr);
     if (levelCount < 0) levelCount = 0;
 
     Audiomanager* audio = BuildAudiomanager(scene)->GetComponent<Audiomanager>();
@@ -480,6 +499,12 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->totalCoins = hud.coins;
     cm->playButton = hud.play;
     BuildAdNotice(scene, canvas);
+
+    auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
+    daily->detail = hud.dailyDetail;
+    daily->doneMark = hud.dailyDone;
+    daily->loadingScreen = panels.loading;
+    hud.daily->BindAction(daily, "OpenDaily");
 }
 
 void RegisterMenuScene() {

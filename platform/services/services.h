@@ -12,6 +12,7 @@
 
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/links.h"
 #include "platform/services/main_thread_queue.h"
 
@@ -23,6 +24,7 @@ struct Services {
     Attribution* attribution = nullptr;
     AppPlatform* appPlatform = nullptr;
     LinkOpener* links = nullptr;
+    Clipboard* clipboard = nullptr;
     // The recorded analytics and attribution events, for the state dump; null for real SDKs
     // that keep no record.
     const EventLog* events = nullptr;
@@ -58,6 +60,7 @@ class StandInServices {
     TestAttribution& attribution() { return attribution_; }
     TestAppPlatform& appPlatform() { return appPlatform_; }
     RecordingLinkOpener& links() { return links_; }
+    RecordingClipboard& clipboard() { return clipboard_; }
     EventLog& events() { return events_; }
 
    private:
@@ -67,6 +70,7 @@ class StandInServices {
     TestAttribution attribution_;
     TestAppPlatform appPlatform_;
     RecordingLinkOpener links_;
+    RecordingClipboard clipboard_;
 };
 
 }  // namespace offramp

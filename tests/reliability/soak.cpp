@@ -27,9 +27,9 @@
 #include "app/host/app_host.h"
 #include "game/economy/lives_system.h"
 #include "game/level/level_table.h"
+#include "game/levelgen/solver.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "tools/levels/playthrough.h"
-#include "tools/levels/solver.h"
 
 using namespace offramp;
 namespace fs = std::filesystem;

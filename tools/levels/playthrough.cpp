@@ -133,11 +133,6 @@ std::vector<PlayStep> StepsFromOrder(const std::vector<int>& order) {
     return steps;
 }
 
-bool HasTimingHazards(const LevelFile& f) {
-    return !f.hazards.pedestrians.empty() || !f.hazards.lights.empty() ||
-           !f.hazards.signalVolumes.empty();
-}
-
 PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel& level,
                      const std::vector<PlayStep>& steps, const PlayOptions& options) {
     AppHost host(HeadlessOptions(levelsDir));

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "game/level/level_table.h"
-#include "tools/levels/solver.h"
+#include "game/levelgen/board_check.h"
+#include "game/levelgen/solver.h"
 
 namespace offramp {
 class AppHost;
@@ -21,6 +22,8 @@ class Scene;
 }  // namespace offramp
 
 namespace offramp::tools {
+
+using namespace game::levelgen;
 
 struct PlayStep {
     int car = 0;            // index into the level's cars
@@ -136,8 +139,5 @@ double HazardCycle(const game::level::LevelFile& level, bool light, int k);
 // Presses OK on every introduction or power-up pop-up that is up in `scene`; true when one was.
 // The buttons pressed are added to `pressed` when given.
 bool CloseOpenPopUps(Scene& scene, std::vector<std::string>* pressed = nullptr);
-
-// Whether the level has hazards whose timing matters (pedestrians, lights, signal volumes).
-bool HasTimingHazards(const game::level::LevelFile& level);
 
 }  // namespace offramp::tools

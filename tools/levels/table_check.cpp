@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/level/hazard_builder.h"
-
 namespace offramp::tools {
 
 namespace fs = std::filesystem;
@@ -19,130 +17,7 @@ namespace {
 // The game passes its level table in order up to index 49 and then draws from 10 to 45.
 constexpr int kMinimumTableSize = 50;
 
-std::string Ids(const LevelFile& f, const std::vector<int>& cars) {
-    std::string s;
-    for (int i : cars) s += (s.empty() ? "" : ", ") + f.cars[size_t(i)].id;
-    return s;
-}
-
 }  // namespace
-
-int RequiredSlack(int index) {
-    return index >= 0 && index < kFirstCountedIndex ? 2 : 1;
-}
-
-std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index, const Solution& s,
-                                            const std::string& rawText) {
-    std::vector<LevelProblem> out;
-    const LevelFile& f = level.file;
-    auto problem = [&](const std::string& field, const std::string& reason) {
-        out.push_back({f.source, field, reason});
-    };
-    const int n = int(f.cars.size());
-    // Hazards the builder would leave out are the file's problems too.
-    for (const LevelProblem& p : CheckHazards(level)) out.push_back(p);
-    if (f.carCount != n)
-        problem("/carCount", "counts " + std::to_string(f.carCount) + " car" +
-                                 (f.carCount == 1 ? "" : "s") + " but the board has " +
-                                 std::to_string(n) + "; the level would be passed " +
-                                 (f.carCount < n ? "with cars left on the board" : "never"));
-    if (f.moves < 1) problem("/moves", "must allow at least one move");
-    if (!s.solvable && !s.blockedBy.empty()) {
-        problem("/hazards/hurdles", s.blockedBy + ": the level cannot be passed");
-        return out;
-    }
-    if (!s.solvable) {
-        std::string chain;
-        for (const std::string& id : s.cycle) chain += id + " -> ";
-        problem("/cars", "cars " + chain + s.cycle.front() +
-                             " block each other in a cycle: no order of taps clears them");
-        return out;
-    }
-    if (f.minimumMoves >= 0 && f.minimumMoves != s.minimumMoves)
-        problem("/minimumMoves", "says " + std::to_string(f.minimumMoves) +
-                                     " but the board is cleared in " +
-                                     std::to_string(s.minimumMoves) +
-                                     " moves; the level-complete stars would be given against "
-                                     "the wrong count (scripts/stamp-minimum-moves sets it)");
-    const int slack = RequiredSlack(index);
-    if (f.moves < s.minimumMoves)
-        problem("/moves", "allows " + std::to_string(f.moves) +
-                              " moves but clearing the board takes " +
-                              std::to_string(s.minimumMoves));
-    else if (f.moves < s.minimumMoves + slack)
-        problem("/moves", "allows " + std::to_string(f.moves) + " moves for a board that takes " +
-                              std::to_string(s.minimumMoves) + "; give it at least " +
-                              std::to_string(s.minimumMoves + slack) + " (" +
-                              std::to_string(slack) + " to spare" +
-                              (slack > 1 ? ": the move counter is not shown before index " +
-                                               std::to_string(kFirstCountedIndex)
-                                         : ": one mis-tap must not end the level") +
-                              ")");
-    if (s.emergency >= 0) {
-        const CarSpec& v = f.cars[size_t(s.emergency)];
-        const std::string field = "/cars/" + std::to_string(s.emergency);
-        if (f.movesForSpecialVehicle < s.minimumMoves)
-            problem("/movesForSpecialVehicle", "gives the " + std::string(CarKindName(v.kind)) +
-                                                   " " + std::to_string(f.movesForSpecialVehicle) +
-                                                   " moves but its way takes " +
-                                                   std::to_string(s.minimumMoves));
-        else if (f.movesForSpecialVehicle < s.minimumMoves + slack)
-            problem("/movesForSpecialVehicle",
-                    "gives the " + std::string(CarKindName(v.kind)) + " " +
-                        std::to_string(f.movesForSpecialVehicle) + " moves for a way of " +
-                        std::to_string(s.minimumMoves) + "; give it at least " +
-                        std::to_string(s.minimumMoves + slack) + " (" + std::to_string(slack) +
-                        " to spare)");
-        if (v.route == RouteKind::Straight)
-            problem(field + "/route", "emergency vehicle '" + v.id +
-                                          "' on a straight route stops where it is parked and "
-                                          "passes the level with its first move; give it a turn");
-        std::vector<int> stop = ServiceStopBlockers(level, s.emergency);
-        std::vector<int> beyond;
-        for (int j : level.Blockers()[size_t(s.emergency)])
-            if (std::find(stop.begin(), stop.end(), j) == stop.end()) beyond.push_back(j);
-        if (!beyond.empty())
-            problem(field, "emergency vehicle '" + v.id + "' lists " + Ids(f, beyond) +
-                               " in its way, but they stand past its service stop, where the "
-                               "level is already passed; move them or the vehicle");
-    } else if (f.movesForSpecialVehicle < 1) {
-        problem("/movesForSpecialVehicle",
-                "must be 1 or more on a board without an emergency vehicle: a move made at 0 "
-                "blocks every tap");
-    }
-    if (f.siren == 1 && s.emergency < 0)
-        problem("/siren", "is 1 but the board has no emergency vehicle to sound it");
-    if (f.introduction != 0) {
-        static const CarKind kIntro[] = {CarKind::Ambulance, CarKind::Taxi, CarKind::FireTruck};
-        CarKind want = kIntro[f.introduction - 1];
-        bool has = std::any_of(f.cars.begin(), f.cars.end(),
-                               [&](const CarSpec& c) { return c.kind == want; });
-        if (!has)
-            problem("/introduction",
-                    "introduces the " + std::string(CarKindName(want)) + " but the board has none");
-    }
-    if (index == 0) {
-        // The tutorial opens one car at a time, in the order of the file.
-        for (int i = 0; i < n; ++i)
-            for (int j : level.Blockers()[size_t(i)])
-                if (j > i)
-                    problem("/cars/" + std::to_string(i),
-                            "tutorial car '" + f.cars[size_t(i)].id + "' is opened before '" +
-                                f.cars[size_t(j)].id +
-                                "', which stands in its way; the tutorial "
-                                "opens cars in file order");
-    }
-    json raw = json::parse(rawText, nullptr, false);
-    if (raw.is_object() && raw.contains("generator")) {
-        const json& g = raw["generator"];
-        if (!g.contains("seed") || !g["seed"].is_number_unsigned())
-            problem("/generator/seed", "must be the whole number the board was generated from");
-        if (!g.contains("profile") || !g["profile"].is_object())
-            problem("/generator/profile",
-                    "must be the difficulty profile the board was generated from");
-    }
-    return out;
-}
 
 CheckedLevel CheckLevelFile(const std::string& path, int index) {
     CheckedLevel c;

@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "game/level/level_table.h"
-#include "tools/levels/solver.h"
+#include "game/levelgen/board_check.h"
+#include "game/levelgen/solver.h"
 
 namespace offramp::tools {
 
-// Moves a level must allow beyond the fewest that pass it. Before the move counter shows
-// (indices 0-7) a player cannot count, so one mis-tap must not be the end: two spare moves;
-// from index 8 on, one, the boss boards included.
-int RequiredSlack(int index);
-// The first table index whose move counter is shown during play.
-constexpr int kFirstCountedIndex = 8;
+// The generator, the solver and the board rules live in the game (the daily board is made at
+// run time); the tools use them under their own names.
+using namespace game::levelgen;
 
 struct CheckedLevel {
     std::string path;
@@ -27,11 +25,6 @@ struct CheckedLevel {
     Solution solution;
     std::vector<game::level::LevelProblem> problems;
 };
-
-// The rules for one planned level; `index` is its table index (-1 unknown), `raw` its JSON.
-std::vector<game::level::LevelProblem> CheckPlannedLevel(const game::level::PlannedLevel& level,
-                                                         int index, const Solution& solution,
-                                                         const std::string& rawText);
 
 // Loads and checks one file.
 CheckedLevel CheckLevelFile(const std::string& path, int index);

@@ -66,6 +66,31 @@ EM_JS(int, offramp_storage_has, (const char* key), {
 
 // JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
+EM_JS(int, offramp_share_text, (const char* text), {
+    var s = UTF8ToString(text);
+    function copy() {
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(s).catch(function(e) {
+                console.warn('Clipboard: the browser refused the text: ' + e);
+            });
+            return 1;
+        }
+        console.warn('Clipboard: this browser has neither a share sheet nor a clipboard API');
+        return 0;
+    }
+    if (typeof navigator.share === 'function') {
+        // A dismissed sheet is no failure; a sheet that cannot open falls back to the clipboard.
+        navigator.share({ text: s }).catch(function(e) {
+            if (!e || e.name !== 'AbortError') copy();
+        });
+        return 1;
+    }
+    return copy();
+});
+// clang-format on
+
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                     : [navigator.language || ""];
@@ -238,6 +263,12 @@ void OnPageHidden(std::function<void()> flush) {
     bool first = !PageHiddenHandler();
     PageHiddenHandler() = std::move(flush);
     if (first) offramp_on_page_hidden();
+}
+
+bool BrowserClipboard::SetText(const std::string& text) {
+    if (offramp_share_text(text.c_str())) return true;
+    Log::Warning("Clipboard: the browser offers no way to pass the text on; nothing was copied");
+    return false;
 }
 
 bool QueryParameter(const std::string& name, std::string* value) {

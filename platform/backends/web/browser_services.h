@@ -8,6 +8,7 @@
 
 #include "platform/core/culture.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/clipboard.h"
 
 namespace offramp::web {
 
@@ -46,6 +47,14 @@ std::string AudioState();
 // Calls `flush` when the page is hidden (another tab, the phone locked) or closed, the moments a
 // phone would pause the game.
 void OnPageHidden(std::function<void()> flush);
+
+// The page's way to pass a text on: the share sheet where the browser has one (phones), else
+// the Clipboard API. Both answer later; a refusal (no permission, the sheet dismissed) is
+// logged to the browser's console and the game goes on.
+class BrowserClipboard : public Clipboard {
+   public:
+    bool SetText(const std::string& text) override;
+};
 
 // The value of a query parameter of the page's address ("?fast-boot" gives "" for fast-boot);
 // false when absent.

@@ -1,4 +1,4 @@
-#include "tools/levels/generator.h"
+#include "game/levelgen/generator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 
 #include "game/level/level_routes.h"
 #include "game/level/level_table.h"
-#include "tools/levels/solver.h"
+#include "game/levelgen/solver.h"
 
-namespace offramp::tools {
+namespace offramp::game::levelgen {
 
-using namespace game::level;
+using namespace level;
 using nlohmann::json;
 
 // --- [Profiles] -------------------------------------------------------------------------------
@@ -779,4 +779,4 @@ std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& 
     return std::nullopt;
 }
 
-}  // namespace offramp::tools
+}  // namespace offramp::game::levelgen

@@ -18,7 +18,7 @@
 
 #include "game/level/level_table.h"
 
-namespace offramp::tools {
+namespace offramp::game::levelgen {
 
 struct Solution {
     bool solvable = false;
@@ -73,4 +73,4 @@ Solution Solve(const game::level::PlannedLevel& level);
 // or behind a cycle. `blockers` are the level's lists.
 std::vector<int> BlockingDepths(const std::vector<std::vector<int>>& blockers);
 
-}  // namespace offramp::tools
+}  // namespace offramp::game::levelgen

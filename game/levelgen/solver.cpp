@@ -1,12 +1,12 @@
-#include "tools/levels/solver.h"
+#include "game/levelgen/solver.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-namespace offramp::tools {
+namespace offramp::game::levelgen {
 
-using namespace game::level;
+using namespace level;
 
 std::vector<int> ServiceStopBlockers(const PlannedLevel& level, int car) {
     const CarSpec& carFile = level.file.cars[size_t(car)];
@@ -219,4 +219,4 @@ Solution Solve(const PlannedLevel& level) {
     return s;
 }
 
-}  // namespace offramp::tools
+}  // namespace offramp::game::levelgen

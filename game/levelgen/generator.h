@@ -15,7 +15,7 @@
 
 #include "game/level/level_file.h"
 
-namespace offramp::tools {
+namespace offramp::game::levelgen {
 
 struct Profile {
     std::string name;                       // "table-23", or a designer's own
@@ -60,4 +60,4 @@ std::optional<Generated> Generate(const Profile& profile, uint64_t seed, std::st
 // A level file as JSON text in the table's layout: one car per line.
 std::string WriteLevelJson(const game::level::LevelFile& level, const nlohmann::json& generator);
 
-}  // namespace offramp::tools
+}  // namespace offramp::game::levelgen

@@ -1,0 +1,113 @@
+#include "game/daily/daily_play.h"
+
+#include "game/daily/daily_board.h"
+#include "game/daily/daily_results.h"
+#include "game/play/show.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/runtime/scene.h"
+#include "platform/services/services.h"
+#include "platform/ui/ui.h"
+
+namespace offramp::game {
+
+namespace {
+
+// The gameplay scene's build index (scenes/gameplay_scene.h; the scenes sit above this module).
+constexpr int kGameplayScene = 2;
+
+void SetText(const Ref<Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+// --- DailyRun -----------------------------------------------------------------------------------
+
+void DailyRun::Reflect(ClassBuilder<DailyRun>& c) {
+    c.Instance(&DailyRun::Instance);
+    c.Field("date", &DailyRun::date);
+    c.Field("number", &DailyRun::number);
+    c.Field("minimumMoves", &DailyRun::minimumMoves);
+    c.Field("movesUsed", &DailyRun::movesUsed);
+    c.Field("passed", &DailyRun::passed);
+    c.Field("stars", &DailyRun::stars);
+    c.Field("streak", &DailyRun::streak);
+    c.Field("shareText", &DailyRun::shareText);
+    c.Field("resultPanel", &DailyRun::resultPanel);
+    c.Field("resultText", &DailyRun::resultText);
+    c.Action("Share", &DailyRun::Share);
+}
+
+void DailyRun::Awake() {
+    if (Instance) return;
+    ClaimInstance(Instance, this);
+}
+
+std::string DailyRun::HudTitle() const {
+    return "Daily " + date;
+}
+
+void DailyRun::Passed(int moves, int rating) {
+    if (passed) return;
+    passed = true;
+    movesUsed = moves;
+    stars = rating;
+    DateTime day;
+    if (!daily::ParseDateKey(date, day)) {
+        Log::Error("DailyRun: the board's date '" + date +
+                   "' does not read; the result is not stored");
+        return;
+    }
+    streak = daily::RecordPass(day, movesUsed, stars);
+    shareText = daily::ShareText(number, stars, movesUsed, minimumMoves, streak);
+    SetText(resultText, "Minimum " + std::to_string(minimumMoves) + "  \xC2\xB7  streak " +
+                            std::to_string(streak));
+    Show(resultPanel, true);
+    Log::Info("Daily #" + std::to_string(number) + " solved in " + std::to_string(movesUsed) +
+              " moves (minimum " + std::to_string(minimumMoves) + "), streak " +
+              std::to_string(streak));
+}
+
+void DailyRun::Share() {
+    if (shareText.empty()) {
+        Log::Warning("DailyRun.Share: the daily is not solved yet; there is nothing to share");
+        return;
+    }
+    if (Services::Current().clipboard->SetText(shareText)) Log::Info("Daily: shared " + shareText);
+}
+
+// --- DailyButton --------------------------------------------------------------------------------
+
+void DailyButton::Reflect(ClassBuilder<DailyButton>& c) {
+    c.Field("detail", &DailyButton::detail);
+    c.Field("doneMark", &DailyButton::doneMark);
+    c.Field("loadingScreen", &DailyButton::loadingScreen);
+    c.Field("solvedToday", &DailyButton::solvedToday);
+    c.Action("OpenDaily", &DailyButton::OpenDaily);
+}
+
+void DailyButton::Start() {
+    const DateTime today = WallClock::Current().Now();
+    const daily::DailyResult best = daily::BestResult(today);
+    solvedToday = best.solved();
+    Show(doneMark, solvedToday);
+    if (daily::PuzzleNumber(today) < 1)
+        SetText(detail, "");
+    else if (solvedToday)
+        SetText(detail, std::to_string(best.stars) + (best.stars == 1 ? " star" : " stars"));
+    else
+        SetText(detail, "New!");
+}
+
+void DailyButton::OpenDaily() {
+    std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
+    if (!board) return;  // BoardForDay logged why
+    daily::SetActiveDaily(board);
+    Show(loadingScreen, true);
+    Log::Info("Daily #" + std::to_string(board->number) + " (" + daily::DateKey(board->date) +
+              ") opens");
+    SceneManager::LoadSceneAsync(kGameplayScene);
+}
+
+}  // namespace offramp::game

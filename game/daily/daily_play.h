@@ -1,0 +1,73 @@
+// The daily puzzle in the two scenes: the map's Daily button and the gameplay scene's daily
+// mode.
+//
+// The button opens the day's board (daily_board.h) in the gameplay scene. There the board is
+// the scene's only layout and DailyRun marks the mode: the level start spends no life, shows
+// no tutorial or introduction, and a pass stores the daily's result (daily_results.h) instead
+// of the table's progress ("_ActiveLevel", "_CurrentUserLevel", the replay stage), shows the
+// stars, moves and streak on the level-complete card and offers a Share button. A failure's
+// retry replays the same board at once, with no life spent, and every way on leads back to
+// the map, without an interstitial.
+#pragma once
+
+#include <string>
+
+#include "platform/core/datetime.h"
+#include "platform/runtime/game_object.h"
+
+namespace offramp {
+class Text;
+}  // namespace offramp
+
+namespace offramp::game {
+
+// The gameplay scene's daily mode; its presence is what makes the level a daily.
+class DailyRun : public Component {
+    OFFRAMP_CLASS(DailyRun)
+   public:
+    static inline Ref<DailyRun> Instance;
+
+    std::string date;      // DateKey of the board's day
+    int number = 0;        // the puzzle's number
+    int minimumMoves = 0;  // three stars
+    int movesUsed = 0;     // of the pass
+    bool passed = false;
+    int stars = 0;   // of the pass
+    int streak = 0;  // after the pass
+    std::string shareText;
+    // The level-complete card's daily lines.
+    Ref<GameObject> resultPanel;
+    Ref<Text> resultText;  // "Minimum 14 · streak 5", under the card's stars and moves
+
+    static void Reflect(ClassBuilder<DailyRun>& c);
+    // Claims the instance.
+    void Awake() override;
+
+    // "Daily" and the date, for the HUD's level label.
+    std::string HudTitle() const;
+    // The board was cleared in `moves` for `rating` stars (GameManager's movesUsed and
+    // levelStars, which the card shows): stores the result, fills the card's daily line and
+    // prepares the share text.
+    void Passed(int moves, int rating);
+    // The Share button: the share text to the clipboard (or the browser's share sheet).
+    void Share();
+};
+
+// The map's Daily button: its caption tells whether today's daily is solved.
+class DailyButton : public Component {
+    OFFRAMP_CLASS(DailyButton)
+   public:
+    Ref<Text> detail;          // "New!", or today's best once it is solved
+    Ref<GameObject> doneMark;  // the tick, shown once today's is solved
+    Ref<GameObject> loadingScreen;
+    bool solvedToday = false;
+
+    static void Reflect(ClassBuilder<DailyButton>& c);
+    // Reads today's result from the store.
+    void Start() override;
+    // Opens today's board in the gameplay scene; without a board for today (a date before the
+    // first daily) the map stays, with an error line in the log.
+    void OpenDaily();
+};
+
+}  // namespace offramp::game

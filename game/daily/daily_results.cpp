@@ -1,0 +1,120 @@
+#include "game/daily/daily_results.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "game/daily/daily_board.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace offramp::game::daily {
+
+namespace {
+
+struct Entry {
+    std::string date;
+    int moves = 0;
+    int stars = 0;
+};
+
+// The stored entries, newest first; an entry that does not read is dropped with a warning
+// (the others still count).
+std::vector<Entry> ReadEntries(const std::string& text) {
+    std::vector<Entry> out;
+    std::stringstream all(text);
+    std::string item;
+    while (std::getline(all, item, ';')) {
+        if (item.empty()) continue;
+        std::istringstream in(item);
+        Entry e;
+        DateTime parsed;
+        std::string rest;
+        if (!(in >> e.date >> e.moves >> e.stars) || (in >> rest) ||
+            !ParseDateKey(e.date, parsed) || e.moves < 1 || e.stars < 1 || e.stars > 3) {
+            Log::Warning("Daily: stored result '" + item + "' in " + kBestKey +
+                         " does not read as \"DATE MOVES STARS\"; it is dropped");
+            continue;
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::string WriteEntries(const std::vector<Entry>& entries) {
+    std::string s;
+    for (const Entry& e : entries) {
+        if (!s.empty()) s += ';';
+        s += e.date + " " + std::to_string(e.moves) + " " + std::to_string(e.stars);
+    }
+    return s;
+}
+
+}  // namespace
+
+DailyResult BestResult(DateTime date) {
+    const std::string key = DateKey(date);
+    for (const Entry& e : ReadEntries(PrefStore::Current().GetString(kBestKey)))
+        if (e.date == key) return {e.moves, e.stars};
+    return {};
+}
+
+int RecordPass(DateTime date, int movesUsed, int stars) {
+    PrefStore& prefs = PrefStore::Current();
+    PrefStore::Batch pass(prefs);
+    const std::string key = DateKey(date);
+    movesUsed = std::max(movesUsed, 1);
+    stars = std::clamp(stars, 1, 3);
+
+    std::vector<Entry> entries = ReadEntries(prefs.GetString(kBestKey));
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.date == key; });
+    if (it != entries.end()) {
+        it->moves = std::min(it->moves, movesUsed);
+        it->stars = std::max(it->stars, stars);
+    } else {
+        entries.push_back({key, movesUsed, stars});
+    }
+    // DateKey sorts as text in date order.
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.date > b.date; });
+    if (int(entries.size()) > kKeptResults) entries.resize(size_t(kKeptResults));
+    prefs.SetString(kBestKey, WriteEntries(entries));
+
+    const std::string last = prefs.GetString(kLastSolvedKey);
+    int streak = prefs.GetInt(kStreakKey);
+    if (last == key) {
+        streak = std::max(streak, 1);
+    } else if (last == DateKey(date.AddDays(-1))) {
+        streak = streak < 1 ? 1 : streak + 1;
+    } else {
+        // A missed day, a first daily, or a date before the last solved one (the device clock
+        // set back): a new run starts, and the later day stays the last solved.
+        DateTime lastDate;
+        const bool later = ParseDateKey(last, lastDate) && lastDate.DayNumber() > date.DayNumber();
+        if (later) return CurrentStreak(lastDate);
+        streak = 1;
+    }
+    prefs.SetInt(kStreakKey, streak);
+    prefs.SetString(kLastSolvedKey, key);
+    return streak;
+}
+
+int CurrentStreak(DateTime today) {
+    PrefStore& prefs = PrefStore::Current();
+    DateTime last;
+    if (!ParseDateKey(prefs.GetString(kLastSolvedKey), last)) return 0;
+    const int64_t behind = today.DayNumber() - last.DayNumber();
+    if (behind < 0 || behind > 1) return behind < 0 ? std::max(prefs.GetInt(kStreakKey), 0) : 0;
+    return std::max(prefs.GetInt(kStreakKey), 0);
+}
+
+std::string ShareText(int number, int stars, int movesUsed, int minimumMoves, int streak) {
+    std::string s = "Offramp Daily #" + std::to_string(number) + " ";
+    for (int i = 0; i < 3; ++i) s += i < stars ? "\u2605" : "\u2606";
+    s += " " + std::to_string(movesUsed) + "/" + std::to_string(minimumMoves) + " moves, streak " +
+         std::to_string(streak);
+    return s;
+}
+
+}  // namespace offramp::game::daily

@@ -1,0 +1,194 @@
+// The daily puzzle: a year of boards that keep the table's rules, and the stored results,
+// streak and share text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "game/daily/daily_board.h"
+#include "game/daily/daily_results.h"
+#include "game/level/level_table.h"
+#include "platform/prefs/prefs.h"
+
+using namespace offramp;
+using namespace offramp::game;
+
+namespace {
+
+DateTime Day(int y, int m, int d) {
+    return *DateTime::FromParts(y, m, d, 0, 0, 0);
+}
+
+// The board without its name and generator record: what a player sees of it.
+std::string BoardContent(const std::string& json) {
+    std::string out;
+    size_t at = 0;
+    while (at < json.size()) {
+        size_t end = json.find('\n', at);
+        if (end == std::string::npos) end = json.size();
+        std::string line = json.substr(at, end - at);
+        if (line.find("\"generator\":") == std::string::npos &&
+            line.find("\"name\":") == std::string::npos)
+            out += line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DailyBoard, DatesNumberThePuzzlesFromTheFirstDay) {
+    EXPECT_EQ(daily::PuzzleNumber(daily::FirstDay()), 1);
+    EXPECT_EQ(daily::PuzzleNumber(Day(2026, 2, 11)), 42);
+    EXPECT_EQ(daily::PuzzleNumber(*DateTime::FromParts(2026, 2, 11, 23, 59, 0)), 42);
+    EXPECT_EQ(daily::PuzzleNumber(Day(2025, 12, 31)), 0);
+    std::string error;
+    EXPECT_FALSE(daily::MakeDailyBoard(Day(2025, 12, 31), error));
+    EXPECT_NE(error.find("no daily puzzle before 2026-01-01"), std::string::npos) << error;
+
+    DateTime parsed;
+    EXPECT_TRUE(daily::ParseDateKey("2026-03-09", parsed));
+    EXPECT_EQ(daily::DateKey(parsed), "2026-03-09");
+    for (const char* bad : {"2026-3-9", "2026-02-30", "2026-03-09T10:00", "", "tomorrow"})
+        EXPECT_FALSE(daily::ParseDateKey(bad, parsed)) << bad;
+}
+
+// 366 consecutive dates: every board keeps the table's rules (read back through the game's
+// loader and checked again), no two dates give the same board, and a date makes the same bytes
+// every time. The dates are shared among a few threads: a board takes a while under the
+// sanitizers, and each is made from its date alone.
+TEST(DailyBoard, AYearOfDatesGivesBoardsThatKeepTheRulesAllDifferentAndRepeatable) {
+    constexpr int kDates = 366;
+    const DateTime first = Day(2026, 1, 1);
+    struct Made {
+        std::optional<daily::DailyBoard> board, again;
+        std::string error;
+    };
+    std::vector<Made> made(kDates);
+    std::atomic<int> next{0};
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (int i = next++; i < kDates; i = next++) {
+                made[size_t(i)].board =
+                    daily::MakeDailyBoard(first.AddDays(i), made[size_t(i)].error);
+                // The same date again, for a sample of the year: a fresh generation.
+                if (i % 30 == 0)
+                    made[size_t(i)].again =
+                        daily::MakeDailyBoard(first.AddDays(i), made[size_t(i)].error);
+            }
+        });
+    for (std::thread& t : pool) t.join();
+
+    std::map<std::string, std::string> seen;  // board content -> date
+    std::map<int, std::vector<size_t>> carsByIndex;
+    for (int i = 0; i < kDates; ++i) {
+        const DateTime date = first.AddDays(i);
+        const std::string key = daily::DateKey(date);
+        const Made& m = made[size_t(i)];
+        ASSERT_TRUE(m.board) << key << ": " << m.error;
+        const daily::DailyBoard& b = *m.board;
+        EXPECT_EQ(b.number, i + 1) << key;
+        EXPECT_EQ(b.seed, daily::DailySeed(date, b.attempt)) << key;
+        level::LevelLoadResult read = level::PlanLevel(b.json, key);
+        ASSERT_TRUE(read.level) << key << ": " << read.problems.front().Text();
+        for (const level::LevelProblem& p :
+             daily::BoardProblems(*read.level, daily::ProfileIndex(date), b.json))
+            ADD_FAILURE() << key << ": " << p.Text();
+        EXPECT_LE(b.minimumMoves, read.level->file.moves) << key;
+        auto [it, fresh] = seen.emplace(BoardContent(b.json), key);
+        EXPECT_TRUE(fresh) << key << " gives the board of " << it->second;
+        if (m.again) {
+            EXPECT_EQ(m.again->json, b.json) << key << " made twice differs";
+        }
+        carsByIndex[daily::ProfileIndex(date)].push_back(read.level->file.cars.size());
+    }
+    // The week rises: Monday's jam is the smallest, Sunday's the largest.
+    const size_t monday = *std::max_element(carsByIndex[12].begin(), carsByIndex[12].end());
+    const size_t sunday = *std::min_element(carsByIndex[29].begin(), carsByIndex[29].end());
+    EXPECT_LT(monday, sunday);
+}
+
+// A seed whose board breaks a rule is passed over for the date's next seed, in order, so every
+// device lands on the same one; a date whose seeds all fail has no daily, with the last reason.
+TEST(DailyBoard, ASeedWhoseBoardBreaksARuleGivesWayToTheDatesNextSeed) {
+    const DateTime date = Day(2026, 1, 5);
+    std::vector<int> tried;
+    auto refuseFirstTwo = [&](const daily::DailyBoard& b) -> std::string {
+        tried.push_back(b.attempt);
+        return b.attempt < 2 ? "refused by the test" : "";
+    };
+    std::string error;
+    std::optional<daily::DailyBoard> b = daily::MakeDailyBoard(date, error, refuseFirstTwo);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(tried, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(b->attempt, 2);
+    EXPECT_EQ(b->seed, daily::DailySeed(date, 2));
+    std::optional<daily::DailyBoard> plain = daily::MakeDailyBoard(date, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_NE(plain->json, b->json);
+
+    EXPECT_FALSE(daily::MakeDailyBoard(
+        date, error, [](const daily::DailyBoard&) { return std::string("never good enough"); }));
+    EXPECT_NE(error.find("no seed of 2026-01-05"), std::string::npos) << error;
+    EXPECT_NE(error.find("never good enough"), std::string::npos) << error;
+}
+
+class DailyResults : public ::testing::Test {
+   protected:
+    void SetUp() override { PrefStore::SetCurrent(&store); }
+    void TearDown() override { PrefStore::SetCurrent(nullptr); }
+    PrefStore store{std::make_unique<MemoryPrefStorage>()};
+};
+
+TEST_F(DailyResults, TheBestOfADateIsKeptAndTheStreakCountsDaysInARow) {
+    const DateTime mon = Day(2026, 1, 5), tue = Day(2026, 1, 6), thu = Day(2026, 1, 8);
+    EXPECT_FALSE(daily::BestResult(mon).solved());
+    EXPECT_EQ(daily::CurrentStreak(mon), 0);
+
+    EXPECT_EQ(daily::RecordPass(mon, 17, 1), 1);
+    EXPECT_EQ(daily::BestResult(mon).movesUsed, 17);
+    EXPECT_EQ(daily::BestResult(mon).stars, 1);
+    // Better, then worse: the best moves and stars stay; the same day does not grow the streak.
+    EXPECT_EQ(daily::RecordPass(mon, 14, 3), 1);
+    EXPECT_EQ(daily::RecordPass(mon, 20, 1), 1);
+    EXPECT_EQ(daily::BestResult(mon).movesUsed, 14);
+    EXPECT_EQ(daily::BestResult(mon).stars, 3);
+    EXPECT_EQ(store.GetString(daily::kBestKey), "2026-01-05 14 3");
+
+    EXPECT_EQ(daily::RecordPass(tue, 16, 2), 2);
+    EXPECT_EQ(daily::CurrentStreak(tue), 2);
+    EXPECT_EQ(daily::CurrentStreak(tue.AddDays(1)), 2);  // today's may still be solved
+    EXPECT_EQ(daily::CurrentStreak(thu), 0);             // a day was missed
+    EXPECT_EQ(daily::RecordPass(thu, 16, 3), 1);
+    // A pass of an earlier date (the clock set back) keeps the later run.
+    EXPECT_EQ(daily::RecordPass(tue, 15, 3), 1);
+    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), "2026-01-08");
+    EXPECT_EQ(daily::BestResult(tue).stars, 3);
+    EXPECT_EQ(store.GetString(daily::kBestKey), "2026-01-08 16 3;2026-01-06 15 3;2026-01-05 14 3");
+}
+
+TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
+    const DateTime first = Day(2026, 1, 1);
+    for (int i = 0; i < daily::kKeptResults + 20; ++i) daily::RecordPass(first.AddDays(i), 10, 3);
+    EXPECT_EQ(daily::CurrentStreak(first.AddDays(daily::kKeptResults + 19)),
+              daily::kKeptResults + 20);
+    EXPECT_TRUE(daily::BestResult(first.AddDays(daily::kKeptResults + 19)).solved());
+    EXPECT_TRUE(daily::BestResult(first.AddDays(20)).solved());
+    EXPECT_FALSE(daily::BestResult(first.AddDays(19)).solved());
+    EXPECT_LE(store.GetString(daily::kBestKey).size(), kMaxPrefTextBytes);
+
+    store.SetString(daily::kBestKey, "2026-01-05 14 3;garbage;2026-01-04 x 2;2026-01-03 9 2");
+    EXPECT_EQ(daily::BestResult(Day(2026, 1, 5)).movesUsed, 14);
+    EXPECT_EQ(daily::BestResult(Day(2026, 1, 3)).stars, 2);
+    EXPECT_FALSE(daily::BestResult(Day(2026, 1, 4)).solved());
+}
+
+TEST_F(DailyResults, TheShareTextNamesThePuzzleStarsMovesAndStreak) {
+    EXPECT_EQ(daily::ShareText(42, 3, 14, 14, 5), "Offramp Daily #42 ★★★ 14/14 moves, streak 5");
+    EXPECT_EQ(daily::ShareText(7, 1, 20, 15, 1), "Offramp Daily #7 ★☆☆ 20/15 moves, streak 1");
+}
