@@ -101,6 +101,11 @@ void DailyButton::Start() {
 }
 
 void DailyButton::OpenDaily() {
+#if !OFFRAMP_DAILY_PUZZLE
+    // Builds without the board maker (the web page, for its first-visit size) show no button;
+    // a press that reaches here anyway says so instead of doing nothing.
+    Log::Warning("The daily puzzle is not part of this build.");
+#else
     std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
     if (!board) return;  // BoardForDay logged why
     daily::SetActiveDaily(board);
@@ -108,6 +113,7 @@ void DailyButton::OpenDaily() {
     Log::Info("Daily #" + std::to_string(board->number) + " (" + daily::DateKey(board->date) +
               ") opens");
     SceneManager::LoadSceneAsync(kGameplayScene);
+#endif
 }
 
 }  // namespace offramp::game

@@ -12,6 +12,12 @@
 
 #include <string>
 
+// 0 in a build that leaves the daily out (the web page, for its first-visit size; the build
+// sets it): no daily ever runs there, so the code of the mode folds away.
+#ifndef OFFRAMP_DAILY_PUZZLE
+#define OFFRAMP_DAILY_PUZZLE 1
+#endif
+
 #include "platform/core/datetime.h"
 #include "platform/runtime/game_object.h"
 
@@ -26,6 +32,8 @@ class DailyRun : public Component {
     OFFRAMP_CLASS(DailyRun)
    public:
     static inline Ref<DailyRun> Instance;
+    // The live daily mode, or null; always null (and known to be) in a build without the daily.
+    static DailyRun* Live() { return OFFRAMP_DAILY_PUZZLE ? Instance.get() : nullptr; }
 
     std::string date;      // DateKey of the board's day
     int number = 0;        // the puzzle's number

@@ -23,7 +23,7 @@ void PlayLoseSound() {
 
 void ReportFail(const char* kind) {
     // The progression events count the table's levels; a daily is none of them.
-    if (DailyRun::Instance) return;
+    if (DailyRun::Live()) return;
     GameManager* gm = GameManager::Instance.get();
     AnalyticsManager* analytics = AnalyticsManager::Instance.get();
     if (gm && analytics)
@@ -81,7 +81,7 @@ void LevelManager::Start() {
 void LevelManager::NextLevel() {
     // After a daily the way on is the map, with no interstitial: the daily is a puzzle of its
     // own, not a step of the table.
-    if (DailyRun::Instance) {
+    if (DailyRun::Live()) {
         if (GameManager* gm = GameManager::Instance.get()) gm->GotoHome(1);
         return;
     }

@@ -195,7 +195,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     // A daily costs no life: it is a puzzle beside the table, played as often as a player likes.
-    if (DailyRun::Instance) {
+    if (DailyRun::Live()) {
         if (LivesSystem* lives = LivesSystem::instance.get()) lives->notEnoughCoins = toaster;
     } else if (LivesSystem* lives = LivesSystem::instance.get()) {
         lives->LoseLife();
@@ -233,7 +233,7 @@ void GameManager::Update() {
 }
 
 void GameManager::LevelsManager() {
-    DailyRun* daily = DailyRun::Instance.get();
+    DailyRun* daily = DailyRun::Live();
     // The tutorial is played on the entry the scene starts with (0), before the choice below;
     // a daily is never a tutorial.
     if (!daily && Prefs().GetInt(TUTORIAL) == 0) {
@@ -296,7 +296,7 @@ void GameManager::LevelsManager() {
 }
 
 void GameManager::LevelNo() {
-    if (DailyRun* daily = DailyRun::Instance.get()) {
+    if (DailyRun* daily = DailyRun::Live()) {
         // The power-ups work as on any level past their introductions; the replay stage's
         // switch is the table's business.
         SetText(LevelNumber, daily->HudTitle());
@@ -446,7 +446,7 @@ void GameManager::Temp() {
         return;
     }
     Log::Info("HEre" + std::to_string(e->CarCount));
-    DailyRun* daily = DailyRun::Instance.get();
+    DailyRun* daily = DailyRun::Live();
     if (!daily && Prefs().GetInt(TUTORIAL) == 0 && !e->Cars.empty()) {
         if (tutorialCounter >= 0 && tutorialCounter < int(handAnimationUI.size()))
             Show(handAnimationUI[size_t(tutorialCounter)], false);
@@ -549,7 +549,7 @@ void GameManager::LevelPassFunctionality() {
     if (lm) Show(lm->LevelLogo, false);
     if (Audiomanager* a = Audiomanager::Instance.get()) a->WinSounds();
     // The progression events count the table's levels; a daily is none of them.
-    if (DailyRun::Instance) return;
+    if (DailyRun::Live()) return;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
         analytics->ReportLevelComplete(currentLevel);
     else
@@ -651,7 +651,7 @@ Task GameManager::HintsWithDelay() {
                 popUpSound();
                 break;
             default:
-                if (currentLevel >= 8 || DailyRun::Instance) Show(lm->movesOnLevel, true);
+                if (currentLevel >= 8 || DailyRun::Live()) Show(lm->movesOnLevel, true);
                 break;
         }
     }

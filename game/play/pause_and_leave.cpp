@@ -46,7 +46,7 @@ void GameManager::OnSettingsClosed() {
 void GameManager::Replaying() {
     LivesSystem* lives = LivesSystem::instance.get();
     // A daily's retry is free, as its start is: no life is needed.
-    if (lives && lives->currentLives <= 0 && !DailyRun::Instance) {
+    if (lives && lives->currentLives <= 0 && !DailyRun::Live()) {
         // The offer's refill timer is kept current every frame by Update.
         if (getMoreLivePanel) getMoreLivePanel->SetActive(true);
         return;

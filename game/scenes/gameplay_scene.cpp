@@ -8,6 +8,7 @@
 #include "game/cars/camera_nudge.h"
 #include "game/cars/camera_pan.h"
 #include "game/daily/daily_board.h"
+#include "game/daily/daily_play.h"
 #include "game/hazards/level_manager.h"
 #include "game/level/board_framing.h"
 #include "game/level/level_builder.h"
@@ -76,7 +77,8 @@ void BuildGameplayScene(Scene& scene) {
     BuildAudiomanager(scene);
 
     // A daily plays its board alone: the table's layouts are not built at all.
-    const std::shared_ptr<const daily::DailyBoard> todays = daily::ActiveDaily();
+    const std::shared_ptr<const daily::DailyBoard> todays =
+        OFFRAMP_DAILY_PUZZLE ? daily::ActiveDaily() : nullptr;
     // Otherwise the first playable board of the table.
     const level::LevelFile* first = todays ? &todays->level->file : nullptr;
     if (!todays)

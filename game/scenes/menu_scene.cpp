@@ -500,11 +500,16 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->playButton = hud.play;
     BuildAdNotice(scene, canvas);
 
-    auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
-    daily->detail = hud.dailyDetail;
-    daily->doneMark = hud.dailyDone;
-    daily->loadingScreen = panels.loading;
-    hud.daily->BindAction(daily, "OpenDaily");
+    if (OFFRAMP_DAILY_PUZZLE) {
+        auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
+        daily->detail = hud.dailyDetail;
+        daily->doneMark = hud.dailyDone;
+        daily->loadingScreen = panels.loading;
+        hud.daily->BindAction(daily, "OpenDaily");
+    } else {
+        // A build without the daily keeps the button in the scene, hidden.
+        hud.daily->gameObject()->SetActive(false);
+    }
 }
 
 void RegisterMenuScene() {
