@@ -128,6 +128,29 @@ async function coversTheViewport(page, width, height) {
   assert.ok(top && top.y < 0.08 * height, `the top bar is at the top of the page (${JSON.stringify(top)})`);
 }
 
+// The page's console errors and uncaught exceptions, and a check that there were none.
+function watchProblems(page) {
+  const problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()} (${m.location().url})`); });
+  page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
+  const noProblems = (what) => assert.deepEqual(problems, [], `${what}: the page reported problems`);
+  return { problems, noProblems };
+}
+
+// The steps of one test, each needing the one before it: after a failure the rest would only
+// repeat it, so they are skipped with the step they need.
+function stepsOf(t) {
+  let broken = null;
+  return (name, fn) => t.test(name, { skip: broken ? `needs "${broken}"` : false }, async () => {
+    try {
+      await fn();
+    } catch (e) {
+      broken = name;
+      throw e;
+    }
+  });
+}
+
 // A finger touch on the named object, at the spot the page says it is.
 async function touch(page, name) {
   const at = await page.evaluate((n) => Module.offrampLocate(n), name);
@@ -195,21 +218,9 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
   const context = await chromium.launchPersistentContext(profile, browserOptions);
-  const problems = [];
   const page = context.pages()[0] || await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()} (${m.location().url})`); });
-  page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
-  const noProblems = (step) => assert.deepEqual(problems, [], `${step}: the page reported problems`);
-  // Each step needs the one before it; after a failure the rest would only repeat it.
-  let broken = null;
-  const step = (name, fn) => t.test(name, { skip: broken ? `needs "${broken}"` : false }, async () => {
-    try {
-      await fn();
-    } catch (e) {
-      broken = name;
-      throw e;
-    }
-  });
+  const { problems, noProblems } = watchProblems(page);
+  const step = stepsOf(t);
 
   try {
     await step('boots through the splash to the menu', async () => {
@@ -376,20 +387,9 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
     const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
     const context = await chromium.launchPersistentContext(profile, {
       ...browserOptions, viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale });
-    const problems = [];
     const page = context.pages()[0] || await context.newPage();
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()} (${m.location().url})`); });
-    page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
-    const noProblems = (what) => assert.deepEqual(problems, [], `${what}: the page reported problems`);
-    let broken = null;
-    const step = (name, fn) => t.test(name, { skip: broken ? `needs "${broken}"` : false }, async () => {
-      try {
-        await fn();
-      } catch (e) {
-        broken = name;
-        throw e;
-      }
-    });
+    const { problems, noProblems } = watchProblems(page);
+    const step = stepsOf(t);
     const version = swVersion();
     try {
       await step('the first visit downloads under 500 KB and the service worker keeps this build', async () => {
@@ -539,9 +539,7 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
       // A page of the same origin that runs no game, so nothing flushes over the planted store.
       await page.goto(url.replace('index.html', 'blank.html'));
       await page.evaluate(() => localStorage.setItem('offramp-prefs', 'offramp-prefs 1\nint\t_Coins\t99\tdeadbeef\n'));
-      const problems = [];
-      page.on('console', (m) => { if (m.type() === 'error') problems.push(`${m.text()} (${m.location().url})`); });
-      page.on('pageerror', (e) => problems.push(e.message));
+      const { noProblems } = watchProblems(page);
       await page.goto(`${url}?fast-boot`);
       const dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
       const aside = await page.evaluate(() => localStorage.getItem('offramp-prefs.damaged-1'));
@@ -549,7 +547,7 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
       assert.ok(dump.log.some((l) => /damaged/.test(l.text) && /local storage/.test(l.text)),
                 'the log names the damaged store and where it lives');
       assert.notEqual(dump.prefs._Coins, 99, 'the line that failed its checksum is not believed');
-      assert.deepEqual(problems, []);
+      noProblems('a damaged store');
       await page.close();
     });
 
