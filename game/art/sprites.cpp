@@ -449,17 +449,22 @@ void Warning(UiPainter& p, const Rect& r, Color t) {
 // [SECTION] Countdown and map -------------------------------------------------------------------
 
 namespace {
+// White bold text on one line, the countdown's lettering.
+void WhiteLabel(UiPainter& p, const Rect& box, float size, const char* text, Color t) {
+    TextOptions o;
+    o.size = size;
+    o.bold = true;
+    o.wrap = false;
+    o.color = Mul(Rgb(1, 1, 1), t);
+    p.Text(text, box, o);
+}
+
 void TimerDigit(UiPainter& p, const Rect& r, Color t, const char* digit) {
     Rect s = r.Square(0.95f);
     float R = s.w * 0.5f;
     p.Circle(s.cx(), s.cy(), R, Mul(Rgb(0.12f, 0.13f, 0.16f, 0.92f), t));
     p.Ring(s.cx(), s.cy(), R, R * 0.12f, Mul(Rgb(1, 1, 1, 0.85f), t));
-    TextOptions o;
-    o.size = s.h * 0.62f;
-    o.bold = true;
-    o.wrap = false;
-    o.color = Mul(Rgb(1, 1, 1), t);
-    p.Text(digit, s, o);
+    WhiteLabel(p, s, s.h * 0.62f, digit, t);
 }
 
 void TimerStop(UiPainter& p, const Rect& r, Color t) {
@@ -467,24 +472,14 @@ void TimerStop(UiPainter& p, const Rect& r, Color t) {
     p.Polygon(RegularPolygon(s.cx(), s.cy(), s.w * 0.52f, 8, kPi / 8), Mul(Rgb(1, 1, 1), t));
     p.Polygon(RegularPolygon(s.cx(), s.cy(), s.w * 0.46f, 8, kPi / 8),
               Mul(Rgb(0.88f, 0.12f, 0.1f), t));
-    TextOptions o;
-    o.size = s.h * 0.3f;
-    o.bold = true;
-    o.wrap = false;
-    o.color = Mul(Rgb(1, 1, 1), t);
-    p.Text("STOP", s, o);
+    WhiteLabel(p, s, s.h * 0.3f, "STOP", t);
 }
 
 void TimerGo(UiPainter& p, const Rect& r, Color t) {
     Rect s = r.Square(0.95f);
     p.Circle(s.cx(), s.cy(), s.w * 0.5f, Mul(Rgb(1, 1, 1), t));
     p.Circle(s.cx(), s.cy(), s.w * 0.44f, Mul(Rgb(0.2f, 0.75f, 0.3f), t));
-    TextOptions o;
-    o.size = s.h * 0.4f;
-    o.bold = true;
-    o.wrap = false;
-    o.color = Mul(Rgb(1, 1, 1), t);
-    p.Text("GO", s, o);
+    WhiteLabel(p, s, s.h * 0.4f, "GO", t);
 }
 
 void MapRoad(UiPainter& p, const Rect& r, Color t) {
