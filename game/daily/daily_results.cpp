@@ -1,11 +1,11 @@
 #include "game/daily/daily_results.h"
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 
 #include "game/daily/daily_board.h"
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
 
 namespace offramp::game::daily {
@@ -22,20 +22,19 @@ struct Entry {
 // (the others still count).
 std::vector<Entry> ReadEntries(const std::string& text) {
     std::vector<Entry> out;
-    std::stringstream all(text);
-    std::string item;
-    while (std::getline(all, item, ';')) {
+    for (std::string_view item : SplitText(text, ';')) {
         if (item.empty()) continue;
-        std::istringstream in(item);
+        const std::vector<std::string_view> fields = SplitText(item, ' ');
         Entry e;
         DateTime parsed;
-        std::string rest;
-        if (!(in >> e.date >> e.moves >> e.stars) || (in >> rest) ||
-            !ParseDateKey(e.date, parsed) || e.moves < 1 || e.stars < 1 || e.stars > 3) {
-            Log::Warning("Daily: stored result '" + item + "' in " + kBestKey +
+        if (fields.size() != 3 || !ParseDateKey(std::string(fields[0]), parsed) ||
+            !ParseWholeInt(fields[1], e.moves) || !ParseWholeInt(fields[2], e.stars) ||
+            e.moves < 1 || e.stars < 1 || e.stars > 3) {
+            Log::Warning("Daily: stored result '" + std::string(item) + "' in " + kBestKey +
                          " does not read as \"DATE MOVES STARS\"; it is dropped");
             continue;
         }
+        e.date = std::string(fields[0]);
         out.push_back(e);
     }
     return out;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "game/level/level_routes.h"
 #include "game/level/level_table.h"
@@ -336,8 +335,33 @@ CarKind KindOf(const std::string& name) {
 
 // --- [Writing] --------------------------------------------------------------------------------
 
+namespace {
+
+// The file's text, appended piece by piece. Not a string stream: the game makes the daily's board
+// with this writer, and one stream would pull the whole C++ locale machinery into the web page.
+class TextOut {
+   public:
+    TextOut& operator<<(std::string_view s) {
+        text_ += s;
+        return *this;
+    }
+    TextOut& operator<<(const char* s) { return *this << std::string_view(s); }
+    TextOut& operator<<(const std::string& s) { return *this << std::string_view(s); }
+    TextOut& operator<<(int v) { return *this << std::string_view(std::to_string(v)); }
+    // Anything else (a float, a bool, a size) must be written on purpose, not converted.
+    template <typename T>
+    TextOut& operator<<(T) = delete;
+
+    std::string str() { return std::move(text_); }
+
+   private:
+    std::string text_;
+};
+
+}  // namespace
+
 std::string WriteLevelJson(const LevelFile& f, const json& generator) {
-    std::ostringstream o;
+    TextOut o;
     o << "{\n  \"format\": 1,\n";
     o << "  \"name\": " << json(f.name).dump() << ",\n";
     if (!generator.is_null()) o << "  \"generator\": " << generator.dump() << ",\n";

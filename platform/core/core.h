@@ -1,6 +1,6 @@
 // platform/core, the engine's base: math and the deterministic float functions, the seeded
-// random source, the wall clock and date-time text in the device culture, content paths and
-// the engine log. The module's public headers, for a file that wants all of it.
+// random source, the wall clock and date-time text in the device culture, content paths,
+// the engine log and text splitting. The module's public headers, for a file that wants all of it.
 #pragma once
 
 #include "platform/core/clock.h"
@@ -11,3 +11,4 @@
 #include "platform/core/math.h"
 #include "platform/core/paths.h"
 #include "platform/core/random.h"
+#include "platform/core/text.h"

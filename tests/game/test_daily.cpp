@@ -182,10 +182,15 @@ TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
     EXPECT_FALSE(daily::BestResult(first.AddDays(19)).solved());
     EXPECT_LE(store.GetString(daily::kBestKey).size(), kMaxPrefTextBytes);
 
-    store.SetString(daily::kBestKey, "2026-01-05 14 3;garbage;2026-01-04 x 2;2026-01-03 9 2");
+    // Damage of every kind: a stray word, a number that is not one or overflows, a field too
+    // many or too few, an impossible star count.
+    store.SetString(daily::kBestKey,
+                    "2026-01-05 14 3;garbage;2026-01-04 x 2;2026-01-03 9 2;2026-01-06 9 2 7;"
+                    "2026-01-07 9;2026-01-08 99999999999 3;2026-01-09 9 4;;");
     EXPECT_EQ(daily::BestResult(Day(2026, 1, 5)).movesUsed, 14);
     EXPECT_EQ(daily::BestResult(Day(2026, 1, 3)).stars, 2);
-    EXPECT_FALSE(daily::BestResult(Day(2026, 1, 4)).solved());
+    for (int day = 4; day <= 9; ++day)
+        if (day != 5) EXPECT_FALSE(daily::BestResult(Day(2026, 1, day)).solved()) << day;
 }
 
 TEST_F(DailyResults, TheShareTextNamesThePuzzleStarsMovesAndStreak) {

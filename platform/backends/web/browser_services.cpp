@@ -6,9 +6,9 @@
 #include <emscripten/html5.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace offramp::web {
 
@@ -244,8 +244,8 @@ std::string BrowserLanguages() {
 }
 
 const Culture& CultureFromBrowser() {
-    std::stringstream in(BrowserLanguages());
-    for (std::string tag; std::getline(in, tag, ',');)
+    const std::string languages = BrowserLanguages();
+    for (std::string_view tag : SplitText(languages, ','))
         if (!tag.empty())
             if (const Culture* c = Culture::Find(tag)) return *c;
     return Culture::Invariant();
