@@ -101,19 +101,26 @@ void DailyButton::Start() {
 }
 
 void DailyButton::OpenDaily() {
-#if !OFFRAMP_DAILY_PUZZLE
-    // Builds without the board maker (the web page, for its first-visit size) show no button;
-    // a press that reaches here anyway says so instead of doing nothing.
-    Log::Warning("The daily puzzle is not part of this build.");
-#else
-    std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
-    if (!board) return;  // BoardForDay logged why
-    daily::SetActiveDaily(board);
+    if (opening_) return;
+    opening_ = true;
     Show(loadingScreen, true);
+    StartCoroutine(MakeBoardAndOpen());
+}
+
+Task DailyButton::MakeBoardAndOpen() {
+    // Making a board takes a moment (a Sunday's, about 0.2 s in the browser on a desktop and
+    // more on a phone): the loading screen is drawn first, so the tap is answered at once.
+    co_await NextFrame{};
+    std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
+    if (!board) {  // BoardForDay logged why
+        Show(loadingScreen, false);
+        opening_ = false;
+        co_return;
+    }
+    daily::SetActiveDaily(board);
     Log::Info("Daily #" + std::to_string(board->number) + " (" + daily::DateKey(board->date) +
               ") opens");
     SceneManager::LoadSceneAsync(kGameplayScene);
-#endif
 }
 
 }  // namespace offramp::game

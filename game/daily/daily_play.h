@@ -12,12 +12,6 @@
 
 #include <string>
 
-// 0 in a build that leaves the daily out (the web page, for its first-visit size; the build
-// sets it): no daily ever runs there, so the code of the mode folds away.
-#ifndef OFFRAMP_DAILY_PUZZLE
-#define OFFRAMP_DAILY_PUZZLE 1
-#endif
-
 #include "platform/core/datetime.h"
 #include "platform/runtime/game_object.h"
 
@@ -32,8 +26,8 @@ class DailyRun : public Component {
     OFFRAMP_CLASS(DailyRun)
    public:
     static inline Ref<DailyRun> Instance;
-    // The live daily mode, or null; always null (and known to be) in a build without the daily.
-    static DailyRun* Live() { return OFFRAMP_DAILY_PUZZLE ? Instance.get() : nullptr; }
+    // The live daily mode, or null.
+    static DailyRun* Live() { return Instance.get(); }
 
     std::string date;      // DateKey of the board's day
     int number = 0;        // the puzzle's number
@@ -73,9 +67,14 @@ class DailyButton : public Component {
     static void Reflect(ClassBuilder<DailyButton>& c);
     // Reads today's result from the store.
     void Start() override;
-    // Opens today's board in the gameplay scene; without a board for today (a date before the
-    // first daily) the map stays, with an error line in the log.
+    // Opens today's board in the gameplay scene, behind the loading screen while the board is
+    // made; without a board for today (a date before the first daily) the loading screen goes
+    // and the map stays, with an error line in the log.
     void OpenDaily();
+
+   private:
+    Task MakeBoardAndOpen();
+    bool opening_ = false;  // a board is being made: further taps wait for it
 };
 
 }  // namespace offramp::game

@@ -77,8 +77,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildAudiomanager(scene);
 
     // A daily plays its board alone: the table's layouts are not built at all.
-    const std::shared_ptr<const daily::DailyBoard> todays =
-        OFFRAMP_DAILY_PUZZLE ? daily::ActiveDaily() : nullptr;
+    const std::shared_ptr<const daily::DailyBoard> todays = daily::ActiveDaily();
     // Otherwise the first playable board of the table.
     const level::LevelFile* first = todays ? &todays->level->file : nullptr;
     if (!todays)

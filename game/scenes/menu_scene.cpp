@@ -278,8 +278,10 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
         ->bold = true;
     hud.dailyDetail = Label(scene, "dailyButtonDetail", hud.daily->gameObject(), {0.5f, 0.5f},
                             {0, -45}, {210, 60}, "New!", 38);
+    // The tick rides on the button's top-left corner: the right one is too near the screen's
+    // edge for a mark that stands out of the button.
     hud.dailyDone =
-        Element(scene, "dailyDoneMark", hud.daily->gameObject(), {1, 1}, {-10, -10}, {80, 80});
+        Element(scene, "dailyDoneMark", hud.daily->gameObject(), {0, 1}, {10, -10}, {80, 80});
     Picture(hud.dailyDone, sprite::kCheck);
     hud.dailyDone->SetActive(false);
     hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {190, 70}, {340, 80},
@@ -500,16 +502,11 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->playButton = hud.play;
     BuildAdNotice(scene, canvas);
 
-    if (OFFRAMP_DAILY_PUZZLE) {
-        auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
-        daily->detail = hud.dailyDetail;
-        daily->doneMark = hud.dailyDone;
-        daily->loadingScreen = panels.loading;
-        hud.daily->BindAction(daily, "OpenDaily");
-    } else {
-        // A build without the daily keeps the button in the scene, hidden.
-        hud.daily->gameObject()->SetActive(false);
-    }
+    auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
+    daily->detail = hud.dailyDetail;
+    daily->doneMark = hud.dailyDone;
+    daily->loadingScreen = panels.loading;
+    hud.daily->BindAction(daily, "OpenDaily");
 }
 
 void RegisterMenuScene() {

@@ -339,6 +339,130 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
   }
 });
 
+// The daily puzzle on a phone, on Monday 2026-01-05 of the page's clock: the board the page makes
+// must be the board `offramp-levels daily` makes on this machine (a 32-bit WebAssembly build
+// against the native one), so the solver's order for the tool's board passes it in the fewest
+// moves. The result is stored, the share sheet (or, without one, the clipboard) gets the text,
+// and the map shows the day as done. Screenshots of each stage go to the artifacts.
+const levelsTool = process.env.OFFRAMP_LEVELS;
+const dailySkip = skip || (!levelsTool || !existsSync(levelsTool)
+  ? 'offramp-levels is not built (OFFRAMP_LEVELS names it; ctest of the native build sets it)' : false);
+
+function toolsDaily(date) {
+  const dir = mkdtempSync(join(tmpdir(), 'offramp-daily-'));
+  try {
+    const file = join(dir, 'daily.json');
+    execFileSync(levelsTool, ['daily', '--date', date, '--out', file], { stdio: 'pipe' });
+    const solved = execFileSync(levelsTool, ['solve', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    const order = /order: (.*)/.exec(solved);
+    const minimum = /minimum (\d+)/.exec(solved);
+    assert.ok(order && minimum, `the solver's report names an order and a minimum:\n${solved}`);
+    return { board: JSON.parse(readFileSync(file, 'utf8')), order: order[1].trim().split(/\s+/), minimum: +minimum[1] };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('the daily puzzle on a phone: the tools\' board, solved, stored and shared', { skip: dailySkip, timeout: 180000 }, async (t) => {
+  const expected = toolsDaily('2026-01-05');
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  // The wall clock moved to 10:00 local on the day (the game reads the date through Date.now);
+  // a share sheet that records what it was given, as headless Chromium has none.
+  await context.addInitScript(() => {
+    const shift = new Date(2026, 0, 5, 10, 0, 0).getTime() - Date.now();
+    const realNow = Date.now.bind(Date);
+    Date.now = () => realNow() + shift;
+    window.sharedTexts = [];
+    navigator.share = (data) => { window.sharedTexts.push(data.text); return Promise.resolve(); };
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const { noProblems } = watchProblems(page);
+  const step = stepsOf(t);
+  const shot = async (name) => {
+    mkdirSync(artifacts, { recursive: true });
+    const file = join(artifacts, `web-daily-${name}.png`);
+    await page.screenshot({ path: file });
+    console.log(`screenshot, ${name}: ${file}`);
+  };
+
+  try {
+    let before;
+    await step('the map offers a new daily', async () => {
+      await page.goto(url);
+      await until(page, 'the menu', (d) => d.scene.index === 1, 20000);
+      await closeDailyPanel(page);
+      before = await until(page, 'the Daily button', (d) => d.objects.dailyButton && d.objects.dailyButton.activeInHierarchy, 3000);
+      assert.equal(before.objects.dailyButtonDetail.text, 'New!');
+      assert.equal(before.objects.dailyDoneMark.active, false);
+      await shot('map-before');
+      noProblems('menu');
+    });
+
+    await step('a touch on Daily opens the day\'s board, the one the tools make', async () => {
+      await touch(page, 'dailyButton');
+      const dump = await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 15000);
+      assert.equal(dump.objects.LevelNumber.text, 'Daily 2026-01-05');
+      assert.equal(dump.instances.DailyRun.number, 5);
+      assert.equal(dump.instances.DailyRun.minimumMoves, expected.minimum);
+      assert.deepEqual(Object.keys(dump.level.cars).sort(), expected.board.cars.map((c) => c.id).sort(),
+                       'the page\'s cars are the tool\'s');
+      assert.equal(dump.instances.LivesSystem.currentLives, before.instances.LivesSystem.currentLives, 'no life spent');
+      await page.waitForTimeout(1300);  // the intro zoom
+      await coversTheViewport(page, 412, 915);
+      await shot('in-play');
+      noProblems('daily start');
+    });
+
+    await step('the solver\'s order passes it in the fewest moves, and the result is kept', async () => {
+      for (const car of expected.order) {
+        await touch(page, car);
+        await until(page, `car ${car} to leave the board`, (d) => !d.level.cars[car].active, 8000,
+                    (d) => JSON.stringify(d.level.cars[car]));
+      }
+      const dump = await until(page, 'the result card', (d) => d.objects.levelCompleteCanvas.activeInHierarchy &&
+                               d.objects.dailyResultText.activeInHierarchy, 6000);
+      assert.equal(dump.instances.GameManager.levelStars, 3);
+      assert.equal(dump.objects.dailyResultText.text, `Minimum ${expected.minimum}  ·  streak 1`);
+      assert.equal(dump.prefs.Daily_Best, `2026-01-05 ${expected.minimum} 3`);
+      assert.equal(dump.prefs.Daily_Streak, 1);
+      for (const key of ['_ActiveLevel', '_CurrentUserLevel'])
+        assert.equal(dump.prefs[key], before.prefs[key], `${key} is the table's and stays`);
+      await page.waitForTimeout(800);  // the card's entrance
+      await shot('result');
+      noProblems('daily pass');
+    });
+
+    await step('Share hands the text to the share sheet, or to the clipboard without one', async () => {
+      const text = `Offramp Daily #5 ★★★ ${expected.minimum}/${expected.minimum} moves, streak 1`;
+      await touch(page, 'ShareButton');
+      await page.waitForFunction(() => window.sharedTexts.length === 1, null, { timeout: 3000 });
+      assert.deepEqual(await page.evaluate(() => window.sharedTexts), [text]);
+      await page.evaluate(() => { delete navigator.share; });
+      await touch(page, 'ShareButton');
+      await page.waitForFunction((s) => navigator.clipboard.readText().then((c) => c === s), text, { timeout: 3000 });
+      noProblems('share');
+    });
+
+    await step('Home leads to the map, which shows the day as done', async () => {
+      await touch(page, 'NextButton');
+      const dump = await until(page, 'the map', (d) => d.scene.index === 1 && d.objects.dailyButtonDetail, 15000);
+      await until(page, 'the day marked done', (d) => d.objects.dailyDoneMark.active === true, 3000);
+      assert.equal(dump.objects.dailyButtonDetail.text, '3 stars');
+      assert.equal(dump.instances.LivesSystem.currentLives, before.instances.LivesSystem.currentLives);
+      await shot('map-after');
+      noProblems('back on the map');
+    });
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 // The start-up against its floor, both loaded from the network in the same browser (no service
 // worker, so nothing comes from a cache): the game's first interactive menu frame with
 // ?fast-boot, and a bare WebGL page's first frame. Reported, not asserted: a timing on a shared
