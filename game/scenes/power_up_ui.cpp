@@ -7,6 +7,7 @@
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/replace_car.h"
+#include "game/daily/daily_play.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_script.h"
 #include "game/play/level_skip_for_camera_pos.h"
@@ -22,7 +23,8 @@ using namespace ui;
 namespace {
 
 // Shows the flying tutorial's first step when the flying button first appears, until the
-// player's first flight has been made.
+// player's first flight has been made. Not on a daily, which teaches nothing: its flying
+// button is there for players who already know it (a first flight there still counts).
 class FlyingTutorialOpener : public Component {
     OFFRAMP_CLASS(FlyingTutorialOpener)
    public:
@@ -30,7 +32,8 @@ class FlyingTutorialOpener : public Component {
     void Start() override {
         GameManager* gm = GameManager::Instance.get();
         if (!gm || !gm->flyingTutorial) return;
-        const bool firstTime = PrefStore::Current().GetInt("flyingTutorial") == 0;
+        const bool firstTime =
+            PrefStore::Current().GetInt("flyingTutorial") == 0 && !DailyRun::Live();
         Transform* t = gm->flyingTutorial->transform();
         for (int i = 0; i < t->childCount(); ++i)
             t->GetChild(i)->gameObject()->SetActive(firstTime && i == 0);
