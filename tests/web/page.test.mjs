@@ -452,6 +452,7 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
       const dump = await until(page, 'the map', (d) => d.scene.index === 1 && d.objects.dailyButtonDetail, 15000);
       await until(page, 'the day marked done', (d) => d.objects.dailyDoneMark.active === true, 3000);
       assert.equal(dump.objects.dailyButtonDetail.text, '3 stars');
+      await closeDailyPanel(page);  // the unclaimed reward comes back with the map
       assert.equal(dump.instances.LivesSystem.currentLives, before.instances.LivesSystem.currentLives);
       await shot('map-after');
       noProblems('back on the map');
