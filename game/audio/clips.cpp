@@ -180,17 +180,26 @@ std::vector<float> Siren(int sr) {
 }
 
 std::vector<float> Move(int sr) {
+    // A car setting off: an engine revving up, the answer to every tap on a car. A phone speaker
+    // plays little below 300 Hz, where an engine's fundamental lies, so the rev is carried by its
+    // overtones: the engine's buzz is driven into saturation, and a rasp of band-passed noise
+    // opens with each firing. The ear hears the rising pitch in them; the fundamental stays
+    // underneath for headphones.
     auto out = Empty(0.32, sr);
-    Osc engine;
+    Osc engine, firing;
     Noise noise(0x5eed0003u);
-    double low = 0;
+    Biquad overtones = Biquad::HighPass(300, sr);
+    Biquad rasp = Biquad::BandPass(1400, 1.2, sr);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / sr;
-        double f = 90 + 110 * (1 - std::exp(-t / 0.12));  // revs up from 90 Hz toward 200 Hz
+        double f = 110 + 130 * (1 - std::exp(-t / 0.12));  // revs up from 110 Hz toward 240 Hz
         double env = Pluck(t, 0.03, 0.18, 0.32, 0.06);
-        low += 0.1 * (noise.Next() - low);
-        out[i] = float(env * (0.8 * engine.Saw(f, sr, 6) + 0.6 * low));
+        double buzz = std::tanh(2.0 * engine.Saw(f, sr, 12));
+        double pulse = 0.5 + 0.5 * firing.Sine(f, sr);
+        double r = rasp.Process(noise.Next()) * pulse;
+        out[i] = float(env * (0.3 * buzz + 0.9 * overtones.Process(buzz) + 1.2 * r));
     }
+    Saturate(out, 2.5);  // the rasp's noise peaks stand far above the rev
     return out;
 }
 

@@ -119,11 +119,12 @@ TEST(AudioRender, EffectsShareOneLoudnessWellAboveTheMusicAndTheSiren) {
     EXPECT_GT(siren, music) << "yet it is heard over the music";
 }
 
-TEST(AudioRender, CrashesCarryOnASmallSpeakerOverAThinnedMusicBass) {
+TEST(AudioRender, CrashesAndACarSettingOffCarryOnASmallSpeakerOverAThinnedMusicBass) {
     const Recording& r = Render("levels");
-    for (const char* crash : {"hit", "pedestrian-hit"}) {
-        const double share = BandEnergyShare(r.Part(crash), r.sampleRate, 300, 4000);
-        EXPECT_GE(share, 0.5) << crash << ": energy a phone speaker plays";
+    // The crashes, and the rev of a car setting off: the answer to every tap on a car.
+    for (const char* sound : {"hit", "pedestrian-hit", "move"}) {
+        const double share = BandEnergyShare(r.Part(sound), r.sampleRate, 300, 4000);
+        EXPECT_GE(share, 0.5) << sound << ": energy a phone speaker plays";
     }
     EXPECT_LT(BandEnergyShare(r.Part("music"), r.sampleRate, 0, 250), 0.5)
         << "the music's lowest band would mask the crashes";
