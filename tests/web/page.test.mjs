@@ -1,16 +1,17 @@
 // The web page in a real Chromium, emulating a phone (portrait 412 x 915 CSS pixels, touch,
 // device scale factor 2.6): boot through the splash to the menu, a touch on play, level 1 played
 // by touching its cars, the progress kept across a reload, and the start-up time measured;
-// the page as an installed app (manifest, service worker, the first visit's download, a level
-// played with the network cut, on two phone sizes); then the page's messages for what can go
-// wrong.
+// a day's daily puzzle played from the map against the board the native tool makes; the page
+// as an installed app (manifest, service worker, the first visit's download, a level played with
+// the network cut, on two phone sizes); then the page's messages for what can go wrong.
 //
 // The game is read through the page's test hooks (app/web/hooks.js): Module.offrampState()
 // is the state dump the headless runner prints, Module.offrampLocate(name) is where an object
 // is on the page. Every touch goes through Chromium's touch input, the way a finger would.
 //
 // Environment: OFFRAMP_WEB_DIR (the built page, build/web/app/web), OFFRAMP_WEB_ARTIFACTS (where
-// the screenshot goes), CHROMIUM (the browser; default: chromium on PATH).
+// the screenshots go), CHROMIUM (the browser; default: chromium on PATH), OFFRAMP_LEVELS (the
+// native offramp-levels, for the daily's board and its solution).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
