@@ -98,6 +98,8 @@ function serve(root, { cacheable = false } = {}) {
 const state = (page) => page.evaluate(() => Module.offrampState());
 
 // Waits until `check(dump)` holds, polling the state dump; fails with the last dump's `show`.
+// The timeouts are wall-clock time with room to spare: the game's time runs slower than the
+// wall's when a loaded machine (a CI runner, ctest's other jobs) cannot keep the frame rate.
 async function until(page, what, check, timeoutMs, show = (d) => JSON.stringify(d.scene)) {
   const end = Date.now() + timeoutMs;
   let dump = null;
@@ -170,9 +172,9 @@ async function closeDailyPanel(page) {
   }
   if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
     await touch(page, 'dailyCloseButton');
-    await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
+    await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 15000);
   }
-  await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 5000);
+  await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 15000);
 }
 
 // Touches the cars of the level in play (past its intro zoom), one at a time as the tutorial
@@ -188,10 +190,10 @@ async function passLevel(page) {
     // The tutorial lets one car at a time be touched: the one whose collider is on.
     const next = left.find((c) => dump.level.cars[c].collider && dump.level.cars[c].collider.enabled) || left[0];
     await touch(page, next);
-    await until(page, `car ${next} to leave the board`, (d) => !d.level.cars[next].active, 8000,
+    await until(page, `car ${next} to leave the board`, (d) => !d.level.cars[next].active, 20000,
                 (d) => JSON.stringify(d.level.cars[next]));
   }
-  return until(page, 'the level-complete screen', (d) => d.objects.levelCompleteCanvas.activeInHierarchy, 6000);
+  return until(page, 'the level-complete screen', (d) => d.objects.levelCompleteCanvas.activeInHierarchy, 20000);
 }
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -235,7 +237,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       await page.evaluate(() => Module.offrampSuspendAudioForTest());
       await page.waitForFunction(() => Module.offrampAudioState() === 'suspended', null, { timeout: 3000 });
       // The splash is timed for about 8.5 s.
-      dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+      dump = await until(page, 'the menu', (d) => d.scene.index === 1, 40000);
       assert.equal(dump.scene.name, 'MainMenuScene');
       assert.ok(dump.time.realtime >= 8, `the menu came after ${dump.time.realtime} s of splash`);
       noProblems('boot');
@@ -265,7 +267,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
         return sources.length === 1 && sources[0].state === 0x1012 /* AL_PLAYING */ &&
                sources[0].bufQueue.length >= 6;
       }, null, { timeout: 5000 });
-      dump = await until(page, 'the gameplay scene', (d) => d.scene.index === 2, 10000);
+      dump = await until(page, 'the gameplay scene', (d) => d.scene.index === 2, 30000);
       assert.equal(dump.level.layout, 'Level 00');
       assert.equal(dump.objects.LevelNumber.text, 'Level 1');
       coinsBefore = dump.prefs._Coins ?? 0;
@@ -275,7 +277,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
 
     await step('touches on the cars pass the level', async () => {
       // The intro zoom holds taps for 1 s.
-      let dump = await until(page, 'the intro zoom to end', (d) => d.time.realtime > levelStart + 1.3, 5000,
+      let dump = await until(page, 'the intro zoom to end', (d) => d.time.realtime > levelStart + 1.3, 15000,
                              (d) => JSON.stringify(d.time));
       mkdirSync(artifacts, { recursive: true });
       const shot = join(artifacts, 'web-level1.png');
@@ -292,14 +294,14 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       let dump = await state(page);
       const coins = dump.prefs._Coins, levelCoins = dump.instances.GameManager.countGameCoins;
       await touch(page, 'DoubleCoinsButton');
-      dump = await until(page, 'the rewarded test ad', (d) => d.ads && d.ads.showing === 'rewarded', 3000,
+      dump = await until(page, 'the rewarded test ad', (d) => d.ads && d.ads.showing === 'rewarded', 10000,
                          (d) => JSON.stringify(d.ads));
       // The overlay's "Watch to the end" control (platform/render/test_ad_overlay.cpp,
       // AdFinish): on the 1080 x 1920 card, centred on the screen the game lays out.
       const lift = (dump.screen.height - 1920) / 2;
       const at = await page.evaluate((y) => Module.offrampReferenceToPage(540, y), 445 + lift);
       await page.touchscreen.tap(at.x, at.y);
-      dump = await until(page, 'the reward', (d) => d.ads.showing === null && d.prefs._Coins > coins, 3000,
+      dump = await until(page, 'the reward', (d) => d.ads.showing === null && d.prefs._Coins > coins, 10000,
                          (d) => JSON.stringify([d.ads, d.prefs._Coins]));
       assert.equal(dump.prefs._Coins - coins, 2 * levelCoins,
                    'the level\'s coins were doubled');
@@ -309,12 +311,12 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
     await step('a reload keeps the progress and the menu shows the next level', async () => {
       const before = await state(page);
       await page.goto(`${url}?fast-boot`);
-      const dump = await until(page, 'the menu after the reload', (d) => d.scene.index === 1, 15000);
+      const dump = await until(page, 'the menu after the reload', (d) => d.scene.index === 1, 40000);
       assert.equal(dump.prefs._ActiveLevel, before.prefs._ActiveLevel);
       assert.equal(dump.prefs._Coins, before.prefs._Coins);
       assert.equal(dump.instances.CameraMove.temp, 1, 'the map centres on the second level');
       await until(page, 'the second level marked as the current one',
-                  (d) => d.objects.Marker1Current.active && d.objects.Marker0Done.active, 3000,
+                  (d) => d.objects.Marker1Current.active && d.objects.Marker0Done.active, 10000,
                   (d) => JSON.stringify([d.objects.Marker0Done, d.objects.Marker1Current]));
       noProblems('reload');
     });
@@ -364,7 +366,7 @@ function toolsDaily(date) {
   }
 }
 
-test('the daily puzzle on a phone: the tools\' board, solved, stored and shared', { skip: dailySkip, timeout: 180000 }, async (t) => {
+test('the daily puzzle on a phone: the tools\' board, solved, stored and shared', { skip: dailySkip, timeout: 300000 }, async (t) => {
   const expected = toolsDaily('2026-01-05');
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
@@ -394,9 +396,9 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
     let before;
     await step('the map offers a new daily', async () => {
       await page.goto(url);
-      await until(page, 'the menu', (d) => d.scene.index === 1, 20000);
+      await until(page, 'the menu', (d) => d.scene.index === 1, 30000);
       await closeDailyPanel(page);
-      before = await until(page, 'the Daily button', (d) => d.objects.dailyButton && d.objects.dailyButton.activeInHierarchy, 3000);
+      before = await until(page, 'the Daily button', (d) => d.objects.dailyButton && d.objects.dailyButton.activeInHierarchy, 30000);
       assert.equal(before.objects.dailyButtonDetail.text, 'New!');
       assert.equal(before.objects.dailyDoneMark.active, false);
       await shot('map-before');
@@ -405,14 +407,17 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
 
     await step('a touch on Daily opens the day\'s board, the one the tools make', async () => {
       await touch(page, 'dailyButton');
-      const dump = await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 15000);
+      const dump = await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 30000);
       assert.equal(dump.objects.LevelNumber.text, 'Daily 2026-01-05');
       assert.equal(dump.instances.DailyRun.number, 5);
       assert.equal(dump.instances.DailyRun.minimumMoves, expected.minimum);
       assert.deepEqual(Object.keys(dump.level.cars).sort(), expected.board.cars.map((c) => c.id).sort(),
                        'the page\'s cars are the tool\'s');
       assert.equal(dump.instances.LivesSystem.currentLives, before.instances.LivesSystem.currentLives, 'no life spent');
-      await page.waitForTimeout(1300);  // the intro zoom
+      // The intro zoom holds taps for 1 s of the game's time (slower than the wall's on a
+      // loaded machine).
+      await until(page, 'the intro zoom to end', (d) => d.time.realtime > dump.time.realtime + 1.3, 20000,
+                  (d) => JSON.stringify(d.time));
       await coversTheViewport(page, 412, 915);
       await shot('in-play');
       noProblems('daily start');
@@ -421,11 +426,11 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
     await step('the solver\'s order passes it in the fewest moves, and the result is kept', async () => {
       for (const car of expected.order) {
         await touch(page, car);
-        await until(page, `car ${car} to leave the board`, (d) => !d.level.cars[car].active, 8000,
+        await until(page, `car ${car} to leave the board`, (d) => !d.level.cars[car].active, 20000,
                     (d) => JSON.stringify(d.level.cars[car]));
       }
       const dump = await until(page, 'the result card', (d) => d.objects.levelCompleteCanvas.activeInHierarchy &&
-                               d.objects.dailyResultText.activeInHierarchy, 6000);
+                               d.objects.dailyResultText.activeInHierarchy, 20000);
       assert.equal(dump.instances.GameManager.levelStars, 3);
       assert.equal(dump.objects.dailyResultText.text, `Minimum ${expected.minimum}  ·  streak 1`);
       assert.equal(dump.prefs.Daily_Best, `2026-01-05 ${expected.minimum} 3`);
@@ -440,18 +445,18 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
     await step('Share hands the text to the share sheet, or to the clipboard without one', async () => {
       const text = `Offramp Daily #5 ★★★ ${expected.minimum}/${expected.minimum} moves, streak 1`;
       await touch(page, 'ShareButton');
-      await page.waitForFunction(() => window.sharedTexts.length === 1, null, { timeout: 3000 });
+      await page.waitForFunction(() => window.sharedTexts.length === 1, null, { timeout: 10000 });
       assert.deepEqual(await page.evaluate(() => window.sharedTexts), [text]);
       await page.evaluate(() => { delete navigator.share; });
       await touch(page, 'ShareButton');
-      await page.waitForFunction((s) => navigator.clipboard.readText().then((c) => c === s), text, { timeout: 3000 });
+      await page.waitForFunction((s) => navigator.clipboard.readText().then((c) => c === s), text, { timeout: 10000 });
       noProblems('share');
     });
 
     await step('Home leads to the map, which shows the day as done', async () => {
       await touch(page, 'NextButton');
-      const dump = await until(page, 'the map', (d) => d.scene.index === 1 && d.objects.dailyButtonDetail, 15000);
-      await until(page, 'the day marked done', (d) => d.objects.dailyDoneMark.active === true, 3000);
+      const dump = await until(page, 'the map', (d) => d.scene.index === 1 && d.objects.dailyButtonDetail, 30000);
+      await until(page, 'the day marked done', (d) => d.objects.dailyDoneMark.active === true, 30000);
       assert.equal(dump.objects.dailyButtonDetail.text, '3 stars');
       await closeDailyPanel(page);  // the unclaimed reward comes back with the map
       assert.equal(dump.instances.LivesSystem.currentLives, before.instances.LivesSystem.currentLives);
@@ -524,7 +529,7 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
         await page.evaluate(() => caches.open('offramp-0000000000000000').then((c) => c.put('/index.html', new Response('old'))));
         server.served.length = 0;
         await page.goto(url);
-        await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+        await until(page, 'the menu', (d) => d.scene.index === 1, 40000);
         await page.waitForFunction(async () => {
           const r = await navigator.serviceWorker.getRegistration();
           return r && r.active && r.active.state === 'activated';
@@ -583,7 +588,7 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
       await step('with the network cut the page reloads and plays level 1', async () => {
         await context.setOffline(true);
         await page.goto(url);
-        await until(page, 'the menu, offline', (d) => d.scene.index === 1, 15000);
+        await until(page, 'the menu, offline', (d) => d.scene.index === 1, 40000);
         assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the service worker serves the page');
         assert.equal(await page.evaluate(() => fetch('/blank.html').then(() => 'online', () => 'offline')), 'offline');
         // The probe's own failure is the only one expected.
@@ -591,8 +596,8 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
         if (probe >= 0) problems.splice(probe, 1);
         await closeDailyPanel(page);
         await touch(page, 'playButton');
-        const start = await until(page, 'level 1', (d) => d.scene.index === 2, 10000);
-        await until(page, 'the intro zoom to end', (d) => d.time.realtime > start.time.realtime + 1.3, 5000);
+        const start = await until(page, 'level 1', (d) => d.scene.index === 2, 30000);
+        await until(page, 'the intro zoom to end', (d) => d.time.realtime > start.time.realtime + 1.3, 15000);
         await coversTheViewport(page, phone.width, phone.height);
         mkdirSync(artifacts, { recursive: true });
         await page.screenshot({ path: join(artifacts, `web-level1-${phone.width}x${phone.height}.png`) });
@@ -603,7 +608,7 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
 
       await step('the progress survives an offline reload', async () => {
         await page.goto(url);
-        const dump = await until(page, 'the menu after the reload', (d) => d.scene.index === 1, 15000);
+        const dump = await until(page, 'the menu after the reload', (d) => d.scene.index === 1, 40000);
         assert.equal(dump.prefs._ActiveLevel, 1);
         assert.equal(dump.instances.CameraMove.temp, 1, 'the map centres on the second level');
         noProblems('offline reload');
@@ -667,7 +672,7 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
       await page.evaluate(() => localStorage.setItem('offramp-prefs', 'offramp-prefs 1\nint\t_Coins\t99\tdeadbeef\n'));
       const { noProblems } = watchProblems(page);
       await page.goto(`${url}?fast-boot`);
-      const dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+      const dump = await until(page, 'the menu', (d) => d.scene.index === 1, 40000);
       const aside = await page.evaluate(() => localStorage.getItem('offramp-prefs.damaged-1'));
       assert.match(aside || '', /_Coins\t99\tdeadbeef/, 'the damaged store is kept as it was');
       assert.ok(dump.log.some((l) => /damaged/.test(l.text) && /local storage/.test(l.text)),
@@ -680,14 +685,14 @@ test('the page explains what went wrong instead of going blank', { skip, timeout
     await t.test('the culture follows the browser\'s language, and a mouse presses buttons', async () => {
       const page = await context.newPage();
       await page.goto(`${url}?fast-boot`);
-      let dump = await until(page, 'the menu', (d) => d.scene.index === 1, 15000);
+      let dump = await until(page, 'the menu', (d) => d.scene.index === 1, 40000);
       assert.ok(dump.log.some((l) => /^Culture: de-DE /.test(l.text)),
                 `the log names the culture: ${dump.log.filter((l) => /Culture/.test(l.text)).map((l) => l.text)}`);
       // A fresh profile gets the daily reward on its first day; a click closes it.
-      dump = await until(page, 'the daily reward panel', (d) => d.objects.dailyRewards.activeInHierarchy, 5000);
+      dump = await until(page, 'the daily reward panel', (d) => d.objects.dailyRewards.activeInHierarchy, 15000);
       const at = await page.evaluate(() => Module.offrampLocate('dailyCloseButton'));
       await page.mouse.click(at.x, at.y);
-      await until(page, 'the panel to close after the click', (d) => !d.objects.dailyRewards.activeInHierarchy, 5000);
+      await until(page, 'the panel to close after the click', (d) => !d.objects.dailyRewards.activeInHierarchy, 15000);
       await page.close();
     });
   } finally {

@@ -33,6 +33,6 @@ else()
     WORKING_DIRECTORY ${web_test_dir})
   set_tests_properties(web/page PROPERTIES
     ENVIRONMENT "OFFRAMP_WEB_DIR=${OFFRAMP_WEB_PAGE_DIR};OFFRAMP_LEVELS=$<TARGET_FILE:offramp-levels>;OFFRAMP_WEB_ARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/web-artifacts;CHROMIUM=${OFFRAMP_CHROMIUM}"
-    TIMEOUT 300)
+    TIMEOUT 600)
 endif()
 set_tests_properties(web/page PROPERTIES SKIP_RETURN_CODE 77 LABELS web)
