@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/runtime/camera.h"
 #include "platform/ui/ui.h"
@@ -22,6 +23,13 @@ bool Window::Open(const Options& o, std::string& error) {
         return false;
     }
     if (const char* d = SDL_GetCurrentVideoDriver()) videoDriver_ = d;
+    // SDL passes over a display it cannot reach without a word and draws off screen instead;
+    // say so, or a window test that finds no window on a display it was given cannot tell why.
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display && (videoDriver_ == "offscreen" || videoDriver_ == "dummy"))
+        Log::Warning("Window: DISPLAY is " + std::string(display) + " but SDL chose the '" +
+                     videoDriver_ +
+                     "' video driver: the display refused the connection or is not up yet");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
