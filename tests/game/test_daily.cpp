@@ -189,8 +189,10 @@ TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
                     "2026-01-07 9;2026-01-08 99999999999 3;2026-01-09 9 4;;");
     EXPECT_EQ(daily::BestResult(Day(2026, 1, 5)).movesUsed, 14);
     EXPECT_EQ(daily::BestResult(Day(2026, 1, 3)).stars, 2);
-    for (int day = 4; day <= 9; ++day)
-        if (day != 5) EXPECT_FALSE(daily::BestResult(Day(2026, 1, day)).solved()) << day;
+    for (int day = 4; day <= 9; ++day) {
+        if (day == 5) continue;
+        EXPECT_FALSE(daily::BestResult(Day(2026, 1, day)).solved()) << day;
+    }
 }
 
 TEST_F(DailyResults, TheShareTextNamesThePuzzleStarsMovesAndStreak) {
