@@ -108,8 +108,9 @@ void DailyButton::OpenDaily() {
 }
 
 Task DailyButton::MakeBoardAndOpen() {
-    // Making a board takes a moment (a Sunday's, about 0.2 s in the browser on a desktop and
-    // more on a phone): the loading screen is drawn first, so the tap is answered at once.
+    // Making a board takes a moment on a phone (a Sunday's takes 0.05 s natively on a desktop,
+    // several times that in a phone's browser): the loading screen is drawn first, so the tap
+    // is answered at once.
     co_await NextFrame{};
     std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
     if (!board) {  // BoardForDay logged why
