@@ -153,7 +153,8 @@ DateTime DateTime::AddDays(double days) const {
 
 std::string DateTime::ToIsoString() const {
     const Civil c = CivilFromDays(DayNumber());
-    char buf[32];
+    // Room for every int the fields could hold, so the compiler can see nothing is cut off.
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", c.year, c.month, c.day,
                   Hour(), Minute(), Second(), Millisecond());
     return buf;

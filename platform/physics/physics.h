@@ -161,9 +161,8 @@ class World {
     std::vector<BodyDesc> descs_;
     std::vector<Hot> hot_;
     std::vector<detail::Box> boxes_;
-    // id -> dense index, or kNoIndex once removed.
-    // Live bodies only: ids are never reused, so a table indexed by id would grow with every
-    // body a long session ever made.
+    // id -> dense index, for live bodies only (a removed body's id is erased): ids are never
+    // reused, so a table indexed by id would grow with every body a long session ever made.
     std::unordered_map<BodyId, uint32_t> denseOfId_;
 
     // Grid scratch, rebuilt every step: each small body sits in the cell of its lower corner;

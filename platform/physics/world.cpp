@@ -21,7 +21,6 @@ using detail::PairKey;
 
 namespace {
 
-constexpr uint32_t kNoIndex = UINT32_MAX;
 // Below this many bodies the grid broadphase tests all pairs (same result, less overhead).
 constexpr size_t kGridMinBodies = 32;
 
