@@ -25,17 +25,16 @@ std::vector<Entry> ReadEntries(const std::string& text) {
     for (std::string_view item : SplitText(text, ';')) {
         if (item.empty()) continue;
         const std::vector<std::string_view> fields = SplitText(item, ' ');
-        Entry e;
         DateTime parsed;
+        int64_t moves = 0, stars = 0;
         if (fields.size() != 3 || !ParseDateKey(std::string(fields[0]), parsed) ||
-            !ParseWholeInt(fields[1], e.moves) || !ParseWholeInt(fields[2], e.stars) ||
-            e.moves < 1 || e.stars < 1 || e.stars > 3) {
+            !ParseDecimal(fields[1], 1, INT32_MAX, moves) ||
+            !ParseDecimal(fields[2], 1, 3, stars)) {
             Log::Warning("Daily: stored result '" + std::string(item) + "' in " + kBestKey +
                          " does not read as \"DATE MOVES STARS\"; it is dropped");
             continue;
         }
-        e.date = std::string(fields[0]);
-        out.push_back(e);
+        out.push_back({std::string(fields[0]), int(moves), int(stars)});
     }
     return out;
 }

@@ -18,13 +18,14 @@ std::vector<std::string_view> SplitText(std::string_view text, char separator) {
     }
 }
 
-bool ParseWholeInt(std::string_view text, int& out) {
+bool ParseDecimal(std::string_view text, int64_t minValue, int64_t maxValue, int64_t& out) {
     if (text.empty()) return false;
-    int value = 0;
+    int64_t v = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const auto [stop, error] = std::from_chars(text.data(), end, v);
     if (error != std::errc() || stop != end) return false;
-    out = value;
+    if (v < minValue || v > maxValue) return false;
+    out = v;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/core/text.h"
+
 namespace offramp {
 
 namespace {
@@ -49,16 +51,6 @@ bool ParseHex8(std::string_view text, uint32_t& out) {
         if (d < 0) return false;
         v = (v << 4) | static_cast<uint32_t>(d);
     }
-    out = v;
-    return true;
-}
-
-bool ParseDecimal(std::string_view text, int64_t minValue, int64_t maxValue, int64_t& out) {
-    if (text.empty()) return false;
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    if (v < minValue || v > maxValue) return false;
     out = v;
     return true;
 }
@@ -135,20 +127,6 @@ std::string Excerpt(std::string_view raw) {
     std::string out = EscapePrefText(raw.substr(0, kMax));
     if (raw.size() > kMax) out += "...";
     return "\"" + out + "\"";
-}
-
-void SplitTabs(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
-    size_t start = 0;
-    while (true) {
-        size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
 }
 
 // Whether the store ends in an end line whose whole-store checksum matches every byte before
@@ -423,7 +401,7 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
             if (h == Header::Current || h == Header::Damaged) continue;
         }
 
-        SplitTabs(line, fields);
+        fields = SplitText(line, '\t');
         if (fields.size() == 3 && fields[0] == "end") {
             sawEnd = true;
             CheckEndLine(fields, line, lineNumber, newline == std::string_view::npos,
