@@ -154,6 +154,14 @@ function stepsOf(t) {
   });
 }
 
+// A picture of the page as it is now, into the artifacts folder (named in the test's output).
+async function saveScreenshot(page, name) {
+  mkdirSync(artifacts, { recursive: true });
+  const file = join(artifacts, name);
+  await page.screenshot({ path: file });
+  console.log(`screenshot: ${file}`);
+}
+
 // A finger touch on the named object, at the spot the page says it is.
 async function touch(page, name) {
   const at = await page.evaluate((n) => Module.offrampLocate(n), name);
@@ -279,10 +287,7 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
       // The intro zoom holds taps for 1 s.
       let dump = await until(page, 'the intro zoom to end', (d) => d.time.realtime > levelStart + 1.3, 15000,
                              (d) => JSON.stringify(d.time));
-      mkdirSync(artifacts, { recursive: true });
-      const shot = join(artifacts, 'web-level1.png');
-      await page.screenshot({ path: shot });
-      console.log(`screenshot of level 1: ${shot}`);
+      await saveScreenshot(page, 'web-level1.png');
       await coversTheViewport(page, 412, 915);
       dump = await passLevel(page);
       assert.equal(dump.prefs._ActiveLevel, 1);
@@ -385,12 +390,7 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
   const page = context.pages()[0] || await context.newPage();
   const { noProblems } = watchProblems(page);
   const step = stepsOf(t);
-  const shot = async (name) => {
-    mkdirSync(artifacts, { recursive: true });
-    const file = join(artifacts, `web-daily-${name}.png`);
-    await page.screenshot({ path: file });
-    console.log(`screenshot, ${name}: ${file}`);
-  };
+  const shot = (name) => saveScreenshot(page, `web-daily-${name}.png`);
 
   try {
     let before;
@@ -599,8 +599,7 @@ for (const phone of [{ width: 412, height: 915, scale: 2.6 }, { width: 360, heig
         const start = await until(page, 'level 1', (d) => d.scene.index === 2, 30000);
         await until(page, 'the intro zoom to end', (d) => d.time.realtime > start.time.realtime + 1.3, 15000);
         await coversTheViewport(page, phone.width, phone.height);
-        mkdirSync(artifacts, { recursive: true });
-        await page.screenshot({ path: join(artifacts, `web-level1-${phone.width}x${phone.height}.png`) });
+        await saveScreenshot(page, `web-level1-${phone.width}x${phone.height}.png`);
         const dump = await passLevel(page);
         assert.equal(dump.prefs._ActiveLevel, 1);
         noProblems('offline level');
