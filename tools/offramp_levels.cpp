@@ -138,21 +138,24 @@ struct PlayPlace {
     }
 };
 
+// `file` is entry `index` of the table in `dir`, as the game lists the table.
+bool IsTableEntry(const fs::path& dir, int index, const fs::path& file) {
+    std::vector<std::string> files;
+    std::string error;
+    std::error_code ec;
+    return index >= 0 && ListLevelFiles(dir.string(), files, error) &&
+           size_t(index) < files.size() && fs::equivalent(files[size_t(index)], file, ec);
+}
+
 void PlaceLevel(const CheckedLevel& l, const std::string& tableDir, size_t k, PlayPlace& at) {
     at.dir = tableDir;
     at.index = l.index;
     if (!at.dir.empty()) return;
-    if (l.index >= 0) {
-        const fs::path parent = fs::path(l.path).parent_path();
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(parent.empty() ? "." : parent, ec))
-            if (e.path().extension() == ".json") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        if (size_t(l.index) < files.size() && fs::equivalent(files[size_t(l.index)], l.path, ec)) {
-            at.dir = parent.empty() ? "." : parent.string();
-            return;
-        }
+    const fs::path parent = fs::path(l.path).parent_path();
+    const fs::path folder = parent.empty() ? fs::path(".") : parent;
+    if (IsTableEntry(folder, l.index, l.path)) {
+        at.dir = folder.string();
+        return;
     }
     // A folder of its own per file: the game keeps the table it read per folder.
     at.tmp = fs::temp_directory_path() /
@@ -407,13 +410,7 @@ bool TableBoardHolds(const fs::path& dir, int index, const fs::path& file, std::
         why = l.problems.empty() ? "refused" : l.problems.front().Text();
         return false;
     }
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    if (size_t(index) >= files.size() || !fs::equivalent(files[size_t(index)], file, ec))
-        return true;
+    if (!IsTableEntry(dir, index, file)) return true;
     // The game keeps the table it read; this board is new.
     ReloadGameLevelTable();
     WindowSweep w = SweepHazardWindows(dir.string(), index, *l.level, l.solution);

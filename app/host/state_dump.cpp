@@ -65,20 +65,26 @@ Json PrefsJson(PrefStore& prefs) {
     return j;
 }
 
-// The dump's names of objects, as NamedObjects() numbers them; built at the first handle the
-// dump prints, since most dumps (one expectation's pointer) print none.
+// The dump's names of objects, as NamedObjects() numbers them: from the list a whole dump has
+// already made, or else built at the first handle the dump prints, since most dumps (one
+// expectation's pointer) print none.
 class DumpNames {
    public:
+    DumpNames() = default;
+    explicit DumpNames(const std::vector<std::pair<std::string, GameObject*>>& named) {
+        Fill(named);
+    }
     std::string Of(const GameObject& g) {
-        if (!built_) {
-            for (auto& [name, object] : NamedObjects()) names_.emplace(object, name);
-            built_ = true;
-        }
+        if (!built_) Fill(NamedObjects());
         auto it = names_.find(&g);
         return it == names_.end() ? g.name : it->second;
     }
 
    private:
+    void Fill(const std::vector<std::pair<std::string, GameObject*>>& named) {
+        for (auto& [name, object] : named) names_.emplace(object, name);
+        built_ = true;
+    }
     std::unordered_map<const GameObject*, std::string> names_;
     bool built_ = false;
 };
@@ -183,7 +189,8 @@ Json BuildStateDumpFor(AppHost& host, const std::string& pointer) {
 }
 
 Json BuildStateDump(AppHost& host) {
-    DumpNames names;
+    const std::vector<std::pair<std::string, GameObject*>> named = NamedObjects();
+    DumpNames names(named);
     ScopedHandleNamer namer([&names](const GameObject& g) { return names.Of(g); });
     Engine& e = host.engine();
     Json d = Json::object();
@@ -216,7 +223,7 @@ Json BuildStateDump(AppHost& host) {
     Json sounds = Json::object();
     Json mixers = Json::object();
     const Camera* cam = Camera::main();
-    for (auto& [name, g] : NamedObjects()) {
+    for (auto& [name, g] : named) {
         objects[name] = ObjectJson(g, cam);
         if (auto* src = g->GetComponent<AudioSource>())
             sounds[name] = Json{{"playing", src->isPlaying()}, {"paused", src->isPaused()}};

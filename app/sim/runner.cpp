@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/host/state_dump.h"
+#include "platform/core/text.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/ui/ui.h"
@@ -26,10 +26,12 @@ bool ParseDouble(const std::string& s, double& out, double lo = -HUGE_VAL, doubl
 // A whole number written whole in `s`, from `lo` to `hi`; one too large for 64 bits fails
 // rather than saturating.
 bool ParseInt(const std::string& s, long long& out, long long lo, long long hi) {
-    if (s.empty()) return false;
-    const char* first = s.c_str() + (s[0] == '+' ? 1 : 0);
-    auto [end, ec] = std::from_chars(first, s.c_str() + s.size(), out);
-    return ec == std::errc() && end == s.c_str() + s.size() && out >= lo && out <= hi;
+    std::string_view digits = s;
+    if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);  // "+5" reads as 5 here
+    int64_t v = 0;
+    if (!ParseDecimal(digits, lo, hi, v)) return false;
+    out = v;
+    return true;
 }
 
 bool KnownOperator(const std::string& op) {

@@ -119,8 +119,7 @@ struct Bell {
 // crash's noise has a crest far above its body, and a peak that stands out alone costs the mix
 // headroom without making the crash sound any louder.
 void Saturate(std::vector<float>& s, double drive) {
-    float peak = 0;
-    for (float v : s) peak = std::max(peak, std::fabs(v));
+    const float peak = PeakAbs(s);
     if (peak <= 0) return;
     for (float& v : s) v = float(std::tanh(drive * v / peak));
 }

@@ -16,10 +16,6 @@ namespace {
 // The gameplay scene's build index (scenes/gameplay_scene.h; the scenes sit above this module).
 constexpr int kGameplayScene = 2;
 
-void SetText(const Ref<Text>& label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 }  // namespace
 
 // --- DailyRun -----------------------------------------------------------------------------------
@@ -40,7 +36,6 @@ void DailyRun::Reflect(ClassBuilder<DailyRun>& c) {
 }
 
 void DailyRun::Awake() {
-    if (Instance) return;
     ClaimInstance(Instance, this);
 }
 

@@ -90,7 +90,7 @@ int RecordPass(DateTime date, int movesUsed, int stars) {
         // set back): a new run starts, and the later day stays the last solved.
         DateTime lastDate;
         const bool later = ParseDateKey(last, lastDate) && lastDate.DayNumber() > date.DayNumber();
-        if (later) return CurrentStreak(lastDate);
+        if (later) return std::max(streak, 0);
         streak = 1;
     }
     prefs.SetInt(kStreakKey, streak);
@@ -103,8 +103,8 @@ int CurrentStreak(DateTime today) {
     DateTime last;
     if (!ParseDateKey(prefs.GetString(kLastSolvedKey), last)) return 0;
     const int64_t behind = today.DayNumber() - last.DayNumber();
-    if (behind < 0 || behind > 1) return behind < 0 ? std::max(prefs.GetInt(kStreakKey), 0) : 0;
-    return std::max(prefs.GetInt(kStreakKey), 0);
+    // Today's or yesterday's run goes on; one that lasted to a later day (the clock set back) too.
+    return behind > 1 ? 0 : std::max(prefs.GetInt(kStreakKey), 0);
 }
 
 std::string ShareText(int number, int stars, int movesUsed, int minimumMoves, int streak) {

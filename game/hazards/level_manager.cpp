@@ -104,23 +104,13 @@ Task LevelManager::LoadNextLevel() {
     SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
 }
 
-namespace {
-// The emergency vehicle of the level in play has set off and not come back.
-bool VehicleOnItsWay(GameManager& gm) {
-    LevelInfo* e = gm.CurrentEntry();
-    if (!e || e->SpecialCars.empty() || !e->SpecialCars[0]) return false;
-    auto* special = e->SpecialCars[0]->GetComponent<WaypointManager>();
-    return special && special->specialCarMoved;
-}
-}  // namespace
-
 void LevelManager::LevelfailForMoves() {
     GameManager* gm = GameManager::Instance.get();
     if (isLevelFailed) {
         // Latched while the emergency vehicle was on its way, whose service was to end the
         // level. Back at its start without it nothing else can: the screen comes now, with the
         // one report already sent.
-        if (gm && !levelLost_ && !VehicleOnItsWay(*gm)) {
+        if (gm && !levelLost_ && !gm->VehicleOnItsWay()) {
             levelLost_ = true;
             StartCoroutine(LooseWithMoves());
         }
@@ -137,7 +127,7 @@ void LevelManager::LevelfailForMoves() {
     Show(gm->extraMovesButton, canBuy);
     if (Text* line = movesLooseText.get())
         line->text = canBuy ? kAskForMoves : kShortOfCoinsForMoves;
-    if (VehicleOnItsWay(*gm)) return;
+    if (gm->VehicleOnItsWay()) return;
     levelLost_ = true;
     StartCoroutine(LooseWithMoves());
 }

@@ -52,10 +52,6 @@ Vec3 BoardCameraPosition(const BoardView& view) {
     return rot * Vec3::Forward() * -kBoardCameraDistance + rot * Vec3{0, 1, 0} * view.lift;
 }
 
-float BoardOrthographicSize(int width, int height) {
-    return FrameBoard(width, height).orthographicSize;
-}
-
 }  // namespace offramp::game::level
 
 namespace offramp::game {

@@ -44,9 +44,6 @@ BoardView FrameBoard(int width, int height);
 // The camera's pose for a view: pitched down at the board, pulled back and lifted.
 Vec3 BoardCameraPosition(const BoardView& view);
 Quat BoardCameraRotation();
-// The orthographic size of FrameBoard on the screen in use (the tutorial places its hands with
-// it before a layout is shown).
-float BoardOrthographicSize(int width, int height);
 
 }  // namespace offramp::game::level
 

@@ -96,8 +96,9 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     body->AddComponent<Animator>();
     const float lengthScale = col->size.z / 0.9f;
     auto* bodyMesh = Mesh(body, VehicleMesh(carFile.kind), RouteColor(carFile.route));
-    const bool long_ = carFile.length > 1 || carFile.kind == CarKind::Bulldozer;
-    const float widthScale = col->size.x / (long_ ? kLongCarModelWidth : kCarModelWidth);
+    const float widthScale =
+        col->size.x /
+        (IsWideVehicle(carFile.kind, carFile.length) ? kLongCarModelWidth : kCarModelWidth);
     bodyMesh->meshScale = {widthScale, 1, 1};
     if (carFile.kind == CarKind::Car || carFile.kind == CarKind::Taxi)
         bodyMesh->meshScale.z = lengthScale;
@@ -207,7 +208,7 @@ LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> lev
     auto* framing = root->AddComponent<BoardFraming>();
     framing->width = f.width;
     framing->height = f.height;
-    framing->orthographicSize = BoardOrthographicSize(f.width, f.height);
+    framing->orthographicSize = FrameBoard(f.width, f.height).orthographicSize;
 
     LevelInfo info;
     info.LevelData = root;

@@ -321,8 +321,7 @@ void ReadHazards(Reader& r, const json& root, LevelFile& level) {
     list("coinVolumes", level.hazards.coinVolumes);
 }
 
-}  // namespace
-
+// The limits of a level file's JSON.
 JsonLimits LevelJsonLimits() {
     JsonLimits limits;
     limits.maxBytes = kMaxFileBytes;
@@ -331,6 +330,8 @@ JsonLimits LevelJsonLimits() {
     limits.maxObjectMembers = kMaxObjectFields;
     return limits;
 }
+
+}  // namespace
 
 bool HazardSpecs::empty() const {
     return pedestrians.empty() && lights.empty() && signalVolumes.empty() && patients.empty() &&

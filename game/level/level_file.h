@@ -99,9 +99,6 @@ struct LevelReadResult {
     std::vector<LevelProblem> problems;
 };
 
-// The limits of a level file's JSON, for the level reader and the tools.
-JsonLimits LevelJsonLimits();
-
 // Reads a level from JSON text; `source` names it in problems. Checks the format, the fields,
 // the board and the cars (placement on road, no overlaps, unique ids); routes are checked by
 // the route planner (level_routes.h), which LoadLevel runs as well.

@@ -53,8 +53,12 @@ Quat HeadingRotation(Heading h) {
     return Quat::Euler(0, 90.0f * float(int(h)), 0);
 }
 
+bool IsWideVehicle(CarKind kind, int length) {
+    return length > 1 || kind == CarKind::Bulldozer;
+}
+
 Vec3 CarColliderSize(CarKind kind, int length) {
-    float width = (length > 1 || kind == CarKind::Bulldozer) ? kLongCarWidth : kCarWidth;
+    float width = IsWideVehicle(kind, length) ? kLongCarWidth : kCarWidth;
     return {width, kCarHeight, float(length) - kCarLengthGap};
 }
 

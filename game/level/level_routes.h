@@ -37,6 +37,8 @@ inline constexpr int kRunOutCells = 2;
 Vec3 CellCenter(const LevelFile& level, Cell c);
 // Rotation of a car facing `h`.
 Quat HeadingRotation(Heading h);
+// Trucks and other vehicles longer than a cell, and bulldozers: the wide body and its mesh.
+bool IsWideVehicle(CarKind kind, int length);
 // Size of a car's box collider (local x width, y height, z length).
 Vec3 CarColliderSize(CarKind kind, int length);
 // Where a car's object stands when parked: the middle of the cells it covers.

@@ -38,10 +38,6 @@ const char* BoolText(bool b) {
     return b ? "True" : "False";
 }
 
-void SetText(const Ref<Text>& label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 WaypointManager* ControllerOf(const Ref<GameObject>& car) {
     return car ? car->GetComponent<WaypointManager>() : nullptr;
 }
@@ -459,26 +455,21 @@ void GameManager::Temp() {
             Log::Warning("GameManager: the tutorial has no hand for step " +
                          std::to_string(tutorialCounter));
     }
-    if (e->CarCount <= 0 && daily) {
-        // The daily's result is its own (daily_results.h); the table's progress stays as it is.
-        Log::Info("HEre to COmplete");
-        levelPassed_ = true;
-        const LevelData* data = e->LevelData ? e->LevelData->GetComponent<LevelData>() : nullptr;
-        movesUsed =
-            MovesUsed(data ? data->moves : e->totalMissions, e->currentMission, extraMovesBought);
-        levelStars = LevelStars(movesUsed, daily->minimumMoves);
-        daily->Passed(movesUsed, levelStars);
-        Invoke("LevelPassFunctionality", 2.0f);
-        return;
-    }
     if (e->CarCount <= 0) {
         Log::Info("HEre to COmplete");
-        currentLevelIndex += 1;
-        if (Prefs().GetInt(TUTORIAL) == 0) Show(tutorialUI, false);
-        const bool tableDone = currentLevel >= 49;
-        const int next = tableDone ? Random::Global().Range(10, 46) : currentLevel + 1;
-        StoreLevelPass(next, tableDone);
-        currentLevel = next;
+        RatePass(*e);
+        if (daily) {
+            // The daily's result is its own (daily_results.h); the table's progress stays as it
+            // is.
+            daily->Passed(movesUsed, levelStars);
+        } else {
+            currentLevelIndex += 1;
+            if (Prefs().GetInt(TUTORIAL) == 0) Show(tutorialUI, false);
+            const bool tableDone = currentLevel >= 49;
+            const int next = tableDone ? Random::Global().Range(10, 46) : currentLevel + 1;
+            StoreLevelPass(next, tableDone);
+            currentLevel = next;
+        }
         levelPassed_ = true;
         Invoke("LevelPassFunctionality", 2.0f);
         return;
@@ -489,10 +480,24 @@ void GameManager::Temp() {
         if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
 }
 
+bool GameManager::VehicleOnItsWay() {
+    LevelInfo* e = CurrentEntry();
+    if (!e || e->SpecialCars.empty()) return false;
+    WaypointManager* vehicle = ControllerOf(e->SpecialCars[0]);
+    return vehicle && vehicle->specialCarMoved;
+}
+
 bool GameManager::AnyCarUnderWay(const LevelInfo& e) const {
     for (const Ref<GameObject>& car : e.Cars)
         if (WaypointManager* c = ControllerOf(car); c && c->UnderWay()) return true;
     return false;
+}
+
+void GameManager::RatePass(const LevelInfo& e) {
+    // Rated against the solver's minimum, which the layout carries (a daily's too).
+    const LevelData* data = e.LevelData ? e.LevelData->GetComponent<LevelData>() : nullptr;
+    movesUsed = MovesUsed(data ? data->moves : e.totalMissions, e.currentMission, extraMovesBought);
+    levelStars = LevelStars(movesUsed, data ? data->minimumMoves : -1);
 }
 
 void GameManager::StoreLevelPass(int next, bool tableDone) {
@@ -502,15 +507,9 @@ void GameManager::StoreLevelPass(int next, bool tableDone) {
     PrefStore& prefs = Prefs();
     PrefStore::Batch pass(prefs);
     prefs.SetInt(PlayerScore, Count);
-    // The rating of this pass; the best one per table index is kept.
-    if (LevelInfo* e = CurrentEntry()) {
-        const LevelData* data = e->LevelData ? e->LevelData->GetComponent<LevelData>() : nullptr;
-        movesUsed =
-            MovesUsed(data ? data->moves : e->totalMissions, e->currentMission, extraMovesBought);
-        levelStars = LevelStars(movesUsed, data ? data->minimumMoves : -1);
-        const std::string key = StarsKey(currentLevel);
-        if (levelStars > prefs.GetInt(key)) prefs.SetInt(key, levelStars);
-    }
+    // The rating of this pass (RatePass); the best one per table index is kept.
+    const std::string key = StarsKey(currentLevel);
+    if (levelStars > prefs.GetInt(key)) prefs.SetInt(key, levelStars);
     if (prefs.GetInt(TUTORIAL) == 0) prefs.SetInt(TUTORIAL, 1);
     if (tableDone) prefs.SetInt(GAME_COMPLETED, 1);
     prefs.SetInt(LEVEL_KEY, next);

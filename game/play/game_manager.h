@@ -237,8 +237,12 @@ class GameManager : public Component {
 
     // The entry of `Levels` at `currentLevel`, or null when the table has none there.
     LevelInfo* CurrentEntry();
+    // The emergency vehicle of the level in play has set off and not come back.
+    bool VehicleOnItsWay();
 
    private:
+    // movesUsed and levelStars for the pass of `e`.
+    void RatePass(const LevelInfo& e);
     // Stores a pass in one write of the preference store: score, tutorial and table flags,
     // the next index `next` ("_ActiveLevel"), the level number ("_CurrentUserLevel"), the pass
     // count ("Random_Level") and the life given back. `tableDone`: the table's last level was

@@ -103,9 +103,7 @@ void GameManager::UnMutemusic() {
     LevelInfo* e = CurrentEntry();
     if (!e || e->SpecialCars.empty() || noCarMove || e->ambulanceCountForSiren != 1) return;
     // The siren calls while the vehicle waits; one already sounding is not started over.
-    WaypointManager* vehicle =
-        e->SpecialCars[0] ? e->SpecialCars[0]->GetComponent<WaypointManager>() : nullptr;
-    if (vehicle && vehicle->specialCarMoved) return;
+    if (VehicleOnItsWay()) return;
     Audiomanager* a = Audiomanager::Instance.get();
     if (!a || (a->ambulanceClip && a->ambulanceClip->isPlaying())) return;
     a->AmbulanceSound();

@@ -46,10 +46,6 @@ double AmplitudeDb(double amplitude) {
     return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
 }
 
-double RmsDb(std::span<const float> samples) {
-    return AmplitudeDb(std::sqrt(MeanSquare(samples)));
-}
-
 double LoudnessDb(std::span<const float> samples, int sampleRate) {
     const size_t block = std::max<size_t>(1, size_t(sampleRate / 100));
     std::vector<double> power;

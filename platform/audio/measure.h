@@ -11,8 +11,6 @@ namespace offramp {
 
 // Decibels of an amplitude relative to full scale (1.0); -200 for silence.
 double AmplitudeDb(double amplitude);
-// RMS level of the samples, dBFS.
-double RmsDb(std::span<const float> samples);
 // Loudness of a sound event, dBFS: the RMS over the 10 ms blocks that lie within 20 dB of the
 // loudest block. Unlike a plain RMS it does not fall as a clip's silent tail grows, and unlike
 // a peak it follows what the ear hears: a short click and a long phrase at the same loudness

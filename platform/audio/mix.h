@@ -31,8 +31,6 @@ class SoftLimiter {
     explicit SoftLimiter(int sampleRate);
     // One sample in, one out (delayed by the look-ahead).
     float Process(float x);
-    // The gain applied to the latest output sample (1 when the limiter is idle).
-    float gain() const { return gain_; }
 
    private:
     std::vector<float> delay_, need_;
@@ -65,7 +63,6 @@ class AudioMix : public AudioDevice {
     int sampleRate() const { return sampleRate_; }
     // Voices sounding or fading (tests, the benchmark).
     size_t voiceCount() const { return voices_.size(); }
-    const SoftLimiter& limiter() const { return limiter_; }
 
    private:
     struct Voice {

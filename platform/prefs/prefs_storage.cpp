@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -130,6 +131,16 @@ class Posix : public FileOps {
     void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 };
 
+// The first of `prefix`1, `prefix`2, ... `prefix``limit` that does not exist yet: where a file in
+// the way is moved aside without replacing one moved there before. None once all are taken.
+std::optional<std::string> FreeNumberedName(FileOps& ops, const std::string& prefix, int limit) {
+    for (int n = 1; n <= limit; ++n) {
+        std::string name = prefix + std::to_string(n);
+        if (!ops.Exists(name)) return name;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<FileOps> PosixFileOps() {
@@ -199,44 +210,39 @@ void FilePrefStorage::ClearTemporary(const std::string& temp) {
     if (!ops_->Exists(temp)) return;
     // What cannot be removed like a file is a folder: it is moved out of the way, so that it
     // does not fail every save from now on, and kept for whoever made it.
-    constexpr int kMaxAside = 100;
-    for (int n = 1; n <= kMaxAside; ++n) {
-        const std::string target = temp + ".aside-" + std::to_string(n);
-        if (ops_->Exists(target)) continue;
-        std::string why;
-        if (ops_->Rename(temp, target, why)) {
-            Log::Warning("\"" + temp + "\" was in the way of the preference store's save and " +
-                         "could not be removed (a folder?); moved it aside as \"" + target + "\"");
-        } else {
-            Log::Warning("\"" + temp + "\" is in the way of the preference store's save and " +
-                         "can neither be removed nor moved aside: " + why + "; remove it");
-        }
-        return;
+    const std::optional<std::string> target = FreeNumberedName(*ops_, temp + ".aside-", 100);
+    if (!target) return;
+    std::string why;
+    if (ops_->Rename(temp, *target, why)) {
+        Log::Warning("\"" + temp + "\" was in the way of the preference store's save and " +
+                     "could not be removed (a folder?); moved it aside as \"" + *target + "\"");
+    } else {
+        Log::Warning("\"" + temp + "\" is in the way of the preference store's save and " +
+                     "can neither be removed nor moved aside: " + why + "; remove it");
     }
 }
 
 void FilePrefStorage::KeepAside(const std::string& reason) {
     if (!ops_->Exists(path_)) return;
     constexpr int kMaxAside = 1000;
-    for (int n = 1; n <= kMaxAside; ++n) {
-        std::string target = path_ + ".damaged-" + std::to_string(n);
-        if (ops_->Exists(target)) continue;
-        std::string why;
-        if (!ops_->Rename(path_, target, why)) {
-            Log::Warning("Could not keep the damaged preference store \"" + path_ +
-                         "\" aside as \"" + target + "\": " + why +
-                         ". The next save will replace it.");
-            return;
-        }
-        std::string ignored;
-        ops_->SyncDir(DirOf(path_), ignored);
-        Log::Info("Kept the damaged preference store aside as \"" + target + "\" (" + reason +
-                  ").");
+    const std::optional<std::string> target =
+        FreeNumberedName(*ops_, path_ + ".damaged-", kMaxAside);
+    if (!target) {
+        Log::Warning("Could not keep the damaged preference store \"" + path_ +
+                     "\" aside: " + std::to_string(kMaxAside) +
+                     " damaged copies are already there; remove them. The next save will replace "
+                     "it.");
         return;
     }
-    Log::Warning("Could not keep the damaged preference store \"" + path_ +
-                 "\" aside: " + std::to_string(kMaxAside) +
-                 " damaged copies are already there; remove them. The next save will replace it.");
+    std::string why;
+    if (!ops_->Rename(path_, *target, why)) {
+        Log::Warning("Could not keep the damaged preference store \"" + path_ + "\" aside as \"" +
+                     *target + "\": " + why + ". The next save will replace it.");
+        return;
+    }
+    std::string ignored;
+    ops_->SyncDir(DirOf(path_), ignored);
+    Log::Info("Kept the damaged preference store aside as \"" + *target + "\" (" + reason + ").");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,10 +35,6 @@ const std::string& MeshName(const MeshArt& m) {
 const std::string& PoseName(const PoseArt& p) {
     return p.parameter;
 }
-template <typename T>
-const std::string& First(const std::pair<std::string, T>& e) {
-    return e.first;
-}
 
 Paint Painted() {
     return {{1, 1, 1, 1}, true, false, 0};
@@ -113,11 +109,11 @@ void ArtCatalogue::AddMesh(MeshArt mesh) {
 }
 
 void ArtCatalogue::AddSprite(std::string name, SpritePainter painter) {
-    AddBy(sprites_, {std::move(name), std::move(painter)}, First<SpritePainter>);
+    sprites_.insert_or_assign(std::move(name), std::move(painter));
 }
 
 void ArtCatalogue::AddEffect(std::string name, EffectArt effect) {
-    AddBy(effects_, {std::move(name), std::move(effect)}, First<EffectArt>);
+    effects_.insert_or_assign(std::move(name), std::move(effect));
 }
 
 void ArtCatalogue::AddPose(PoseArt pose) {
@@ -129,23 +125,17 @@ const MeshArt* ArtCatalogue::FindMesh(std::string_view name) const {
 }
 
 const SpritePainter* ArtCatalogue::FindSprite(std::string_view name) const {
-    auto* e = FindBy(sprites_, name, First<SpritePainter>);
-    return e ? &e->second : nullptr;
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
 }
 
 const EffectArt* ArtCatalogue::FindEffect(std::string_view name) const {
-    auto* e = FindBy(effects_, name, First<EffectArt>);
-    return e ? &e->second : nullptr;
+    auto it = effects_.find(name);
+    return it == effects_.end() ? nullptr : &it->second;
 }
 
 const PoseArt* ArtCatalogue::FindPose(std::string_view parameter) const {
     return FindBy(poses_, parameter, PoseName);
-}
-
-std::vector<std::string> ArtCatalogue::SpriteNames() const {
-    std::vector<std::string> v;
-    for (const auto& [n, s] : sprites_) v.push_back(n);
-    return v;
 }
 
 std::vector<std::string> ArtCatalogue::EffectNames() const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,13 +117,13 @@ class ArtCatalogue {
     const SpritePainter* FindSprite(std::string_view name) const;
     const EffectArt* FindEffect(std::string_view name) const;
     const PoseArt* FindPose(std::string_view parameter) const;
-    std::vector<std::string> SpriteNames() const;
     std::vector<std::string> EffectNames() const;
 
    private:
     std::vector<MeshArt> meshes_;
-    std::vector<std::pair<std::string, SpritePainter>> sprites_;
-    std::vector<std::pair<std::string, EffectArt>> effects_;
+    // By name: looked up for every image and particle system of every frame.
+    std::map<std::string, SpritePainter, std::less<>> sprites_;
+    std::map<std::string, EffectArt, std::less<>> effects_;
     std::vector<PoseArt> poses_;
 };
 

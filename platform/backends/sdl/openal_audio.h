@@ -22,9 +22,6 @@ class OpenALDevice : public AudioMix {
     static constexpr int kMaxBuffers = 16;
     static constexpr double kBlockSeconds = 0.0116;
 
-    // Blocks in the queue now (grows after an underrun).
-    size_t queueLength() const { return buffers_.size(); }
-
     explicit OpenALDevice(int sampleRate = kDefaultSampleRate) : AudioMix(sampleRate) {}
     ~OpenALDevice() override;
     OpenALDevice(const OpenALDevice&) = delete;
