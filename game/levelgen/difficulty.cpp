@@ -25,8 +25,8 @@ DifficultyBoard DifficultyBoardOf(const PlannedLevel& level, const Solution& s) 
         const std::vector<int>& collide = level.Blockers()[i];
         for (int j : b.blockers[i]) {
             // A hurdle's bulldozer is not a car in the way: the hurdle stands in plain view.
-            bool seen = !b.turns[i] ||
-                        std::find(collide.begin(), collide.end(), j) == collide.end();
+            bool seen =
+                !b.turns[i] || std::find(collide.begin(), collide.end(), j) == collide.end();
             if (!seen) {
                 PlannedRoute cut = r;
                 cut.waypoints.resize(2);
@@ -170,7 +170,8 @@ Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays, uint64_t seed)
     Player player(b);
     for (size_t k = 0; k < std::size(kMisjudgeRates); ++k) {
         int passed = 0;
-        for (int p = 0; p < plays; ++p) passed += player.Play(kMisjudgeRates[k], false, rng, nullptr);
+        for (int p = 0; p < plays; ++p)
+            passed += player.Play(kMisjudgeRates[k], false, rng, nullptr);
         RateFigures& r = d.rates[k];
         r.rate = kMisjudgeRates[k];
         r.pass = plays ? double(passed) / plays : 0;

@@ -39,8 +39,8 @@ struct DifficultyBoard {
     // blockers all lie past its turn looks free. Straight routes never look free.
     std::vector<std::vector<int>> beforeTurn;
     std::vector<bool> turns;
-    int moves = 0;       // the move budget: the level's moves, or the vehicle's
-    int emergency = -1;  // the emergency vehicle, or -1
+    int moves = 0;              // the move budget: the level's moves, or the vehicle's
+    int emergency = -1;         // the emergency vehicle, or -1
     std::vector<bool> closure;  // the cars the vehicle needs gone, itself included
     int counted = 0;            // cars to clear on an ordinary board (carCount)
 };

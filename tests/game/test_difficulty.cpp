@@ -37,9 +37,7 @@ double Choose(int n, int k) {
 // most `slack` misjudged taps fall among the first cars - 1 taps that clear: a negative
 // binomial sum.
 TEST(Difficulty, AChainPassesAsOftenAsTheClosedFormSays) {
-    const struct {
-        int cars, slack;
-    } cases[] = {{10, 1}, {25, 2}, {30, 3}};
+    const struct { int cars, slack; } cases[] = {{10, 1}, {25, 2}, {30, 3}};
     for (const auto& c : cases) {
         const Difficulty d = MeasureDifficulty(Chain(c.cars, c.cars + c.slack), 10000, 7);
         for (const RateFigures& r : d.rates) {
@@ -48,8 +46,8 @@ TEST(Difficulty, AChainPassesAsOftenAsTheClosedFormSays) {
             const int clears = c.cars - 1;
             double expected = 0;
             for (int k = 0; k <= c.slack; ++k)
-                expected += Choose(clears - 1 + k, k) * std::pow(1 - r.rate, clears) *
-                            std::pow(r.rate, k);
+                expected +=
+                    Choose(clears - 1 + k, k) * std::pow(1 - r.rate, clears) * std::pow(r.rate, k);
             const double sigma = std::sqrt(expected * (1 - expected) / 10000);
             EXPECT_NEAR(r.pass, expected, 4 * sigma + 1e-3);
             EXPECT_NEAR(r.lives, (1 - r.pass) / r.pass, 1e-9);
