@@ -1,6 +1,6 @@
 // Fuzzes the share-code reader: any text is refused with a reason or read as a board within the
-// level format's limits (also for bytes that carry a valid check), and a board read from a code writes back to a code that reads as the
-// same board, never a crash or a hang.
+// level format's limits (also for bytes that carry a valid check), and a board read from a code
+// writes back to a code that reads as the same board, never a crash or a hang.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -222,7 +222,8 @@ class Packer {
     bool Hazards(std::string& error) {
         for (const ListSpec& spec : Lists()) {
             const json& list = level_.hazards.*spec.list;
-            if (!list.is_array()) return Fail(error, std::string("/hazards/") + spec.name, "is not a list");
+            if (!list.is_array())
+                return Fail(error, std::string("/hazards/") + spec.name, "is not a list");
             out_.Unsigned(list.size(), 0);
             for (size_t i = 0; i < list.size(); ++i) {
                 const std::string at =
@@ -234,8 +235,7 @@ class Packer {
     }
 
    private:
-    bool Entry(const ListSpec& spec, const json& entry, const std::string& at,
-               std::string& error) {
+    bool Entry(const ListSpec& spec, const json& entry, const std::string& at, std::string& error) {
         if (!entry.is_object()) return Fail(error, at, "is not an object");
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             bool known = false;
@@ -254,7 +254,8 @@ class Packer {
 
     bool Field(const FieldSpec& f, const json& v, const std::string& at, std::string& error) {
         switch (f.kind) {
-            case FieldKind::Cell: return CellField(v, at, error);
+            case FieldKind::Cell:
+                return CellField(v, at, error);
             case FieldKind::Heading:
                 for (int h = 0; h < 4; ++h)
                     if (v == kHeadings[h]) {
@@ -262,7 +263,8 @@ class Packer {
                         return true;
                     }
                 return Fail(error, at, "is not a heading");
-            case FieldKind::Number: return Number(v, 4, at, error);
+            case FieldKind::Number:
+                return Number(v, 4, at, error);
             case FieldKind::Bool:
                 if (!v.is_boolean()) return Fail(error, at, "is not true or false");
                 out_.Bit(v.get<bool>());
@@ -304,7 +306,8 @@ class Packer {
                         return Fail(error, dat, "is not a detector with a cell");
                     for (auto it = det.begin(); it != det.end(); ++it)
                         if (it.key() != "cell" && it.key() != "green")
-                            return Fail(error, dat + "/" + it.key(), "has no place in a share code");
+                            return Fail(error, dat + "/" + it.key(),
+                                        "has no place in a share code");
                     if (!CellField(det["cell"], dat + "/cell", error)) return false;
                     const auto green = det.find("green");
                     out_.Bit(green != det.end());
@@ -321,7 +324,8 @@ class Packer {
                     return Fail(error, at, "is not a list of up to three marks");
                 out_.Bits(v.size(), 2);
                 for (const json& m : v) {
-                    if (!m.is_boolean()) return Fail(error, at, "holds a mark that is not true or false");
+                    if (!m.is_boolean())
+                        return Fail(error, at, "holds a mark that is not true or false");
                     out_.Bit(m.get<bool>());
                 }
                 return true;
@@ -398,11 +402,20 @@ class Unpacker {
    private:
     bool Field(const FieldSpec& f, json& v, int& detectors, std::string& why) {
         switch (f.kind) {
-            case FieldKind::Cell: v = CellValue(); return true;
-            case FieldKind::Heading: v = kHeadings[in_.Bits(2)]; return true;
-            case FieldKind::Number: return NumberValue(in_.Signed(4), v, why);
-            case FieldKind::Bool: v = in_.Bit(); return true;
-            case FieldKind::Choice: v = f.choices[in_.Bit() ? 1 : 0]; return true;
+            case FieldKind::Cell:
+                v = CellValue();
+                return true;
+            case FieldKind::Heading:
+                v = kHeadings[in_.Bits(2)];
+                return true;
+            case FieldKind::Number:
+                return NumberValue(in_.Signed(4), v, why);
+            case FieldKind::Bool:
+                v = in_.Bit();
+                return true;
+            case FieldKind::Choice:
+                v = f.choices[in_.Bit() ? 1 : 0];
+                return true;
             case FieldKind::Path: {
                 const uint64_t points = in_.Unsigned(2) + 1;
                 if (in_.failed() || points > uint64_t(kMaxPathPoints)) {
@@ -454,7 +467,8 @@ class Unpacker {
         const uint64_t cells = uint64_t(level_.width) * uint64_t(level_.height);
         // Past the last cell only in a forged code: kept off the board for the loader to refuse.
         if (index >= cells) return json::array({-1, -1});
-        return json::array({int(index % uint64_t(level_.width)), int(index / uint64_t(level_.width))});
+        return json::array(
+            {int(index % uint64_t(level_.width)), int(index / uint64_t(level_.width))});
     }
 
     static bool NumberValue(int64_t steps, json& v, std::string& why) {
@@ -505,7 +519,10 @@ bool ReadableName(const std::string& name) {
             ++i;
             continue;
         }
-        const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = (c & 0xE0) == 0xC0   ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : -1;
         if (extra < 0 || i + size_t(extra) >= name.size()) return false;
         for (int k = 1; k <= extra; ++k)
             if ((uint8_t(name[i + size_t(k)]) & 0xC0) != 0x80) return false;
@@ -537,7 +554,8 @@ std::optional<std::string> EncodeShareCode(const LevelFile& level, const std::st
         if (row > 0) out.Bit(same);
         if (!same)
             for (int x = 0; x < level.width; ++x)
-                out.Bit(x < int(level.roads[size_t(row)].size()) && level.roads[size_t(row)][size_t(x)] == '#');
+                out.Bit(x < int(level.roads[size_t(row)].size()) &&
+                        level.roads[size_t(row)][size_t(x)] == '#');
     }
     out.Unsigned(uint64_t(level.moves + 1), 3);
     out.Unsigned(uint64_t(level.minimumMoves + 1), 3);
@@ -654,7 +672,8 @@ std::optional<SharedCode> DecodeShareCode(const std::string& code, std::string& 
     level.moves = count(in.Unsigned(3), -1);
     level.minimumMoves = count(in.Unsigned(3), -1);
     const int64_t special = in.Signed(0);
-    level.movesForSpecialVehicle = special > kMaxCount || special < -kMaxCount ? kMaxCount : int(special);
+    level.movesForSpecialVehicle =
+        special > kMaxCount || special < -kMaxCount ? kMaxCount : int(special);
     const bool allCars = in.Bit();
     const int carCount = allCars ? 0 : count(in.Unsigned(3), 0);
     level.siren = in.Bit() ? 1 : 0;

@@ -21,8 +21,7 @@ std::string UnsolvableLine(const levelgen::Solution& s) {
 }
 
 std::vector<std::string> SharedBoardProblems(const level::PlannedLevel& planned,
-                                             const levelgen::Solution& s,
-                                             const std::string& json) {
+                                             const levelgen::Solution& s, const std::string& json) {
     std::vector<std::string> out;
     const level::LevelFile& f = planned.file;
     if (f.width > kMaxSharedColumns || f.height > kMaxSharedRows)

@@ -46,8 +46,7 @@ std::vector<uint8_t> Bytes(const std::string& code) {
     std::vector<uint8_t> out;
     uint32_t acc = 0;
     int have = 0;
-    const std::string alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     for (char c : code) {
         acc = (acc << 6) | uint32_t(alphabet.find(c));
         have += 6;
@@ -159,11 +158,17 @@ TEST(ShareCode, BadCodesAreRefusedWithALineThatSaysWhy) {
     crowded.width = crowded.height = 32;
     crowded.roads.assign(32, std::string(32, '#'));
     for (int i = 0; i < 201; ++i)
-        crowded.cars.push_back({"c", {i % 32, i / 32}, Heading::North, 1, CarKind::Car,
-                                RouteKind::Straight, std::nullopt});
+        crowded.cars.push_back({"c",
+                                {i % 32, i / 32},
+                                Heading::North,
+                                1,
+                                CarKind::Car,
+                                RouteKind::Straight,
+                                std::nullopt});
     crowded.moves = 300;
 
-    const std::string damaged = good.substr(0, 10) + (good[10] == 'A' ? 'B' : 'A') + good.substr(11);
+    const std::string damaged =
+        good.substr(0, 10) + (good[10] == 'A' ? 'B' : 'A') + good.substr(11);
     const struct {
         std::string code, says;
     } cases[] = {
