@@ -356,6 +356,12 @@ void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm
     MakeButton(scene, "ShareButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
                art::sprite::kButtonBlue, "Share", 52)
         ->BindAction(run, "Share");
+    // A copy to the clipboard says so over the Share button (a share sheet answers for itself).
+    GameObject* copied = Element(scene, "copiedNotice", card, {0.5f, 0}, {-200, 250}, {300, 80});
+    Picture(copied, art::sprite::kPanelDark, kWhite, 30);
+    Label(scene, "copiedNoticeText", copied, {0.5f, 0.5f}, {0, 0}, {300, 80}, "Copied", 44);
+    copied->SetActive(false);
+    run->copiedNotice = copied;
     if (auto* next = scene.Find("NextButtonLabel"))
         if (auto* t = next->GetComponent<Text>()) t->text = "Home";
     // Skipping would count the daily as solved without solving it.
