@@ -25,6 +25,7 @@ std::string WithGameLink(const std::string& text);
 // Hands `text` to the share sheet or the clipboard; false (logged) when the platform refused.
 // A copy to the clipboard shows `copiedNotice`, which `owner` hides again after
 // kCopiedNoticeSeconds.
-bool ShareWithNotice(const std::string& text, Component& owner, const Ref<GameObject>& copiedNotice);
+bool ShareWithNotice(const std::string& text, Component& owner,
+                     const Ref<GameObject>& copiedNotice);
 
 }  // namespace offramp::game
