@@ -174,6 +174,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -200}, {560, 130},
                                 art::sprite::kButtonGreen, "Resume", 44);
+    resume->cancel = true;
     resume->BindAction(&gm, "MusicOnBtn");
     resume->BindAction(&gm, "OnSettingsClosed");
     resume->BindAction(&gm, "UnMutemusic");
@@ -278,9 +279,10 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
         MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130},
                    art::sprite::kButtonBlue, "Watch Ad", 44)
             ->BindAction(&gm, "GetLifeWithAd");
-        Hide(IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80},
-                        art::sprite::kClose),
-             gm.getMoreLivePanel.get());
+        Button* close = IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80},
+                                   art::sprite::kClose);
+        close->cancel = true;
+        Hide(close, gm.getMoreLivePanel.get());
     }
 
     if (root) BuildSettingsPanel(scene, gm, root);
@@ -301,6 +303,7 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     if (GameObject* panel = scene.Find("flyingBtnPanel")) {
         Button* cancel = IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0},
                                     art::sprite::kClose);
+        cancel->cancel = true;
         cancel->BindAction(&gm, "DisableFlying");
         Hide(cancel, panel);
     }

@@ -828,6 +828,16 @@ void Renderer::DrawInterface() {
     std::vector<GameObject*> order = UIInput::DrawOrder();
     stats_.uiElements = int(order.size());
     for (GameObject* g : order) DrawElement(g);
+    // The keyboard's focus: a bright ring on a dark rim, so it shows on light cards and dark
+    // buttons alike.
+    if (GameObject* focus = UIInput::KeyFocus())
+        if (auto* ur = focus->GetComponent<UIRect>()) {
+            UIRect::Box b = ur->ScreenBox();
+            Rect r{b.x - 12, b.y - 12, b.w + 24, b.h + 24};
+            float corner = std::min(r.h * 0.3f, 40.0f);
+            painter_.RoundRectOutline(r, corner, 12, {0.08f, 0.1f, 0.16f, 0.9f});
+            painter_.RoundRectOutline(r, corner, 6, {1.0f, 0.85f, 0.1f, 1});
+        }
 }
 
 void Renderer::DrawElement(GameObject* g) {
