@@ -2,6 +2,8 @@
 
 #include "game/access/keyboard_play.h"
 #include "game/cars/palettes.h"
+#include "platform/core/presentation.h"
+#include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui_input.h"
@@ -23,6 +25,11 @@ KeyboardPlay* SceneKeyboard() {
 Json AccessDumpSection() {
     Json out = Json::object();
     out["palette"] = PaletteLabel(ChosenPalette());
+    out["reducedMotion"] = Presentation::reducedMotion();
+    out["textScale"] = FloatForJson(Presentation::textScale());
+    // Where the main camera stands: what reduced motion keeps still through a crash.
+    Camera* cam = Camera::main();
+    out["camera"] = cam ? ToJson(cam->transform()->position()) : Json(nullptr);
     out["focus"] = Handle(UIInput::KeyFocus());
     KeyboardPlay* keys = SceneKeyboard();
     out["car"] = Handle(keys ? keys->focusedCar.get() : nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/access/player_settings.h"
 #include "game/art/names.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/play/game_manager.h"
@@ -76,6 +77,10 @@ GameObject* KeyboardPlay::NearestToward(GameObject* from, Vec2 dir) {
         }
     }
     return best;
+}
+
+void KeyboardPlay::Start() {
+    ApplyPlayerSettings();
 }
 
 void KeyboardPlay::Update() {

@@ -24,6 +24,8 @@ class KeyboardPlay : public Component {
     Ref<GameObject> focusedCar;
 
     static void Reflect(ClassBuilder<KeyboardPlay>& c);
+    // Applies the player's stored settings for the scene (game/access/player_settings.h).
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/access/player_settings.h"
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/palettes.h"
@@ -170,6 +171,14 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
             ChoosePalette(Palette((int(ChosenPalette()) + 1) % kPaletteCount));
             if (sceneRoot) RepaintCars(*sceneRoot->scene());
         }));
+    refreshes.push_back(SettingButton(
+        scene, card, "motionButton", {0, 90},
+        [] { return std::string("Motion: ") + (ReducedMotionChosen() ? "Reduced" : "Full"); },
+        [] { ChooseReducedMotion(!ReducedMotionChosen()); }));
+    refreshes.push_back(SettingButton(
+        scene, card, "textSizeButton", {0, -25},
+        [] { return std::string("Text: ") + (LargerTextChosen() ? "Larger" : "Standard"); },
+        [] { ChooseLargerText(!LargerTextChosen()); }));
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -200}, {560, 130},
