@@ -280,15 +280,10 @@ bool UIInput::PressKeyFocus() {
     GameObject* g = KeyFocus();
     if (!g) return false;
     if (auto* f = g->GetComponent<InputField>()) {
-        if (gFocused && gFocused.get() != f) EndEdit(gFocused.get());
-        f->focused = true;
-        gFocused = Ref<InputField>(f);
+        Focus(f);
         return true;
     }
-    if (gFocused) {
-        EndEdit(gFocused.get());
-        gFocused = {};
-    }
+    EndEdit();
     if (auto* b = g->GetComponent<Button>()) b->Click();
     return true;
 }
