@@ -115,7 +115,8 @@ std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level,
     // The table's curve for the index whose difficulty the day plays, and Sunday's boss a
     // challenge a player meets again next week, not a wall: half the plays of a player who
     // misjudges one tap in ten pass it.
-    const levelgen::Difficulty d = levelgen::MeasureDifficulty(level, s);
+    const levelgen::Difficulty d = levelgen::MeasureDifficulty(level, s, levelgen::kDifficultyPlays,
+                                                               levelgen::kDifficultySeed, true);
     for (level::LevelProblem& p : levelgen::CurveProblems(level, index, d)) out.push_back(p);
     if (index == kWeekdayIndex[0] && d.At(levelgen::kCurveRate).pass < kSundayPass)
         out.push_back({level.file.source, "/cars",
