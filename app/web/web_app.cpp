@@ -54,6 +54,8 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Start(std::string& error) {
+    static web::BrowserWallClock browserClock;
+    WallClock::SetCurrent(&browserClock);
     web::InstallAudioUnlock();
     ContentPaths::SetContentDir(options_.contentDir);
 
@@ -84,6 +86,8 @@ bool WebApp::Start(std::string& error) {
     // A phone pauses an app it hides; the store is flushed then, as every write that must last
     // is already flushed when it happens.
     web::OnPageHidden([this] { host().Flush(); });
+    // Another tab's pass or claim shows here at once, and this tab's next write keeps it.
+    web::OnStorageChangedElsewhere([] { PrefStore::Current().TakeOthersWrites(); });
 
     if (!host().engine().LoadSceneNow(0)) {
         error = "the splash scene (build index 0) is not part of this build";
