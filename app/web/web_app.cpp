@@ -54,8 +54,6 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Start(std::string& error) {
-    static web::BrowserWallClock browserClock;
-    WallClock::SetCurrent(&browserClock);
     web::InstallAudioUnlock();
     ContentPaths::SetContentDir(options_.contentDir);
 
@@ -63,6 +61,7 @@ bool WebApp::Start(std::string& error) {
     // No data folder: progress lives in local storage, and the events file has no place in a
     // browser (the stand-ins keep the events in memory for the state dump).
     ao.storage = std::make_unique<web::LocalStoragePrefStorage>();
+    ao.systemClock = std::make_unique<web::BrowserWallClock>();
     ao.culture = web::CultureFromBrowser().Name();
     if (!windowHost_.StartApp(std::move(ao), error)) return false;
     Log::Info("Culture: " + Culture::Current().Name() +
