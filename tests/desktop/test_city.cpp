@@ -57,8 +57,8 @@ struct Box {
 
 // Where `p` of the mesh on `g` lands in the world.
 Vec3 World(const GameObject& g, const MeshRenderer& m, Vec3 p) {
-    return g.transform()->TransformPoint({p.x * m.meshScale.x, p.y * m.meshScale.y,
-                                          p.z * m.meshScale.z});
+    return g.transform()->TransformPoint(
+        {p.x * m.meshScale.x, p.y * m.meshScale.y, p.z * m.meshScale.z});
 }
 
 // Whether some point of `a` lies between the camera and some point of `b`, for an orthographic
@@ -131,11 +131,11 @@ TEST(City, NoLotOfAnyTableLevelHidesTheBoard) {
             std::vector<ScenarioCommand> cmds;
             std::string error;
             const std::string i = std::to_string(index);
-            ASSERT_TRUE(ParseScenario("load 2\npref-set _TutorialCompleted int 1\n"
-                                      "pref-set _ActiveLevel int " +
-                                          i + "\npref-set _CurrentUserLevel int " + i +
-                                          "\nframes 80\n",
-                                      cmds, error))
+            ASSERT_TRUE(
+                ParseScenario("load 2\npref-set _TutorialCompleted int 1\n"
+                              "pref-set _ActiveLevel int " +
+                                  i + "\npref-set _CurrentUserLevel int " + i + "\nframes 80\n",
+                              cmds, error))
                 << error;
             ASSERT_EQ(runner.Run(cmds), kRunOk) << err.str();
             const Camera* cam = Camera::main();
