@@ -56,7 +56,8 @@ uint64_t Mix(uint64_t h) {
 }
 
 uint64_t CellHash(uint64_t seed, Cell c, uint64_t salt) {
-    return Mix(seed ^ Mix((uint64_t(uint32_t(c.x)) << 32 | uint32_t(c.y)) + salt * 0x9e3779b97f4a7c15ULL));
+    return Mix(seed ^
+               Mix((uint64_t(uint32_t(c.x)) << 32 | uint32_t(c.y)) + salt * 0x9e3779b97f4a7c15ULL));
 }
 
 float Unit(uint64_t h) {
@@ -65,10 +66,14 @@ float Unit(uint64_t h) {
 
 }  // namespace
 
-// [SECTION] The plan --------------------------------------------------------------------------------
+// [SECTION] The plan
+// --------------------------------------------------------------------------------
 
 CityGrid::CityGrid(int x0, int y0, int x1, int y1)
-    : x0_(x0), y0_(y0), x1_(std::max(x0, x1)), y1_(std::max(y0, y1)),
+    : x0_(x0),
+      y0_(y0),
+      x1_(std::max(x0, x1)),
+      y1_(std::max(y0, y1)),
       clear_(size_t(x1_ - x0_) * size_t(y1_ - y0_), 0) {}
 
 void CityGrid::KeepClear(Cell c) {
@@ -98,8 +103,7 @@ std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed) {
                 }
             fitting.clear();
             for (const LotKind& kind : kinds)
-                if (kind.reach + kSpare <= room)
-                    fitting.push_back(&kind);
+                if (kind.reach + kSpare <= room) fitting.push_back(&kind);
             if (fitting.empty()) continue;
             // A low town: houses, shops and flats where they fit, gardens, plazas and parks
             // between them, a tower now and then.
@@ -196,8 +200,8 @@ void KeepContentClear(CityGrid& grid, const LevelFile& f, GameObject* g) {
             const Vec3 h = box->size * 0.5f;
             for (float sx : {-1.0f, 0.0f, 1.0f})
                 for (float sz : {-1.0f, 0.0f, 1.0f})
-                    grid.KeepClear(CellAt(
-                        f, child->transform()->TransformPoint(box->center + Vec3{h.x * sx, 0, h.z * sz})));
+                    grid.KeepClear(CellAt(f, child->transform()->TransformPoint(
+                                                 box->center + Vec3{h.x * sx, 0, h.z * sz})));
         }
         if (const size_t wp = child->name.rfind("-wp"); wp != std::string::npos) {
             const std::string path = child->name.substr(0, wp);
