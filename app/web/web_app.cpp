@@ -117,7 +117,8 @@ void WebApp::Frame() {
     canvas_.FollowSize();
     windowHost_.Fit(canvas_.target());
     windowHost_.Frame(dt);
-    windowHost_.Draw(canvas_.target());
+    // Left out when it would show what the canvas shows: the browser then composites nothing.
+    windowHost_.Draw(canvas_.target(), nullptr, render::Renderer::Redraw::IfChanged);
     if (!menuShown_ && ActiveIndex(host()) == 1) {
         // The menu's first frame is on screen and its buttons take the next touch.
         menuShown_ = true;
