@@ -3,8 +3,9 @@
 //   validate [--play] PATH...
 //                           check files or a table folder: schema, counts, slack, removal
 //                           graph; --play plays each level and measures its hazard windows
-//   solve [--play] [--script] PATH...
-//                           tap order, fewest moves, slack; --play confirms it in the game
+//   solve [--play] [--script] [--difficulty] PATH...
+//                           tap order, fewest moves, slack; --difficulty the simulated
+//                           player's pass rates and lives; --play confirms it in the game
 //                           and prints the narrowest hazard window; --script writes the
 //                           play as an offramp-sim scenario on standard output (the rest
 //                           goes to standard error)
@@ -34,6 +35,7 @@
 
 #include "game/daily/daily_board.h"
 #include "game/level/level_table.h"
+#include "game/levelgen/difficulty.h"
 #include "game/levelgen/generator.h"
 #include "game/levelgen/solver.h"
 #include "tools/levels/playthrough.h"
@@ -49,7 +51,7 @@ namespace {
 
 const char* const kUsage =
     "usage: offramp-levels validate [--play] PATH...\n"
-    "       offramp-levels solve [--play] [--script] PATH...\n"
+    "       offramp-levels solve [--play] [--script] [--difficulty] PATH...\n"
     "       offramp-levels generate --seed N --profile table:K|FILE.json [--out FILE] [--force]\n"
     "       offramp-levels table --out DIR [--from K] [--to K] [--seed N] [--force]\n"
     "       offramp-levels daily --date YYYY-MM-DD [--days N] [--out FILE|DIR] [--force]\n"
@@ -177,6 +179,77 @@ std::string WindowText(const LevelFile& f, const HazardWindow& w) {
     return o.str();
 }
 
+std::string Percent(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f %%", share * 100);
+    return text;
+}
+
+std::string Lives(double lives) {
+    if (lives >= 1e8) return "no pass";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", lives);
+    return text;
+}
+
+void PrintDifficulty(std::ostream& out, const Difficulty& d) {
+    out << "  difficulty:";
+    for (const RateFigures& r : d.rates)
+        out << " e=" << int(r.rate * 100 + 0.5) << "% pass " << Percent(r.pass) << " lives "
+            << Lives(r.lives) << (&r == &d.rates[std::size(d.rates) - 1] ? "" : ";");
+    char free[16];
+    std::snprintf(free, sizeof free, "%.2f", d.freePerStep);
+    out << "\n  free cars per step " << free << ", blocked at the start " << d.blockedAtStart
+        << ", of them looking free " << d.lookFreeAtStart << " (" << Percent(d.LookFreeShare())
+        << ")\n";
+    if (d.closure > 0)
+        out << "  closure " << d.closure << " cars (the vehicle included), branching "
+            << d.branching << ", decoys at the start " << d.decoysAtStart
+            << "; a random clearer passes " << Percent(d.randomClear) << ", a closure-only clearer "
+            << Percent(d.closureOnly) << "\n";
+}
+
+// The figures of many levels by band of ten (bosses apart), and the whole run at the curve's
+// rate: what a player meets going through them in order.
+struct DifficultySummary {
+    struct Band {
+        int levels = 0;
+        double pass[std::size(kMisjudgeRates)] = {};
+        double lives = 0;
+    };
+    std::map<std::string, Band> bands;
+    double runLives = 0;
+    int levels = 0;
+
+    void Add(int index, const Difficulty& d) {
+        std::string name = "other";
+        if (index >= 0) {
+            const int from = index / 10 * 10;
+            name =
+                index % 10 == 9 ? "bosses" : std::to_string(from) + "-" + std::to_string(from + 8);
+            if (index < 10 && index % 10 != 9) name = "0-8";
+        }
+        Band& b = bands[name];
+        ++b.levels;
+        for (size_t k = 0; k < std::size(kMisjudgeRates); ++k) b.pass[k] += d.rates[k].pass;
+        b.lives += d.At(kCurveRate).lives;
+        runLives += d.At(kCurveRate).lives;
+        ++levels;
+    }
+    void Print(std::ostream& out) const {
+        if (levels < 2) return;
+        out << "difficulty by band (mean pass at e=5/10/20 %, expected lives at 10 %):\n";
+        for (const auto& [name, b] : bands) {
+            out << "  " << name << " (" << b.levels << "):";
+            for (size_t k = 0; k < std::size(kMisjudgeRates); ++k)
+                out << " " << Percent(b.pass[k] / b.levels);
+            out << "; lives " << Lives(b.lives) << "\n";
+        }
+        out << "  all " << levels << " levels in order: " << Lives(runLives)
+            << " expected lives at e=10 %\n";
+    }
+};
+
 int Validate(const Args& a) {
     if (a.paths.empty()) return Usage("validate needs a level file or folder");
     const bool play = a.flags.count("--play") > 0;
@@ -219,6 +292,8 @@ int Solve(const Args& a) {
     if (a.paths.empty()) return Usage("solve needs a level file or folder");
     const bool play = a.flags.count("--play") > 0;
     const bool script = a.flags.count("--script") > 0;
+    const bool difficulty = a.flags.count("--difficulty") > 0;
+    DifficultySummary summary;
     // With --script the standard output is the scenario alone, ready for offramp-sim.
     std::ostream& out = script ? std::cerr : std::cout;
     std::vector<LevelProblem> folderProblems;
@@ -258,6 +333,11 @@ int Solve(const Args& a) {
         for (int i : s.order) out << " " << f.cars[size_t(i)].id;
         out << "\n";
         if (s.slack < 0 || s.specialSlack < 0) ++bad;
+        if (difficulty) {
+            const Difficulty d = MeasureDifficulty(*l.level, s);
+            PrintDifficulty(out, d);
+            summary.Add(l.index, d);
+        }
         if (!play && !script) continue;
         PlayPlace at;
         PlaceLevel(l, dirs[k], k, at);
@@ -299,6 +379,7 @@ int Solve(const Args& a) {
                 << ", " << w.samples << " plays\n";
         if (w.narrowest >= 0 && w.narrowest + 1e-9 < kNarrowestWindow) ++bad;
     }
+    if (difficulty) summary.Print(out);
     for (const auto& p : folderProblems) out << p.Text() << "\n";
     return bad == 0 ? 0 : 1;
 }
@@ -605,7 +686,7 @@ int main(int argc, char** argv) {
     if (cmd == "validate")
         ok = ParseArgs(argc, argv, {"--play"}, {}, a, error);
     else if (cmd == "solve")
-        ok = ParseArgs(argc, argv, {"--play", "--script"}, {}, a, error);
+        ok = ParseArgs(argc, argv, {"--play", "--script", "--difficulty"}, {}, a, error);
     else if (cmd == "generate")
         ok = ParseArgs(argc, argv, {"--force"}, {"--seed", "--profile", "--out"}, a, error);
     else if (cmd == "table")
