@@ -49,8 +49,8 @@ uint64_t DrawnOver(DesktopApp& app, int frames) {
 void Click(DesktopApp& app, Vec3 world) {
     Vec3 sp = Camera::main()->WorldToScreenPoint(world);
     render::FrameTarget t = app.window().target();
-    int x = int(std::lround(float(t.viewportX) + sp.x / float(t.referenceWidth) *
-                                                     float(t.viewportWidth)));
+    int x = int(
+        std::lround(float(t.viewportX) + sp.x / float(t.referenceWidth) * float(t.viewportWidth)));
     int y = int(std::lround(float(t.drawableHeight - t.viewportY - t.viewportHeight) +
                             (1 - sp.y / float(t.referenceHeight)) * float(t.viewportHeight)));
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
