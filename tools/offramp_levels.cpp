@@ -19,6 +19,11 @@
 //                           standard output)
 //   preview PATH --out PNG|DIR [--cell PIXELS]
 //                           top-down picture of a level (or of every level of a folder)
+//   share FILE [--maker NAME]
+//                           the board's share code on standard output (and whether a player
+//                           could open it, on standard error)
+//   unshare CODE|LINK --out FILE [--force]
+//                           the level file a share code or link carries
 //
 // Exit codes: 0 success, 1 a level has problems (or could not be made), 2 bad usage.
 #include <unistd.h>
@@ -35,9 +40,11 @@
 
 #include "game/daily/daily_board.h"
 #include "game/level/level_table.h"
+#include "game/level/share_code.h"
 #include "game/levelgen/difficulty.h"
 #include "game/levelgen/generator.h"
 #include "game/levelgen/solver.h"
+#include "game/sharing/shared_board.h"
 #include "tools/levels/playthrough.h"
 #include "tools/levels/preview.h"
 #include "tools/levels/table_check.h"
@@ -56,6 +63,8 @@ const char* const kUsage =
     "       offramp-levels table --out DIR [--from K] [--to K] [--seed N] [--force]\n"
     "       offramp-levels daily --date YYYY-MM-DD [--days N] [--out FILE|DIR] [--force]\n"
     "       offramp-levels preview PATH --out PNG|DIR [--cell PIXELS]\n"
+    "       offramp-levels share FILE [--maker NAME]\n"
+    "       offramp-levels unshare CODE|LINK --out FILE [--force]\n"
     "PATH is a level file or a folder of them (a folder is checked as the game's table).\n";
 
 int Usage(const std::string& why) {
@@ -675,6 +684,72 @@ int Daily(const Args& a) {
     return bad ? 1 : 0;
 }
 
+// Whether a player's game would open the board, on standard error.
+void ReportOpenable(const PlannedLevel& level, const std::string& json) {
+    const std::vector<std::string> problems =
+        game::sharing::SharedBoardProblems(level, game::levelgen::Solve(level), json);
+    if (problems.empty()) {
+        std::cerr << "a player's game opens it\n";
+        return;
+    }
+    std::cerr << "a player's game would refuse it:\n";
+    for (const std::string& p : problems) std::cerr << "  " << p << "\n";
+}
+
+int Share(const Args& a) {
+    if (a.paths.size() != 1) return Usage("share takes one level file");
+    LevelLoadResult loaded = LoadLevelFile(a.paths[0]);
+    if (!loaded.level) {
+        for (const LevelProblem& p : loaded.problems) std::cerr << p.Text() << "\n";
+        return 1;
+    }
+    std::string error;
+    const std::string maker = a.values.count("--maker") ? a.values.at("--maker") : "";
+    std::optional<std::string> code = EncodeShareCode(loaded.level->file, maker, error);
+    if (!code) {
+        std::cerr << a.paths[0] << ": no share code: " << error << "\n";
+        return 1;
+    }
+    std::cout << *code << "\n";
+    std::cerr << code->size() << " characters; ";
+    std::ifstream in(a.paths[0], std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ReportOpenable(*loaded.level, text.str());
+    return 0;
+}
+
+int Unshare(const Args& a) {
+    if (a.paths.size() != 1) return Usage("unshare takes one code or link");
+    if (!a.values.count("--out")) return Usage("unshare needs --out FILE");
+    std::string error;
+    std::optional<SharedCode> read = DecodeShareCode(CodeFromLink(a.paths[0]), error);
+    if (!read) {
+        std::cerr << "offramp-levels: " << error << "\n";
+        return 1;
+    }
+    const fs::path out = a.values.at("--out");
+    if (fs::exists(out) && !a.flags.count("--force")) {
+        std::cerr << "offramp-levels: " << out.string() << " exists; add --force to replace it\n";
+        return 1;
+    }
+    const std::string json = game::levelgen::WriteLevelJson(read->level, nullptr);
+    if (!WriteFileAtomically(out, json, error)) {
+        std::cerr << "offramp-levels: " << error << "\n";
+        return 1;
+    }
+    std::cerr << "wrote " << out.string() << " (made by "
+              << (read->maker.empty() ? "nobody named" : read->maker) << "); ";
+    LevelLoadResult loaded = PlanLevel(json, out.string());
+    if (!loaded.level) {
+        std::cerr << "the loader refuses it:\n";
+        for (const LevelProblem& p : loaded.problems) std::cerr << "  " << p.Text() << "\n";
+        return 1;
+    }
+    ReportOpenable(*loaded.level, json);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -695,6 +770,10 @@ int main(int argc, char** argv) {
         ok = ParseArgs(argc, argv, {"--force"}, {"--date", "--days", "--out"}, a, error);
     else if (cmd == "preview")
         ok = ParseArgs(argc, argv, {}, {"--out", "--cell"}, a, error);
+    else if (cmd == "share")
+        ok = ParseArgs(argc, argv, {}, {"--maker"}, a, error);
+    else if (cmd == "unshare")
+        ok = ParseArgs(argc, argv, {"--force"}, {"--out"}, a, error);
     else if (cmd == "--help" || cmd == "-h" || cmd == "help") {
         std::cout << kUsage;
         return 0;
@@ -707,5 +786,7 @@ int main(int argc, char** argv) {
     if (cmd == "generate") return Generate(a);
     if (cmd == "table") return Table(a);
     if (cmd == "daily") return Daily(a);
+    if (cmd == "share") return Share(a);
+    if (cmd == "unshare") return Unshare(a);
     return Preview(a);
 }

@@ -1,7 +1,9 @@
 #include "game/cars/replace_car.h"
 
+#include <array>
 #include <string>
 
+#include "game/cars/palettes.h"
 #include "game/play/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/runtime/scene.h"
@@ -16,11 +18,13 @@ constexpr int kRedUpTo = 18;
 constexpr int kSeaGreenUpTo = 28;
 constexpr int kPurpleUpTo = 38;
 
-// A set of five materials, one per route kind in `turn` order.
-std::vector<Material> MakeSet(const char* name, const Color (&colors)[5]) {
+// A paint set of five materials, one per route kind in `turn` order, in the chosen palette's
+// colours (game/cars/palettes.h).
+std::vector<Material> MakeSet(const char* name) {
     static const char* kinds[] = {"U turn Right", "U turn Left", "Left", "Right", "Straight"};
+    const std::array<Color, 5>& colours = PaintSetColours(name);
     std::vector<Material> set;
-    for (int i = 0; i < 5; ++i) set.push_back({std::string(name) + " " + kinds[i], colors[i]});
+    for (size_t i = 0; i < 5; ++i) set.push_back({std::string(name) + " " + kinds[i], colours[i]});
     return set;
 }
 
@@ -54,43 +58,14 @@ const std::vector<Material>* SetByNumber(const GameManager& gm, int n) {
 
 std::vector<Material> OwnCarMaterials() {
     // The route-kind colours the player learns on the first boards.
-    // Kept apart under protanopia, deuteranopia and tritanopia too (test_paint.cpp measures
-    // it): the purple leans to magenta and the blue is lighter than a deep blue would be.
-    const Color c[5] = {{0.9f, 0.22f, 0.25f, 1},
-                        {0.62f, 0.22f, 0.78f, 1},
-                        {0.2f, 0.75f, 0.35f, 1},
-                        {0.98f, 0.6f, 0.12f, 1},
-                        {0.25f, 0.6f, 0.98f, 1}};
-    return MakeSet("own", c);
+    return MakeSet("own");
 }
 
 void SetCarPaintSets(GameManager& gm) {
-    // Each set keeps the five route kinds apart by shade within its own family, for every kind
-    // of colour vision (test_paint.cpp).
-    const Color purple[5] = {{0.42f, 0.16f, 0.55f, 1},
-                             {0.78f, 0.52f, 0.95f, 1},
-                             {0.58f, 0.3f, 0.82f, 1},
-                             {0.92f, 0.35f, 0.78f, 1},
-                             {0.24f, 0.22f, 0.68f, 1}};
-    const Color red[5] = {{0.55f, 0.08f, 0.1f, 1},
-                          {0.95f, 0.45f, 0.45f, 1},
-                          {0.85f, 0.16f, 0.2f, 1},
-                          {0.98f, 0.42f, 0.18f, 1},
-                          {0.75f, 0.1f, 0.4f, 1}};
-    const Color seaGreen[5] = {{0.05f, 0.4f, 0.35f, 1},
-                               {0.5f, 0.88f, 0.75f, 1},
-                               {0.18f, 0.7f, 0.55f, 1},
-                               {0.55f, 0.8f, 0.25f, 1},
-                               {0.15f, 0.55f, 0.75f, 1}};
-    const Color orange[5] = {{0.6f, 0.28f, 0.05f, 1},
-                             {1.0f, 0.7f, 0.55f, 1},
-                             {0.95f, 0.5f, 0.1f, 1},
-                             {0.98f, 0.82f, 0.15f, 1},
-                             {0.85f, 0.35f, 0.25f, 1}};
-    gm.purple = MakeSet("purple", purple);
-    gm.red = MakeSet("red", red);
-    gm.seaGreen = MakeSet("seaGreen", seaGreen);
-    gm.orange = MakeSet("orange", orange);
+    gm.purple = MakeSet("purple");
+    gm.red = MakeSet("red");
+    gm.seaGreen = MakeSet("seaGreen");
+    gm.orange = MakeSet("orange");
 }
 
 void ReplaceCar::Reflect(ClassBuilder<ReplaceCar>& c) {
@@ -152,6 +127,12 @@ void ReplaceCar::Start() {
     temp->transform()->SetLocalScale(oldScale);
     thisCar->SetActive(false);
 
+    PaintOwnParts();
+    SetColor();
+    temp->tag = "Car";
+}
+
+void ReplaceCar::PaintOwnParts() {
     if (isFireTruck) {
         if (const Material* m = Pick(carMaterials))
             for (int i = 0; i < 2; ++i)
@@ -163,8 +144,20 @@ void ReplaceCar::Start() {
     if (isSpecialCar)
         if (const Material* m = Pick(carMaterials))
             if (MeshRenderer* r = RendererOf(temp.get())) r->material = *m;
+}
+
+void ReplaceCar::Repaint() {
+    if (!temp) return;
+    carMaterials = OwnCarMaterials();
+    PaintOwnParts();
     SetColor();
-    temp->tag = "Car";
+}
+
+void RepaintCars(Scene& scene) {
+    GameManager* gm = GameManager::Instance.get();
+    if (gm) SetCarPaintSets(*gm);
+    for (GameObject* root : scene.roots())
+        for (ReplaceCar* paint : root->GetComponentsInChildren<ReplaceCar>(true)) paint->Repaint();
 }
 
 void ReplaceCar::SetColor() {

@@ -17,6 +17,11 @@
 namespace offramp::game {
 
 class GameManager;
+}  // namespace offramp::game
+namespace offramp {
+class Scene;
+}
+namespace offramp::game {
 
 // The placeholder model's marker; no fields, no behaviour.
 class thisCar : public Component {
@@ -68,7 +73,13 @@ class ReplaceCar : public Component {
     // Repaints with the colour set now selected on the game manager and draws a new selection.
     void RandomColors();
 
+    // --- Ours -----------------------------------------------------------------------------------
+    // Paints the body again from the sets of the palette now chosen (the player changed it).
+    void Repaint();
+
    private:
+    // The own material of the special kinds, before the paint by level band.
+    void PaintOwnParts();
     // Gives children 0, 1 and 2 of the body entry `turn` of `set`; false when a part is missing.
     bool PaintParts(const std::vector<Material>& set);
     // Entry `turn` of `set`, or null (with a warning) when the set is too short.
@@ -80,5 +91,7 @@ class ReplaceCar : public Component {
 void SetCarPaintSets(GameManager& gm);
 // The car's own set: the route-kind colours of the first levels.
 std::vector<Material> OwnCarMaterials();
+// Repaints every car of `scene` in the palette now chosen.
+void RepaintCars(Scene& scene);
 
 }  // namespace offramp::game

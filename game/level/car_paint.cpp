@@ -4,6 +4,7 @@
 
 #include "game/art/names.h"
 #include "game/cars/replace_car.h"
+#include "game/level/level_routes.h"
 #include "platform/anim/animator.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
@@ -62,6 +63,23 @@ GameObject* BuildSedan(Scene& t, const std::string& name) {
 // levels recolour it).
 Color RouteColor(RouteKind r) {
     return OwnCarMaterials()[size_t(TurnOf(r))].color;
+}
+
+float RoofHeight(CarKind k) {
+    switch (k) {
+        case CarKind::Car:
+        case CarKind::Taxi:
+            return kCarHeight;  // above the cabin and the taxi's sign
+        case CarKind::Ambulance:
+            return 0.47f;  // the rear box and its beacons
+        case CarKind::FireTruck:
+            return 0.41f;  // the ladder and the cab's beacons
+        case CarKind::Bulldozer:
+            return 0.57f;  // the cab roof's beacon
+        case CarKind::Truck:
+            return 0.52f;  // the cargo box's roof edge
+    }
+    return kCarHeight;
 }
 
 const char* VehicleMesh(CarKind k) {

@@ -20,6 +20,12 @@ inline constexpr Color kCabinColor{0.85f, 0.9f, 0.95f, 1};
 // The route arrow on a car's roof: near-black ink, which keeps well over 3 : 1 against the
 // light cabin under the board's light (white on it read as nothing, about 1.05 : 1).
 inline constexpr Color kRouteArrowColor{0.08f, 0.09f, 0.13f, 1};
+// How much larger than its mesh the roof arrow is drawn: big enough to read at a glance on a
+// phone, still inside the roof of the narrowest car.
+inline constexpr float kRouteArrowScale = 1.4f;
+// The height of a vehicle kind's highest part (cargo box, ladder, beacons), where its route
+// arrow lies.
+float RoofHeight(CarKind kind);
 // The route kind's body colour on the first boards (the paint sets of later levels recolour).
 Color RouteColor(RouteKind r);
 

@@ -102,10 +102,17 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     bodyMesh->meshScale = {widthScale, 1, 1};
     if (carFile.kind == CarKind::Car || carFile.kind == CarKind::Taxi)
         bodyMesh->meshScale.z = lengthScale;
+    // The route arrow lies on the vehicle's highest part, so no cargo box or ladder hides it,
+    // over a light halo (the same arrow, wider) that keeps its dark ink readable on any paint.
     GameObject* arrow = scene.CreateObject(carFile.id + ".Arrow", body);
-    arrow->transform()->SetLocalPosition({0, kCarHeight + 0.01f, 0});
-    arrow->transform()->SetLocalScale({widthScale, 1, widthScale});
+    arrow->transform()->SetLocalPosition({0, RoofHeight(carFile.kind) + 0.02f, 0});
+    const float arrowScale = widthScale * kRouteArrowScale;
+    arrow->transform()->SetLocalScale({arrowScale, 1, arrowScale});
     Mesh(arrow, RouteArrow(carFile.route), kRouteArrowColor)->castsShadow = false;
+    GameObject* halo = scene.CreateObject(carFile.id + ".ArrowHalo", arrow);
+    halo->transform()->SetLocalPosition({0, -0.01f, 0});
+    halo->transform()->SetLocalScale({1.35f, 1, 1.35f});
+    Mesh(halo, RouteArrow(carFile.route), kCabinColor)->castsShadow = false;
     col->tapSlop = kCarTapSlop;
     AttachCarPaint(scene, carFile, body);
 

@@ -6,6 +6,7 @@
 
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
+#include "game/cars/palettes.h"
 #include "game/cars/replace_car.h"
 #include "game/daily/daily_play.h"
 #include "game/play/game_manager.h"
@@ -86,6 +87,9 @@ GameObject* CardOf(const Ref<GameObject>& popup) {
     return t ? t->gameObject() : nullptr;
 }
 
+// The switches of the settings card: wide enough for the longest caption at the larger text.
+constexpr Vec2 kSwitchSize{780, 100};
+
 // A switch of the audio manager (built after these panels, so reached when pressed). Returns
 // the refresh of its label, which the panel also runs each time it opens.
 std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos,
@@ -93,7 +97,7 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
                                   std::function<void(Audiomanager&, bool)> set,
                                   const char* caption) {
     Text* label = nullptr;
-    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, {560, 110},
+    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, kSwitchSize,
                            art::sprite::kButtonBlue, caption, 44, &label);
     Ref<Text> text(label);
     std::string title = caption;
@@ -114,31 +118,61 @@ std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* n
     return refresh;
 }
 
+// A setting of the player's own (the paint, motion, text size): its button shows `caption()`
+// and runs `press` when pressed. Returns the refresh of its label.
+std::function<void()> SettingButton(Scene& scene, GameObject* card, const char* name, Vec2 pos,
+                                    std::function<std::string()> caption,
+                                    std::function<void()> press) {
+    Text* label = nullptr;
+    Button* b = MakeButton(scene, name, card, {0.5f, 0.5f}, pos, kSwitchSize,
+                           art::sprite::kButtonBlue, caption(), 44, &label);
+    Ref<Text> text(label);
+    auto refresh = [text, caption] {
+        if (text) text->text = caption();
+    };
+    b->AddListener(
+        [press, refresh] {
+            press();
+            refresh();
+        },
+        std::string("setting ") + name);
+    return refresh;
+}
+
 void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     GameObject* panel = FullScreen(scene, "settingsPanel", root);
     panel->AddComponent<Image>()->sprite = art::sprite::kDim;
     GameObject* card =
-        Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+        Element(scene, "settingsPanelCard", panel, {0.5f, 0.5f}, {0, 0}, {900, 1560});
     auto* cardImage = card->AddComponent<Image>();
     cardImage->sprite = art::sprite::kPanel;
     cardImage->cornerRadius = 40;
-    Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 520}, {820, 110}, "Paused", 72, kInk)
+    Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 680}, {820, 110}, "Paused", 72, kInk)
         ->bold = true;
 
     std::vector<std::function<void()>> refreshes;
     refreshes.push_back(AudioSwitch(
-        scene, card, "soundButton", {0, 360}, "_Sounds", 1, true,
+        scene, card, "soundButton", {0, 550}, "_Sounds", 1, true,
         [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound"));
     refreshes.push_back(AudioSwitch(
-        scene, card, "musicButton", {0, 230}, "_Music", 1, true,
+        scene, card, "musicButton", {0, 435}, "_Music", 1, true,
         [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music"));
     refreshes.push_back(AudioSwitch(
-        scene, card, "vibrationButton", {0, 100}, "_Vibration", 1, false,
+        scene, card, "vibrationButton", {0, 320}, "_Vibration", 1, false,
         [](Audiomanager& a, bool on) { on ? a.UnmuteVibration() : a.MuteVibration(); },
         "Vibration"));
+    // The player's own way to see the game: the paint steps through the palettes.
+    Ref<GameObject> sceneRoot(root);
+    refreshes.push_back(SettingButton(
+        scene, card, "paletteButton", {0, 205},
+        [] { return std::string("Colours: ") + PaletteLabel(ChosenPalette()); },
+        [sceneRoot] {
+            ChoosePalette(Palette((int(ChosenPalette()) + 1) % kPaletteCount));
+            if (sceneRoot) RepaintCars(*sceneRoot->scene());
+        }));
 
     // Resume: time runs again and the siren comes back where the level has one.
-    Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -60}, {560, 130},
+    Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -200}, {560, 130},
                                 art::sprite::kButtonGreen, "Resume", 44);
     resume->BindAction(&gm, "MusicOnBtn");
     resume->BindAction(&gm, "OnSettingsClosed");
@@ -146,7 +180,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     Hide(resume, panel);
 
     // Replay: the reload waits on scaled time, so time is let run again at once.
-    Button* replay = MakeButton(scene, "replayButton", card, {0.5f, 0.5f}, {-150, -230}, {260, 130},
+    Button* replay = MakeButton(scene, "replayButton", card, {0.5f, 0.5f}, {-150, -370}, {260, 130},
                                 art::sprite::kButtonYellow, "Replay", 44);
     replay->BindAction(&gm, "MusicOnBtn");
     replay->BindAction(&gm, "IsPauseAction");
@@ -154,14 +188,14 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     replay->BindAction(&gm, "OnSettingsClosed");
     Hide(replay, panel);
 
-    Button* home = MakeButton(scene, "homeButton", card, {0.5f, 0.5f}, {150, -230}, {260, 130},
+    Button* home = MakeButton(scene, "homeButton", card, {0.5f, 0.5f}, {150, -370}, {260, 130},
                               art::sprite::kButtonRed, "Home", 44);
     home->BindAction(&gm, "MusicOnBtn");
     home->BindAction(&gm, "OnSettingsClosed");
     home->BindAction(&gm, "GotoHome", "1");
     Hide(home, panel);
 
-    Button* privacy = MakeButton(scene, "privacyButton", card, {0.5f, 0.5f}, {0, -400}, {560, 110},
+    Button* privacy = MakeButton(scene, "privacyButton", card, {0.5f, 0.5f}, {0, -540}, {560, 110},
                                  art::sprite::kButtonGrey, "Privacy Policy", 44);
     privacy->BindAction(&gm, "MusicOnBtn");
     privacy->BindAction(&gm, "PrivacyPolicy");

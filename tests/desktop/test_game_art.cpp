@@ -14,6 +14,7 @@
 #include "app/sim/scenario.h"
 #include "game/art/art.h"
 #include "game/art/names.h"
+#include "game/level/car_paint.h"
 #include "game/level/level_table.h"
 #include "platform/anim/animator.h"
 #include "platform/render/art.h"
@@ -92,6 +93,21 @@ TEST(GameArt, VehiclesStandOnTheGroundFacingForwardWithinTheirShadow) {
         EXPECT_LE(d.boundsMax.x, info.footprintX * 1.3f);
         EXPECT_TRUE(info.buildFar) << "a board holds hundreds of vehicles: each needs a distant "
                                       "version";
+    }
+}
+
+// The route arrow lies above every part of its vehicle, so a cargo box, a ladder or a beacon
+// never hides the route of a truck or a special vehicle.
+TEST(GameArt, EveryVehicleKindsRouteArrowLiesAboveItsHighestPart) {
+    using game::level::CarKind;
+    for (CarKind kind : {CarKind::Car, CarKind::Taxi, CarKind::Ambulance, CarKind::FireTruck,
+                         CarKind::Bulldozer, CarKind::Truck}) {
+        const char* name = game::level::VehicleMesh(kind);
+        SCOPED_TRACE(name);
+        MeshData d;
+        BuildMesh(Mesh(name), d);
+        EXPECT_GE(game::level::RoofHeight(kind), d.boundsMax.y);
+        EXPECT_LE(game::level::RoofHeight(kind), d.boundsMax.y + 0.1f) << "floats off the roof";
     }
 }
 

@@ -7,10 +7,12 @@
 #include <array>
 #include <cmath>
 
+#include "game/cars/palettes.h"
 #include "game/cars/replace_car.h"
 #include "game/level/car_paint.h"
 #include "game/play/game_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/prefs/prefs.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "tests/game/test_economy_fixture.h"
@@ -168,32 +170,55 @@ float DeltaE(Color a, Color b, const Matrix& m) {
 
 }  // namespace
 
-// The five route colours of every paint set the game uses stay apart (CIE76 difference of at
-// least 10, clearly different at a glance) for typical vision and under simulated protanopia,
-// deuteranopia and tritanopia; the roof arrow, the cue beyond colour, contrasts at least 3 : 1
-// with the cabin roof it lies on, in the board's shade and light.
-TEST_F(PaintTest, RouteColoursStayApartForEveryKindOfColourVisionAndTheArrowReadsOnTheRoof) {
+// The five route colours of every paint set the game uses stay apart. The standard paint keeps
+// them 10 apart (CIE76) for typical vision and under simulated protanopia, deuteranopia and
+// tritanopia; a colour-vision palette keeps them 20 apart, clearly different at a glance, for
+// the viewer it is made for (and for typical vision), and the high-contrast palette for every
+// viewer. Under a palette every level band paints from it. The roof arrow, the cue beyond
+// colour, contrasts at least 3 : 1 with the light cabin or halo it lies on, in shade and sun.
+TEST_F(PaintTest, RouteColoursStayApartInEveryPaletteForTheViewersItServes) {
     StartApp();
     GameManager* gm = nullptr;
     LoadScene([&](Scene& s) { gm = s.CreateObject("GameManager")->AddComponent<GameManager>(); });
-    SetCarPaintSets(*gm);
-    const std::pair<const char*, std::vector<Material>> sets[] = {{"own", OwnCarMaterials()},
-                                                                  {"purple", gm->purple},
-                                                                  {"red", gm->red},
-                                                                  {"seaGreen", gm->seaGreen},
-                                                                  {"orange", gm->orange}};
-    const std::pair<const char*, const Matrix*> visions[] = {{"typical", &kTypical},
-                                                             {"protanopia", &kProtanopia},
-                                                             {"deuteranopia", &kDeuteranopia},
-                                                             {"tritanopia", &kTritanopia}};
-    for (const auto& [set, materials] : sets) {
-        ASSERT_EQ(materials.size(), 5u) << set;
-        for (const auto& [vision, m] : visions)
-            for (size_t i = 0; i < 5; ++i)
-                for (size_t j = i + 1; j < 5; ++j)
-                    EXPECT_GE(DeltaE(materials[i].color, materials[j].color, *m), 10.0f)
-                        << set << ": " << materials[i].name << " and " << materials[j].name
-                        << " look alike with " << vision << " vision";
+    const std::pair<const char*, const Matrix*> typical{"typical", &kTypical},
+        protan{"protanopia", &kProtanopia}, deutan{"deuteranopia", &kDeuteranopia},
+        tritan{"tritanopia", &kTritanopia};
+    struct Case {
+        Palette palette;
+        float apart;
+        std::vector<std::pair<const char*, const Matrix*>> viewers;
+    };
+    const Case cases[] = {
+        {Palette::Standard, 10, {typical, protan, deutan, tritan}},
+        {Palette::RedGreenProtan, 20, {typical, protan}},
+        {Palette::RedGreenDeutan, 20, {typical, deutan}},
+        {Palette::BlueYellow, 20, {typical, tritan}},
+        {Palette::HighContrast, 20, {typical, protan, deutan, tritan}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PaletteLabel(c.palette));
+        ChoosePalette(c.palette);
+        SetCarPaintSets(*gm);
+        const std::pair<const char*, std::vector<Material>> sets[] = {{"own", OwnCarMaterials()},
+                                                                      {"purple", gm->purple},
+                                                                      {"red", gm->red},
+                                                                      {"seaGreen", gm->seaGreen},
+                                                                      {"orange", gm->orange}};
+        for (const auto& [set, materials] : sets) {
+            ASSERT_EQ(materials.size(), 5u) << set;
+            if (c.palette != Palette::Standard) {
+                for (size_t i = 0; i < 5; ++i)
+                    EXPECT_EQ(materials[i].color.r, PaletteColours(c.palette)[i].r) << set;
+            }
+            for (const auto& [vision, m] : c.viewers)
+                for (size_t i = 0; i < 5; ++i) {
+                    EXPECT_NE(ColourNameOf(materials[i].color), "") << materials[i].name;
+                    for (size_t j = i + 1; j < 5; ++j)
+                        EXPECT_GE(DeltaE(materials[i].color, materials[j].color, *m), c.apart)
+                            << set << ": " << materials[i].name << " and " << materials[j].name
+                            << " look alike with " << vision << " vision";
+                }
+        }
     }
     // The light on an up-facing roof ranges from the shade of a tall neighbour to full sun.
     for (float light : {0.6f, 0.85f, 1.0f}) {
@@ -204,4 +229,40 @@ TEST_F(PaintTest, RouteColoursStayApartForEveryKindOfColourVisionAndTheArrowRead
         EXPECT_GE(Contrast(lit(level::kRouteArrowColor), lit(level::kCabinColor)), 3.0f)
             << "at light " << light;
     }
+}
+
+// A palette chosen during a level repaints the cars already on the board, special ones too.
+TEST_F(PaintTest, ChoosingAPaletteRepaintsTheCarsOnTheBoard) {
+    ReplaceCar* sedan = Build(20, [](ReplaceCar&) {});
+    ASSERT_TRUE(sedan->temp);
+    EXPECT_EQ(MaterialOf(sedan->temp, 0), "seaGreen Right");
+    const Color before = sedan->temp->transform()
+                             ->GetChild(0)
+                             ->gameObject()
+                             ->GetComponent<MeshRenderer>()
+                             ->material.color;
+    ChoosePalette(Palette::BlueYellow);
+    RepaintCars(*sedan->gameObject()->scene());
+    for (int part = 0; part < 3; ++part) {
+        const Color now = sedan->temp->transform()
+                              ->GetChild(part)
+                              ->gameObject()
+                              ->GetComponent<MeshRenderer>()
+                              ->material.color;
+        EXPECT_EQ(now.r, PaletteColours(Palette::BlueYellow)[ReplaceCar::kRight].r) << part;
+        EXPECT_NE(now.r, before.r) << part;
+    }
+    EXPECT_EQ(ColourNameOf(PaletteColours(Palette::BlueYellow)[ReplaceCar::kRight]), "mint");
+
+    ReplaceCar* ambulance = Build(20, [](ReplaceCar& r) {
+        r.isAmbulance = true;
+        r.isSpecialCar = true;
+    });
+    ChoosePalette(Palette::HighContrast);
+    RepaintCars(*ambulance->gameObject()->scene());
+    EXPECT_EQ(ambulance->temp->GetComponent<MeshRenderer>()->material.color.g,
+              PaletteColours(Palette::HighContrast)[ReplaceCar::kRight].g);
+    // A stored number the game does not know is the standard paint, not a crash.
+    PrefStore::Current().SetInt(kPaletteKey, 99);
+    EXPECT_EQ(ChosenPalette(), Palette::Standard);
 }
