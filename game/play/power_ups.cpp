@@ -126,12 +126,10 @@ void GameManager::SkipFunctionality() {
     // Design-given: an ordinary event logged at error level, as written.
     Log::Error("SKIPPING FUNCTIONALITY");
     Show(skipNButton, false);
-    if (LevelInfo* e = CurrentEntry()) {
-        e->SpecialCars.clear();
-        e->CarCount = 0;
-    }
+    // A skipped level has no vehicle left to serve: the pass below must not wait for one.
+    if (LevelInfo* e = CurrentEntry()) e->SpecialCars.clear();
     noCarMove = true;
-    Temp();
+    PassLevel();
 }
 
 void GameManager::GetLifeWithCoins() {
