@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,17 @@ uint64_t DrawnOver(DesktopApp& app, int frames) {
     return app.renderer().framesDrawn() - before;
 }
 
+// A still screen may still show the lives clock, whose seconds follow the wall clock (a loaded
+// machine runs 120 frames in more than a second): at most one frame per second it counts.
+void ExpectStill(DesktopApp& app, int frames, const char* what) {
+    auto start = std::chrono::steady_clock::now();
+    uint64_t drawn = DrawnOver(app, frames);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(double(drawn), std::ceil(seconds) + 1)
+        << what << " was drawn " << drawn << " times in " << seconds << " s";
+}
+
 void Click(DesktopApp& app, Vec3 world) {
     Vec3 sp = Camera::main()->WorldToScreenPoint(world);
     render::FrameTarget t = app.window().target();
@@ -72,7 +84,7 @@ TEST(Redraw, AStillBoardOrMenuDrawsNothingAndWhatChangesIsDrawnAgain) {
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
     EXPECT_GT(DrawnOver(app, 150), 30u) << "the intro zoom was not drawn";
-    EXPECT_EQ(DrawnOver(app, 120), 0u) << "a still board was drawn";
+    ExpectStill(app, 120, "a still board");
 
     GameObject* car = FindByDumpName("a");
     ASSERT_NE(car, nullptr);
@@ -81,7 +93,7 @@ TEST(Redraw, AStillBoardOrMenuDrawsNothingAndWhatChangesIsDrawnAgain) {
     EXPECT_GT(DrawnOver(app, 20), 15u) << "the car driving off was not drawn";
     EXPECT_GT(Vec3::Distance(car->transform()->position(), start), 0.3f);
     int settle = 0;
-    while (DrawnOver(app, 30) > 0 && settle < 20) ++settle;
+    while (DrawnOver(app, 30) > 1 && settle < 20) ++settle;
     ASSERT_LT(settle, 20) << "the board never stood still again";
 
     // What the window shows changes without the game moving: each is drawn once, then the
@@ -117,13 +129,13 @@ TEST(Redraw, AStillBoardOrMenuDrawsNothingAndWhatChangesIsDrawnAgain) {
     esc.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&esc);
     DrawnOver(app, 2);
-    EXPECT_EQ(DrawnOver(app, 60), 0u) << "the board drew after the inspector closed";
+    ExpectStill(app, 60, "the board after the inspector closed");
 
     ASSERT_TRUE(app.host().engine().LoadSceneNow(1));
     int menuSettle = 0;
-    while (DrawnOver(app, 60) > 0 && menuSettle < 20) ++menuSettle;
+    while (DrawnOver(app, 60) > 1 && menuSettle < 20) ++menuSettle;
     EXPECT_LT(menuSettle, 20) << "the menu never stood still";
-    EXPECT_EQ(DrawnOver(app, 120), 0u) << "a still menu was drawn";
+    ExpectStill(app, 120, "a still menu");
 }
 
 TEST(Redraw, AWalkingPedestrianIsDrawnEveryFrameAndMovesOnScreen) {
