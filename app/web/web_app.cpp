@@ -116,7 +116,9 @@ void WebApp::Frame() {
     }
     canvas_.FollowSize();
     windowHost_.Fit(canvas_.target());
+    textEntry_.TakeInput();
     windowHost_.Frame(dt);
+    textEntry_.Follow(canvas_);
     // Left out when it would show what the canvas shows: the browser then composites nothing.
     windowHost_.Draw(canvas_.target(), nullptr, render::Renderer::Redraw::IfChanged);
     if (!menuShown_ && ActiveIndex(host()) == 1) {

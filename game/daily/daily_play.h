@@ -39,7 +39,8 @@ class DailyRun : public Component {
     std::string shareText;
     // The level-complete card's daily lines.
     Ref<GameObject> resultPanel;
-    Ref<Text> resultText;  // "Minimum 14 · streak 5", under the card's stars and moves
+    Ref<Text> resultText;          // "Minimum 14 · streak 5", under the card's stars and moves
+    Ref<GameObject> copiedNotice;  // "Copied", for a moment after a copy to the clipboard
 
     static void Reflect(ClassBuilder<DailyRun>& c);
     // Claims the instance.
@@ -51,7 +52,8 @@ class DailyRun : public Component {
     // levelStars, which the card shows): stores the result, fills the card's daily line and
     // prepares the share text.
     void Passed(int moves, int rating);
-    // The Share button: the share text to the clipboard (or the browser's share sheet).
+    // The Share button: the share text to the clipboard (or the browser's share sheet), with
+    // "Copied" shown after a copy.
     void Share();
 };
 

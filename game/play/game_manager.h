@@ -113,6 +113,10 @@ class GameManager : public Component {
     int amountForHint = 3;
     int amountOfFly = 3;
 
+    // --- Ours: prices ---------------------------------------------------------------------------
+    // The restock asks that the balance reach this (it takes nothing).
+    static constexpr int kPowerUpMinimumBalance = 220;
+
     // Takes the privacy-policy address from the app settings.
     GameManager();
     static void Reflect(ClassBuilder<GameManager>& c);

@@ -23,8 +23,6 @@ constexpr int kSkipReward = 1;
 constexpr int kLifeAndReplayReward = 3;
 constexpr int kHintReward = 4;
 constexpr int kFlyingReward = 5;
-// The restock only asks that the balance reach this; it takes nothing.
-constexpr int kPowerUpMinimumBalance = 220;
 constexpr int kExtraMovesGiven = 5;
 constexpr int kExtraMovesCharge = 25;
 constexpr int kExtraMovesPriceGrowth = 3;
