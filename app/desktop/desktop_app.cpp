@@ -417,10 +417,17 @@ void DesktopApp::DrawInspector(render::UiPainter& p) {
     b.size = 30;
     b.bold = false;
     b.color = {0.9f, 0.92f, 0.96f, 1};
-    std::vector<std::string> lines;
+    // What the frame on screen cost GL (the inspector's own drawing included).
+    const render::RenderStats& rs = renderer().stats();
+    std::vector<std::string> lines = {
+        std::to_string(rs.drawCalls) + " draw calls  ·  " + std::to_string(rs.stateChanges) +
+            " state changes  ·  " + std::to_string(rs.triangles) + " triangles",
+        "frames drawn " + std::to_string(renderer().framesDrawn()) + ", left out unchanged " +
+            std::to_string(renderer().framesLeftOut()),
+        ""};
     if (selected_.empty() || !dump["objects"].contains(selected_)) {
-        lines = {"Click an object (or press Tab) to see its state.", "",
-                 "F1 or Escape closes the inspector."};
+        lines.insert(lines.end(), {"Click an object (or press Tab) to see its state.", "",
+                                   "F1 or Escape closes the inspector."});
     } else {
         lines.push_back("/objects/" + selected_);
         std::istringstream in(dump["objects"][selected_].dump(2));

@@ -396,7 +396,12 @@ bool Renderer::End() {
         return false;
     }
     stats_ = {};
+    const gl::CallCounts before = gl::Counts();
     Submit();
+    const gl::CallCounts& after = gl::Counts();
+    stats_.drawCalls = int(after.draws - before.draws);
+    stats_.stateChanges = int(after.stateChanges - before.stateChanges);
+    stats_.triangles = int(after.triangles - before.triangles);
     // Keep what this frame showed; swapping keeps both sets of buffers allocated.
     std::swap(frame_, shown_);
     shown_.painter.assign(painter_.queuedBytes(),
@@ -737,7 +742,6 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunks_[i].ibo);
             pointers();
             glDrawElements(GL_TRIANGLES, chunks_[i].count, GL_UNSIGNED_SHORT, nullptr);
-            stats_.triangles += chunks_[i].count / 3;
             ++stats_.meshDraws;
         }
     }
@@ -755,7 +759,6 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         glUniform4f(uPaint_, it->paint.r, it->paint.g, it->paint.b, 1);
         glUniform1f(uSwing_, it->swing);
         glDrawElements(GL_TRIANGLES, it->mesh->count, GL_UNSIGNED_SHORT, nullptr);
-        stats_.triangles += it->mesh->count / 3;
         ++stats_.meshDraws;
     }
     stats_.meshObjects = int(frame_.items.size() + frame_.transparent.size());

@@ -54,10 +54,12 @@ FrameTarget FitPortrait(int drawableWidth, int drawableHeight);
 struct RenderStats {
     bool drawn = false;     // the latest frame was drawn; when it was left out, the rest tell
                             // the frame still on screen
-    int meshDraws = 0;      // mesh draw calls this frame
+    int drawCalls = 0;      // every draw call of the frame: 3D, shadows, particles, interface
+    int stateChanges = 0;   // GL calls that change state (gl::CallCounts)
+    int triangles = 0;      // every triangle drawn
+    int meshDraws = 0;      // of the draw calls, those of meshes
     int meshObjects = 0;    // mesh renderers drawn
     int batchRebuilds = 0;  // the still-object buffer was rebuilt this frame
-    int triangles = 0;      // 3D triangles submitted
     int shadowBlobs = 0;
     int particles = 0;
     int uiDrawCalls = 0;

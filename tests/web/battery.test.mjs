@@ -1,7 +1,9 @@
-// What the page costs a phone's battery when nothing moves: a still menu and a still board
-// draw nothing (WebGL's draw and clear calls counted on the page), while a car driving draws
-// every frame; and the whole browser's CPU per second on them, measured in the same run
-// beside two floors: a WebGL page that clears every frame and one that drew once and waits.
+// What the page costs a phone's battery and a slow phone's patience: a still menu and a still
+// board draw nothing (WebGL's draw and clear calls counted on the page), while a car driving
+// draws every frame; the whole browser's CPU per second on them, measured in the same run
+// beside two floors (a WebGL page that clears every frame, one that drew once and waits); and
+// the start-up to the menu's first interactive frame against a bare WebGL page, each page
+// loaded after about:blank, interleaved, at full speed and with the CPU throttled 4x.
 //
 // CPU is read from /proc for the browser and every process under it (Linux), so the figures
 // are reported, not asserted: the machine may be shared. The draw counts are asserted.
@@ -11,7 +13,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { webDir, serve, state, until, watchProblems, stepsOf, touch, closeDailyPanel, median,
+import { webDir, bareWebGLPage, serve, state, until, watchProblems, stepsOf, touch, closeDailyPanel, median,
          browserOptions, skip } from './harness.mjs';
 
 // Every WebGL call that puts pixels in the drawing buffer, counted in window.offrampDraws.
@@ -147,6 +149,49 @@ test('a still menu and a still board draw nothing; what moves is drawn', { skip,
     console.log('browser CPU s per s, 412 x 915 at 2.6x, SwiftShader: ' +
                 `still menu ${show(figures.menu)}, still board ${show(figures.board)}; ` +
                 `floors: a page clearing every frame ${show(figures.clearing)}, one waiting ${show(figures.waiting)}`);
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// Start-up, figures only: each page is loaded after about:blank (so neither inherits the
+// other's warm state), the two alternate, and each speed gets several rounds.
+test('start-up to the menu against a bare WebGL page, at full speed and throttled 4x', { skip, timeout: 240000 }, async () => {
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+  const spread = (v) => {
+    const s = [...v].sort((a, b) => a - b);
+    return `${s[0].toFixed(0)} / ${median(s).toFixed(0)} / ${s[s.length - 1].toFixed(0)}`;
+  };
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    for (const [rate, rounds] of [[1, 5], [4, 3]]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const game = [], bare = [], renderer = [];
+      for (let i = 0; i < rounds; ++i) {
+        await page.goto('about:blank');
+        await page.goto(`${origin}/bare-webgl.html`);
+        bare.push(await (await page.waitForFunction(() => window.firstFrame, null, { timeout: 20000 })).jsonValue());
+        await page.goto('about:blank');
+        await page.goto(`${origin}/index.html?fast-boot`);
+        const times = await (await page.waitForFunction(
+          () => window.Module && Module.offrampTimings && Module.offrampTimings.menuInteractive && Module.offrampTimings,
+          null, { timeout: 60000 })).jsonValue();
+        game.push(times.menuInteractive);
+        renderer.push(times.rendererReady - times.main);
+      }
+      const g = median(game), b = median(bare);
+      console.log(`start-up at ${rate}x CPU, ${rounds} rounds from navigation (min / median / max ms): the menu's ` +
+                  `first interactive frame (?fast-boot) ${spread(game)}, a bare WebGL page's first frame ${spread(bare)}: ` +
+                  `${(g / b).toFixed(2)} x of the medians (target at most ${rate === 1 ? '1.3' : '1.5'} x); ` +
+                  `module start to renderer ready ${spread(renderer)}`);
+      assert.ok(g > 0 && b > 0);
+    }
+  } finally {
     await context.close();
     server.close();
     rmSync(profile, { recursive: true, force: true });
