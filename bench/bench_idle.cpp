@@ -33,7 +33,7 @@ using namespace offramp;
 
 namespace {
 
-constexpr double kSettleSeconds = 3.0;   // past the intro zoom
+constexpr double kSettleSeconds = 3.0;  // past the intro zoom
 constexpr double kMeasureSeconds = 3.0;
 
 // CPU seconds (user + system) the process has used, all its threads.
@@ -163,9 +163,10 @@ int main(int argc, char** argv) {
             }
             c.cpu.push_back(v);
         }
-    std::printf("CPU seconds per second, %d rounds alternating, %.0f s each after %.0f s "
-                "(min / median / max):\n",
-                rounds, kMeasureSeconds, kSettleSeconds);
+    std::printf(
+        "CPU seconds per second, %d rounds alternating, %.0f s each after %.0f s "
+        "(min / median / max):\n",
+        rounds, kMeasureSeconds, kSettleSeconds);
     for (const Case& c : cases) std::printf("  %-32s %s\n", c.name, Spread(c.cpu).c_str());
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
