@@ -360,6 +360,7 @@ void Renderer::Begin(const FrameTarget& target, Redraw redraw) {
     frame_.blobs.clear();
     frame_.particles.clear();
     frame_.backgroundEnd = 0;
+    frame_.uiElements = 0;
     painter_.Begin(float(target.viewportHeight) / float(Screen::height()), float(Screen::width()),
                    float(Screen::height()));
 }
@@ -403,6 +404,7 @@ bool Renderer::End() {
     stats_.drawCalls = int(after.draws - before.draws);
     stats_.stateChanges = int(after.stateChanges - before.stateChanges);
     stats_.triangles = int(after.triangles - before.triangles);
+    stats_.uiElements = frame_.uiElements;
     // Keep what this frame showed; swapping keeps both sets of buffers allocated.
     std::swap(frame_, shown_);
     shown_.painter.assign(painter_.queuedBytes(),
@@ -901,7 +903,7 @@ bool Renderer::DrawSprite(const std::string& name, const Rect& r, Color tint) {
 
 void Renderer::DrawInterface() {
     std::vector<GameObject*> order = UIInput::DrawOrder();
-    stats_.uiElements = int(order.size());
+    frame_.uiElements = int(order.size());
     for (GameObject* g : order) DrawElement(g);
     // The keyboard's focus: a bright ring on a dark rim, so it shows on light cards and dark
     // buttons alike.

@@ -179,6 +179,7 @@ class Renderer {
         std::vector<ParticleVertex> particles;
         size_t backgroundEnd = 0;  // the painter's queue: the background, then the rest
         std::vector<uint8_t> painter;
+        int uiElements = 0;  // for the stats, not compared: the painter's queue shows them
     };
     struct Emitter {
         Vec3 position, forward;

@@ -15,20 +15,14 @@
 #include "platform/anim/animator.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/game_object.h"
+#include "window_test_helpers.h"
 
 using namespace offramp;
+using namespace offramp::testing;
 
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    bool real = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return real;
-}
 
 DesktopOptions FixtureLevel(int index, const std::string& name) {
     DesktopOptions o;
@@ -60,20 +54,9 @@ void ExpectStill(DesktopApp& app, int frames, const char* what) {
 
 void Click(DesktopApp& app, Vec3 world) {
     Vec3 sp = Camera::main()->WorldToScreenPoint(world);
-    render::FrameTarget t = app.window().target();
-    int x = int(
-        std::lround(float(t.viewportX) + sp.x / float(t.referenceWidth) * float(t.viewportWidth)));
-    int y = int(std::lround(float(t.drawableHeight - t.viewportY - t.viewportHeight) +
-                            (1 - sp.y / float(t.referenceHeight)) * float(t.viewportHeight)));
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-        app.Frame(kDt);
-    }
+    int x = 0, y = 0;
+    ReferenceToWindow(app, {sp.x, sp.y}, x, y);
+    ClickWindow(app, x, y);
 }
 
 }  // namespace
@@ -171,8 +154,27 @@ TEST(Redraw, AWalkingPedestrianIsDrawnEveryFrameAndMovesOnScreen) {
     for (size_t i = 0; i < first.size(); ++i) differ += first[i] != last[i];
     EXPECT_GT(differ, 300) << "the pedestrian did not move on screen";
 
-    // At the end of its walk it pauses for a second: nothing is drawn then.
+    // At the end of its walk it pauses: it may turn toward its next point, then stands. Every
+    // frame in which it turned is drawn; beyond those only the lives clock's seconds may be.
     for (int i = 0; i < 300 && walking(); ++i) app.Frame(kDt);
     ASSERT_FALSE(walking());
-    EXPECT_LE(DrawnOver(app, 45), 2u) << "a pedestrian pausing on the verge was drawn";
+    auto start = std::chrono::steady_clock::now();
+    uint64_t moved = 0, drawnWhilePausing = 0;
+    for (int i = 0; i < 45; ++i) {
+        Transform* t = walker->transform();
+        Vec3 p = t->position();
+        Quat q = t->rotation();
+        uint64_t before = app.renderer().framesDrawn();
+        app.Frame(kDt);
+        bool turned = Vec3::Distance(t->position(), p) > 0 || t->rotation().x != q.x ||
+                      t->rotation().y != q.y || t->rotation().z != q.z || t->rotation().w != q.w;
+        uint64_t drawnNow = app.renderer().framesDrawn() - before;
+        if (turned) EXPECT_EQ(drawnNow, 1u) << "frame " << i << ": the pedestrian turned unseen";
+        moved += turned ? 1 : 0;
+        drawnWhilePausing += drawnNow;
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(double(drawnWhilePausing), double(moved) + std::ceil(seconds) + 1)
+        << "a pedestrian pausing on the verge was drawn while it stood";
 }
