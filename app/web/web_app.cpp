@@ -124,7 +124,8 @@ void WebApp::Frame() {
     textEntry_.TakeInput();
     windowHost_.Frame(dt);
     textEntry_.Follow(canvas_);
-    windowHost_.Draw(canvas_.target());
+    // Left out when it would show what the canvas shows: the browser then composites nothing.
+    windowHost_.Draw(canvas_.target(), nullptr, render::Renderer::Redraw::IfChanged);
     if (!menuShown_ && ActiveIndex(host()) == 1) {
         // The menu's first frame is on screen and its buttons take the next touch.
         menuShown_ = true;
