@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/access/board_words.h"
 #include "game/access/player_settings.h"
 #include "game/art/names.h"
 #include "game/cars/waypoint_manager.h"
@@ -215,6 +216,7 @@ void AddKeyboardPlay(Scene& scene) {
     ring->SetActive(false);
     auto* play = scene.CreateObject(KeyboardPlay::kClassName)->AddComponent<KeyboardPlay>();
     play->ring = ring;
+    scene.CreateObject(BoardAnnouncer::kClassName)->AddComponent<BoardAnnouncer>();
 }
 
 }  // namespace offramp::game

@@ -40,7 +40,8 @@ class KeyboardPlay : public Component {
     void MoveCarFocus(Vec2 dir);
 };
 
-// Builds the scene's KeyboardPlay with its focus ring, on a canvas of its own over the board.
+// Builds the scene's KeyboardPlay with its focus ring, on a canvas of its own over the board,
+// and the BoardAnnouncer that keeps the account of the scene in words (board_words.h).
 void AddKeyboardPlay(Scene& scene);
 
 }  // namespace offramp::game
