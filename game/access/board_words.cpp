@@ -8,6 +8,7 @@
 #include "game/cars/replace_car.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/level_data.h"
 #include "platform/anim/animator.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
@@ -145,9 +146,9 @@ CarWords DescribeCar(GameObject* car) {
     if (auto* wm = car->GetComponent<WaypointManager>())
         for (const Ref<GameObject>& other : wm->carsList)
             if (other.get() != car && StillOnBoard(other)) ++blockers;
-    w.status = blockers == 0 ? "free"
-                             : "blocked by " + std::to_string(blockers) +
-                                   (blockers == 1 ? " car" : " cars");
+    w.status = blockers == 0
+                   ? "free"
+                   : "blocked by " + std::to_string(blockers) + (blockers == 1 ? " car" : " cars");
     return w;
 }
 
@@ -156,9 +157,9 @@ std::string ControlLabel(GameObject* control) {
         if (!t->text.empty()) return PlainText(t->text);
     // Icon buttons: what the picture means.
     static const std::pair<const char*, const char*> icons[] = {
-        {"setting", "Pause"},   {"hint", "Hint"},     {"flying", "Flying car"},
-        {"Home", "Home"},       {"Replay", "Replay"}, {"Close", "Close"},
-        {"Cancel", "Cancel"},   {"sound", "Sound"},   {"leaderboard", "Leaderboard"},
+        {"setting", "Pause"},    {"hint", "Hint"},         {"flying", "Flying car"},
+        {"Home", "Home"},        {"Replay", "Replay"},     {"Close", "Close"},
+        {"Cancel", "Cancel"},    {"sound", "Sound"},       {"leaderboard", "Leaderboard"},
         {"gift", "Daily prize"}, {"daily", "Daily puzzle"}};
     for (const auto& [part, words] : icons)
         if (control->name.find(part) != std::string::npos) return words;
@@ -168,6 +169,7 @@ std::string ControlLabel(GameObject* control) {
 void BoardAnnouncer::Reflect(ClassBuilder<BoardAnnouncer>& c) {
     c.Field("said", &BoardAnnouncer::said);
     c.Field("count", &BoardAnnouncer::count);
+    c.Field("account", &BoardAnnouncer::account);
 }
 
 void BoardAnnouncer::Say(const std::string& line) {
@@ -179,7 +181,9 @@ void BoardAnnouncer::Say(const std::string& line) {
 void BoardAnnouncer::LateUpdate() {
     if (!started_) {
         started_ = true;
-        for (GameObject* car : KeyboardPlay::ParkedCars()) cars_.push_back({Ref(car)});
+        if (LevelData* layout = LevelData::Instance.get())
+            for (const Ref<GameObject>& car : layout->levelCars)
+                if (StillOnBoard(car)) cars_.push_back({car});
     }
     for (Seen& s : cars_) {
         if (s.gone) continue;
@@ -228,10 +232,11 @@ Json MirrorView() {
     if (auto* announcer = a ? a->GetComponent<BoardAnnouncer>() : nullptr) {
         const size_t n = announcer->said.size(), from = n > kShownLines ? n - kShownLines : 0;
         for (size_t i = from; i < n; ++i)
-            said.push_back(Json{{"n", announcer->count - int(n - i) + 1},
-                                {"text", announcer->said[i]}});
+            said.push_back(
+                Json{{"n", announcer->count - int(n - i) + 1}, {"text", announcer->said[i]}});
     }
     view["said"] = said;
+    view["account"] = a ? a->GetComponent<BoardAnnouncer>()->account : 0;
     return view;
 }
 

@@ -35,6 +35,8 @@ class BoardAnnouncer : public Component {
     // Every line said, oldest first; `count` numbers them across the scene's life.
     std::vector<std::string> said;
     int count = 0;
+    // Tells one scene's account from the next (the lines count from 1 again).
+    int account = 0;
 
     static void Reflect(ClassBuilder<BoardAnnouncer>& c);
     void LateUpdate() override;

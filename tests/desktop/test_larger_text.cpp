@@ -52,8 +52,8 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
     std::string error;
     ASSERT_TRUE(font.LoadBaked(OFFRAMP_FONT_FILE, error)) << error;
     Screen::SetSize(1080, 2400);
-    for (const char* script : {"load 1\nframes 2\n",
-                               "load 2\npref-set _TutorialCompleted int 1\nframes 2\n"}) {
+    for (const char* script :
+         {"load 1\nframes 2\n", "load 2\npref-set _TutorialCompleted int 1\nframes 2\n"}) {
         SCOPED_TRACE(script);
         AppHost host(HeadlessOptions());
         std::ostringstream out, err;
@@ -91,8 +91,7 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
             for (size_t j = i + 1; j < laid.size(); ++j) {
                 const Laid &a = laid[i], &c = laid[j];
                 if (a.panel != c.panel) continue;
-                const bool apart =
-                    a.x1 <= c.x0 || c.x1 <= a.x0 || a.y1 <= c.y0 || c.y1 <= a.y0;
+                const bool apart = a.x1 <= c.x0 || c.x1 <= a.x0 || a.y1 <= c.y0 || c.y1 <= a.y0;
                 EXPECT_TRUE(apart) << "'" << a.label->name << "' and '" << c.label->name
                                    << "' overlap on '" << a.panel->name << "'";
             }
