@@ -11,6 +11,7 @@
 #include "app/host/state_dump.h"
 #include "platform/backends/web/browser_services.h"
 #include "platform/core/paths.h"
+#include "platform/core/presentation.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/game_object.h"
@@ -40,6 +41,12 @@ EM_JS(void, offramp_mark, (const char* what), {
     if (Module['onOfframpMark']) Module['onOfframpMark'](name);
 });
 
+// The browser's own wish for less motion (an operating-system setting).
+EM_JS(int, offramp_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1
+                                                                                              : 0;
+});
+
 int ActiveIndex(AppHost& host) {
     Scene* s = host.engine().activeScene();
     return s ? s->buildIndex() : -1;
@@ -55,6 +62,8 @@ WebApp::~WebApp() {
 
 bool WebApp::Start(std::string& error) {
     web::InstallAudioUnlock();
+    // Reduced motion starts on where the browser asks for it, until the player chooses.
+    Presentation::SetSystemPrefersReducedMotion(offramp_prefers_reduced_motion() != 0);
     ContentPaths::SetContentDir(options_.contentDir);
 
     AppOptions ao;

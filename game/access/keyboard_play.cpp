@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/access/board_words.h"
 #include "game/access/player_settings.h"
 #include "game/art/names.h"
 #include "game/cars/waypoint_manager.h"
@@ -33,10 +34,14 @@ Vec2 Centre(const ScreenRect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
+// A car a finger could tap now: parked, on the board, its collider on (the tutorial and the
+// frozen board switch colliders off, and keys reach no more than a finger does).
 bool Parked(GameObject* car) {
     if (!car || !car->activeInHierarchy()) return false;
     auto* wm = car->GetComponent<WaypointManager>();
-    return wm && !wm->carCollected && !wm->isMoving && !wm->isReturning;
+    auto* col = car->GetComponent<BoxCollider>();
+    return wm && !wm->carCollected && !wm->isMoving && !wm->isReturning && col && col->enabled() &&
+           col->acceptsTaps;
 }
 
 }  // namespace
@@ -215,6 +220,9 @@ void AddKeyboardPlay(Scene& scene) {
     ring->SetActive(false);
     auto* play = scene.CreateObject(KeyboardPlay::kClassName)->AddComponent<KeyboardPlay>();
     play->ring = ring;
+    static int accounts = 0;
+    scene.CreateObject(BoardAnnouncer::kClassName)->AddComponent<BoardAnnouncer>()->account =
+        ++accounts;
 }
 
 }  // namespace offramp::game
