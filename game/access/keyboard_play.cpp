@@ -36,6 +36,22 @@ Vec2 Centre(const ScreenRect& r) {
 
 // A car a finger could tap now: parked, on the board, its collider on (the tutorial and the
 // frozen board switch colliders off, and keys reach no more than a finger does).
+// The parked car whose box on screen lies nearest `point`, or null.
+GameObject* NearestTo(Vec2 point, const std::vector<GameObject*>& cars) {
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (GameObject* car : cars) {
+        ScreenRect r;
+        if (!OnScreen(car, r)) continue;
+        const Vec2 d = Centre(r) - point;
+        if (d.x * d.x + d.y * d.y < bestDistance) {
+            bestDistance = d.x * d.x + d.y * d.y;
+            best = car;
+        }
+    }
+    return best;
+}
+
 bool Parked(GameObject* car) {
     if (!car || !car->activeInHierarchy()) return false;
     auto* wm = car->GetComponent<WaypointManager>();
@@ -162,39 +178,16 @@ void KeyboardPlay::MoveCarFocus(Vec2 dir) {
     }
     // No car in focus yet: the one nearest the bottom middle of the board, where a thumb
     // starts.
-    const Vec2 start{float(Screen::width()) * 0.5f, 0};
-    GameObject* best = cars.front();
-    float bestDistance = std::numeric_limits<float>::max();
-    for (GameObject* car : cars) {
-        ScreenRect r;
-        if (!OnScreen(car, r)) continue;
-        const Vec2 d = Centre(r) - start;
-        const float distance = d.x * d.x + d.y * d.y;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = car;
-        }
-    }
-    focusedCar = Ref(best);
+    GameObject* best = NearestTo({float(Screen::width()) * 0.5f, 0}, cars);
+    focusedCar = Ref(best ? best : cars.front());
 }
 
 void KeyboardPlay::LateUpdate() {
     // A focused car that drove off hands the focus to the parked car nearest where it stood.
     if (focusedCar && !Parked(focusedCar.get())) {
         ScreenRect was;
-        GameObject* next = nullptr;
-        if (OnScreen(focusedCar.get(), was)) {
-            float bestDistance = std::numeric_limits<float>::max();
-            for (GameObject* car : ParkedCars()) {
-                ScreenRect r;
-                if (!OnScreen(car, r)) continue;
-                const Vec2 d = Centre(r) - Centre(was);
-                if (d.x * d.x + d.y * d.y < bestDistance) {
-                    bestDistance = d.x * d.x + d.y * d.y;
-                    next = car;
-                }
-            }
-        }
+        GameObject* next =
+            OnScreen(focusedCar.get(), was) ? NearestTo(Centre(was), ParkedCars()) : nullptr;
         focusedCar = Ref(next);
     }
     if (!ring) return;
