@@ -127,6 +127,10 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Field("shineActivated", &GameManager::shineActivated);
     c.Field("amountForHint", &GameManager::amountForHint);
     c.Field("amountOfFly", &GameManager::amountOfFly);
+    c.Field("levelSkipped", &GameManager::levelSkipped);
+    c.Field("doubleCoinsButton", &GameManager::doubleCoinsButton);
+    c.Computed("extraMovesNeeded", [](const GameManager& g) { return Json(g.ExtraMovesNeeded()); });
+    c.Computed("levelPassed", [](const GameManager& g) { return Json(g.LevelPassed()); });
 
     c.Action("LevelsManager", &GameManager::LevelsManager);
     c.Action("LevelNo", &GameManager::LevelNo);
@@ -403,6 +407,8 @@ void GameManager::CarsRemove(GameObject* car) {
                       e->Cars.end());
     isCarMoving = false;
     AddScore();
+    // A car that leaves after the pass (which stored the score) is counted in what is stored.
+    if (levelPassed_) Prefs().SetInt(PlayerScore, Count);
     countGameCoins += 1;
     // The coin the car just earned pops where it leaves.
     if (c) PopCoinBurst(*c);
@@ -474,9 +480,10 @@ void GameManager::Temp() {
         Invoke("LevelPassFunctionality", 2.0f);
         return;
     }
-    // With the last counted car on its way the drive decides (it leaves, or it comes back and
-    // this runs again); with it parked and no move left, nothing else could end the level.
-    if (e->currentMission <= 0 && !(isLevelCompleted && AnyCarUnderWay(*e))) FailForMoves();
+    // No move left: while any car is on its way its drive decides (it leaves and may pass the
+    // level, or it comes back and this runs again); with every car parked nothing else could
+    // end the level. Several cars sent with the last moves all get to leave first.
+    if (e->currentMission <= 0 && !AnyCarUnderWay(*e)) FailForMoves();
 }
 
 // --- Game actions
@@ -513,6 +520,13 @@ void GameManager::FailForMoves() {
     if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
 }
 
+int GameManager::ExtraMovesNeeded() const {
+    if (extraMovesBought >= kExtraMovesPurchases) return 0;
+    int need = kExtraMovesCharge;
+    for (int i = 0; i < extraMovesBought; ++i) need *= 3;
+    return need;
+}
+
 bool GameManager::VehicleOnItsWay() {
     LevelInfo* e = CurrentEntry();
     if (!e || e->SpecialCars.empty()) return false;
@@ -527,6 +541,13 @@ bool GameManager::AnyCarUnderWay(const LevelInfo& e) const {
 }
 
 void GameManager::RatePass(const LevelInfo& e) {
+    // A skipped level was not played to its end: no stars, no moves, and the stored best
+    // stays as it was.
+    if (levelSkipped) {
+        movesUsed = 0;
+        levelStars = 0;
+        return;
+    }
     // Rated against the solver's minimum, which the layout carries (a daily's too).
     const LevelData* data = e.LevelData ? e.LevelData->GetComponent<LevelData>() : nullptr;
     movesUsed = MovesUsed(data ? data->moves : e.totalMissions, e.currentMission, extraMovesBought);
@@ -574,6 +595,8 @@ void GameManager::LevelPassFunctionality() {
     SetText(levelCoins, " " + std::to_string(countGameCoins));
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     Mutemusic();
+    // Doubling a level's coins pays nothing when it earned none (a skip).
+    if (countGameCoins <= 0) Show(doubleCoinsButton, false);
     LevelManager* lm = LevelManager::Instance.get();
     if (lm) Show(lm->levelCompleteCanvas, true);
     if (Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(false);

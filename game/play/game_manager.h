@@ -113,9 +113,22 @@ class GameManager : public Component {
     int amountForHint = 3;
     int amountOfFly = 3;
 
-    // --- Ours: prices ---------------------------------------------------------------------------
+    // --- Ours: prices and the pass ---------------------------------------------------------------
     // The restock asks that the balance reach this (it takes nothing).
     static constexpr int kPowerUpMinimumBalance = 220;
+    // Five extra moves take 25 coins each time, but the balance must reach the step of the
+    // ladder for the purchase: 25, 75, then 225; there is no fourth.
+    static constexpr int kExtraMovesCharge = 25;
+    static constexpr int kExtraMovesPurchases = 3;
+    // The level was passed by the skip: no stars, and the card says so.
+    bool levelSkipped = false;
+    // The level-complete card's double-coins offer, hidden when the level earned no coin.
+    Ref<GameObject> doubleCoinsButton;
+    // The balance the next extra-moves purchase needs (the ladder's step), or 0 when the
+    // ladder is used up.
+    int ExtraMovesNeeded() const;
+    // The board on screen has been passed: nothing may fail, report or pass it again.
+    bool LevelPassed() const { return levelPassed_; }
 
     // Takes the privacy-policy address from the app settings.
     GameManager();

@@ -197,9 +197,10 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140},
                art::sprite::kButtonGreen, "Next", 52)
         ->BindAction(&lm, "NextLevel");
-    MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
-               art::sprite::kButtonBlue, "x2 Coins", 52)
-        ->BindAction(&gm, "DoubleCoins");
+    Button* doubled = MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120},
+                                 {360, 140}, art::sprite::kButtonBlue, "x2 Coins", 52);
+    doubled->BindAction(&gm, "DoubleCoins");
+    gm.doubleCoinsButton = doubled->gameObject();
     lm.levelCompleteCanvas = panel;
 
     card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", kAskForMoves, panel);
