@@ -39,7 +39,7 @@
 
 namespace offramp {
 
-// [SECTION] Command line ------------------------------------------------------------------------
+// [SECTION] Command line
 
 const char* DesktopUsage() {
     return "usage: offramp [options]\n"
@@ -140,7 +140,7 @@ bool ParseDesktopArgs(int argc, char** argv, DesktopOptions& o, std::string& err
     return true;
 }
 
-// [SECTION] Start-up and the frame --------------------------------------------------------------
+// [SECTION] Start-up and the frame
 
 namespace {
 // The font file the build bakes beside the program, and the fonts the renderer bakes from
@@ -260,7 +260,7 @@ bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
-// [SECTION] Running: interactive, screenshot, script --------------------------------------------
+// [SECTION] Running: interactive, screenshot, script
 
 int DesktopApp::Run() {
     using Clock = std::chrono::steady_clock;
@@ -337,7 +337,7 @@ int DesktopApp::Run() {
     return 0;
 }
 
-// [SECTION] Inspector ---------------------------------------------------------------------------
+// [SECTION] Inspector
 
 bool DesktopApp::OverlayPress(Vec2 p) {
     if (windowHost_.OverlayPress(p)) return true;

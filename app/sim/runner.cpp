@@ -1,3 +1,5 @@
+// The runner's commands (runner.h): each parsed scenario line played against an AppHost, with the
+// expectations compared on the state dump and failures reported with the script's line.
 #include "app/sim/runner.h"
 
 #include <cerrno>

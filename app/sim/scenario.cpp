@@ -1,3 +1,5 @@
+// The scenario parser (scenario.h): the whole script is read and every argument range-checked
+// before anything runs, so a bad last line fails at once.
 #include "app/sim/scenario.h"
 
 #include <map>

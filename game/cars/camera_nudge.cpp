@@ -1,3 +1,5 @@
+// CameraNudge (camera_nudge.h): a short decaying offset of the camera, restored exactly when it
+// ends.
 #include "game/cars/camera_nudge.h"
 
 #include "platform/core/fmath.h"

@@ -1,3 +1,5 @@
+// The daily board (daily_board.h): the date's seeds and the weekday's profile, and the first of the
+// date's boards that passes the table's rules.
 #include "game/daily/daily_board.h"
 
 #include <cstdio>

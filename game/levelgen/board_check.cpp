@@ -1,3 +1,4 @@
+// The board rules (board_check.h) a generated or shared board must meet before a player gets it.
 #include "game/levelgen/board_check.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The difficulty model (difficulty.h): a misjudging player plays the board's removal graph many
+// times, and the board is rated by how often that player runs out of moves.
 #include "game/levelgen/difficulty.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The level generator (generator.h): cars added one at a time, a candidate that would close a
+// cycle in the removal graph never taken, and the one nearest the profile's target depth kept.
 #include "game/levelgen/generator.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace offramp::game::levelgen {
 using namespace level;
 using nlohmann::json;
 
-// --- [Profiles] -------------------------------------------------------------------------------
+// [SECTION] Profiles
 
 json ProfileToJson(const Profile& p) {
     json j = json::object();
@@ -210,7 +212,7 @@ Profile TableProfile(int index) {
     return p;
 }
 
-// --- [Street names and strips] ----------------------------------------------------------------
+// [SECTION] Street names and strips
 
 namespace {
 
@@ -316,7 +318,7 @@ CarKind KindOf(const std::string& name) {
 
 }  // namespace
 
-// --- [Writing] --------------------------------------------------------------------------------
+// [SECTION] Writing
 
 namespace {
 
@@ -385,7 +387,7 @@ std::string WriteLevelJson(const LevelFile& f, const json& generator) {
     return o.str();
 }
 
-// --- [Generation] -----------------------------------------------------------------------------
+// [SECTION] Generation
 
 namespace {
 

@@ -1,3 +1,5 @@
+// The gameplay scene's builder (gameplay_scene.h): the referee and its handles, the layouts of the
+// level table, the camera and the interface.
 #include "game/scenes/gameplay_scene.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The gameplay scene's interface (gameplay_ui.h): the HUD, the outcome screens, the tutorial, the
+// referee's panels and the daily's labels.
 #include "game/scenes/gameplay_ui.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The menu scene's builder (menu_scene.h): the map's geometry, the interface helpers, the scene's
+// parts, then the scene itself.
 #include "game/scenes/menu_scene.h"
 
 #include <cmath>
@@ -34,7 +36,7 @@ namespace offramp::game {
 
 using namespace ui;
 
-// [SECTION] Map geometry ----------------------------------------------------------------------
+// [SECTION] Map geometry
 
 float MenuMapLayout::LookAhead() {
     return kCameraHeight / fm::Tan(kCameraPitch * kDeg2Rad);
@@ -75,7 +77,7 @@ GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent
     return g;
 }
 
-// [SECTION] Interface helpers -------------------------------------------------------------------
+// [SECTION] Interface helpers
 
 // A pop-up: a dimmed full-screen panel with a card in the middle. Returns the panel; the card
 // is `card`.
@@ -100,7 +102,7 @@ void Bind(Button* button, Component* target, const std::string& action, std::str
     button->BindAction(target, action, std::move(argument));
 }
 
-// [SECTION] Scene parts --------------------------------------------------------------------------
+// [SECTION] Scene parts
 
 struct MapParts {
     LevelManagerForMenu* markers = nullptr;
@@ -461,7 +463,6 @@ int LevelTableSize() {
 }  // namespace
 
 // [SECTION] The scene
-// ------------------------------------------------------------------------------
 
 void BuildMenuScene(Scene& scene) {
     BuildMenuScene(scene, LevelTableSize());

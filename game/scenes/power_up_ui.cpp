@@ -1,3 +1,5 @@
+// The power-up, pause and leaving controls (power_up_ui.h): the HUD buttons, their restock offers
+// and the settings panel.
 #include "game/scenes/power_up_ui.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Registers the three scene builders (register.h) under their build indices.
 #include "game/scenes/register.h"
 
 #include "game/scenes/gameplay_scene.h"

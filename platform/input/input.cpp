@@ -1,3 +1,4 @@
+// Input (input.h): the per-frame touches and pointer state built from the queued events.
 #include "platform/input/input.h"
 
 #include <algorithm>

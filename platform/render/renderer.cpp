@@ -28,7 +28,7 @@ namespace offramp::render {
 
 using namespace gl;
 
-// [SECTION] Shaders -----------------------------------------------------------------------------
+// [SECTION] Shaders
 
 namespace {
 const char* kMeshVertex = R"(
@@ -166,7 +166,7 @@ float Luminance(Color c) {
 
 }  // namespace
 
-// [SECTION] Set-up ------------------------------------------------------------------------------
+// [SECTION] Set-up
 
 FrameTarget FitPortrait(int dw, int dh) {
     FrameTarget t;
@@ -343,7 +343,7 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::string& name) {
     return &placeholder_;
 }
 
-// [SECTION] Frame -------------------------------------------------------------------------------
+// [SECTION] Frame
 
 void Renderer::Begin(const FrameTarget& target) {
     target_ = target;
@@ -442,7 +442,7 @@ void Renderer::DrawScene() {
     DrawInterface();
 }
 
-// [SECTION] Scene collection and animator poses -------------------------------------------------
+// [SECTION] Scene collection and animator poses
 
 float Renderer::PixelsPerUnit(Vec3 world) const {
     const float H = float(Screen::height());
@@ -567,7 +567,7 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
     for (GameObject* c : g->children()) Collect(c, world, lift, swing);
 }
 
-// [SECTION] 3D passes: meshes, shadow blobs, particles ------------------------------------------
+// [SECTION] 3D passes: meshes, shadow blobs, particles
 
 void Renderer::DrawMeshes(const Mat4& viewProj) {
     glUseProgram(meshProgram_);
@@ -790,7 +790,7 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
     for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
 }
 
-// [SECTION] Interface: world-space sprites and screen elements ----------------------------------
+// [SECTION] Interface: world-space sprites and screen elements
 
 void Renderer::DrawWorldSprites(const Mat4& viewProj, Vec3 right) {
     const float W = float(Screen::width()), H = float(Screen::height());

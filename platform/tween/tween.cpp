@@ -1,3 +1,4 @@
+// Tweens (tween.h): each running tween stepped per frame with its easing, in scaled or real time.
 #include "platform/tween/tween.h"
 
 #include <algorithm>
@@ -131,8 +132,7 @@ void TweenManager::Tick(double scaledDelta, double realDelta) {
     }
 }
 
-// --- Convenience starters
-// --------------------------------------------------------------------------
+// [SECTION] Convenience starters
 
 TweenHandle Tweens::Move(GameObject* target, Vec3 to, float duration) {
     Ref<GameObject> r(target);

@@ -1,3 +1,5 @@
+// Interface presses (ui_input.h): the element under a press, clicks on lift, and the focused
+// field.
 #include "platform/ui/ui_input.h"
 
 #include <algorithm>

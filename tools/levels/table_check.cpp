@@ -1,3 +1,4 @@
+// The table check (table_check.h): the table's consistency rules, beyond the loader's.
 #include "tools/levels/table_check.h"
 
 #include <algorithm>
