@@ -132,6 +132,7 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Field("amountOfFly", &GameManager::amountOfFly);
     c.Field("levelSkipped", &GameManager::levelSkipped);
     c.Field("doubleCoinsButton", &GameManager::doubleCoinsButton);
+    c.Field("leaveQuestion", &GameManager::leaveQuestion);
     c.Computed("extraMovesNeeded", [](const GameManager& g) { return Json(g.ExtraMovesNeeded()); });
     c.Computed("levelPassed", [](const GameManager& g) { return Json(g.LevelPassed()); });
 
@@ -176,6 +177,9 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Action("UnMutemusic", &GameManager::UnMutemusic);
     c.Action("MusicOnBtn", &GameManager::MusicOnBtn);
     c.Action("PrivacyPolicy", &GameManager::PrivacyPolicy);
+    c.Action("AskToLeave", &GameManager::AskToLeave);
+    c.Action("LeaveLevel", &GameManager::LeaveLevel);
+    c.Action("StayInLevel", &GameManager::StayInLevel);
     // Called by name after a delay; not controls of the screen.
     c.Action("PlaySpecialCarSound", &GameManager::PlaySpecialCarSound);
     c.Action("EndLevel", &GameManager::EndLevel);
@@ -212,14 +216,16 @@ void GameManager::Start() {
         if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->MainMenu, false);
         flags->is1stTime = true;
     }
-    SetText(flyingBtnText, std::to_string(Prefs().GetInt("Flying")));
-    SetText(hintBtnText, std::to_string(Prefs().GetInt("Hint")));
     if (flags && !flags->powerUps && Prefs().GetInt("GotPowerUps") == 0) {
         Prefs().SetInt("Flying", 3);
         Prefs().SetInt("Hint", 3);
         Prefs().SetInt("GotPowerUps", 1);
         flags->powerUps = true;
     }
+    // The badges show the stock the player has, the first-start grant included (they were
+    // written before it and read 0).
+    SetText(flyingBtnText, std::to_string(Prefs().GetInt("Flying")));
+    SetText(hintBtnText, std::to_string(Prefs().GetInt("Hint")));
     currentLeveltoSave = Prefs().GetInt(LEVEL_GET);
     isLevelCompleted = false;
     LevelsManager();
@@ -408,10 +414,10 @@ void GameManager::CarsRemove(GameObject* car) {
         e->Cars.erase(std::remove(e->Cars.begin(), e->Cars.end(), Ref<GameObject>(car)),
                       e->Cars.end());
     isCarMoving = false;
+    countGameCoins += 1;
     AddScore();
     // A car that leaves after the pass (which stored the score) is counted in what is stored.
     if (levelPassed_) Prefs().SetInt(PlayerScore, Count);
-    countGameCoins += 1;
     // The coin the car just earned pops where it leaves.
     if (c) PopCoinBurst(*c);
     if (car && !(c && c->ambulance)) car->SetActive(false);
@@ -589,10 +595,8 @@ void GameManager::LevelPassFunctionality() {
     // What the pass stores (progress, level number, score, the life given back) was written
     // when the last car left (StoreLevelPass); the screen only shows it.
     Log::Info("Level_Completed ");
-    int stored = Prefs().GetInt(COINS);
-    // Design-given: read with a default one above the stored value, so a balance never stored
-    // shows 1.
-    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
+    // The balance as stored (the design's read showed 1 for a balance never stored).
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS)));
     SetText(levelCoins, " " + std::to_string(countGameCoins));
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     Mutemusic();
@@ -614,17 +618,17 @@ void GameManager::LevelPassFunctionality() {
 
 void GameManager::AddScore() {
     Count = SaturatingAdd(Count, 1);
-    UpdateScoreUI();
+    // The coin first, so the labels show the balance with it (they lagged one car behind).
     ChangeCoinBalance(1);
+    UpdateScoreUI();
 }
 
 void GameManager::UpdateScoreUI() {
-    int stored = Prefs().GetInt(COINS);
-    // Design-given: read with a default one above the stored value, so a balance never stored
-    // shows 1; the level's coin label shows one more than the level's coins.
-    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
+    // The true numbers: the design's reads showed 1 for a balance never stored and one more
+    // than the level's coins.
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS)));
     SetText(HomeCoin, " " + std::to_string(Count));
-    SetText(levelGetCoins, " " + std::to_string(SaturatingAdd(countGameCoins, 1)));
+    SetText(levelGetCoins, " " + std::to_string(countGameCoins));
 }
 
 void GameManager::GameCoins() {
@@ -671,6 +675,9 @@ Task GameManager::HintsWithDelay() {
         if (audio) audio->PopUpSound();
     };
     if (lm) {
+        // Every level can be lost to moves, so every level shows how many are left (the
+        // counter had first shown on index 8, and indices 0-7 were lost to a count no one saw).
+        Show(lm->movesOnLevel, true);
         switch (currentLevel) {
             case 5:
                 freeze();
@@ -682,29 +689,24 @@ Task GameManager::HintsWithDelay() {
                 freeze();
                 Log::Info(std::string("noCarMove  ") + BoolText(noCarMove));
                 Show(lm->emergencyPopUp, true);
-                Show(lm->movesOnLevel, true);
                 popUpSound();
                 break;
             case 11:
                 freeze();
-                Show(lm->movesOnLevel, true);
                 Show(lm->doubleRoad, true);
                 popUpSound();
                 break;
             case 15:
                 freeze();
-                Show(lm->movesOnLevel, true);
                 Show(lm->taxiPopUp, true);
                 popUpSound();
                 break;
             case 18:
                 freeze();
-                Show(lm->movesOnLevel, true);
                 Show(lm->signalHnt, true);
                 popUpSound();
                 break;
             default:
-                if (currentLevel >= 8 || DailyRun::Live()) Show(lm->movesOnLevel, true);
                 break;
         }
     }

@@ -130,6 +130,16 @@ class GameManager : public Component {
     // The board on screen has been passed: nothing may fail, report or pass it again.
     bool LevelPassed() const { return levelPassed_; }
 
+    // [SECTION] Ours: leaving a level in play
+    // "Leave the level?": the life its start spent is not given back.
+    Ref<GameObject> leaveQuestion;
+    // The pause panel's Home: asks first while a table level is in play (a daily costs no life
+    // and leaves at once).
+    void AskToLeave();
+    // The question's answers: home (time runs again), or back to the pause panel.
+    void LeaveLevel();
+    void StayInLevel();
+
     // Takes the privacy-policy address from the app settings.
     GameManager();
     static void Reflect(ClassBuilder<GameManager>& c);
