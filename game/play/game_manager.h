@@ -130,6 +130,9 @@ class GameManager : public Component {
     // The board on screen has been passed: nothing may fail, report or pass it again.
     bool LevelPassed() const { return levelPassed_; }
 
+    // Says on the flying tutorial's plate, for a moment, why the tapped vehicle did not fly.
+    void RefuseFlight(const std::string& why);
+
     // [SECTION] Ours: leaving a level in play
     // "Leave the level?": the life its start spent is not given back.
     Ref<GameObject> leaveQuestion;
@@ -287,6 +290,7 @@ class GameManager : public Component {
     bool VehicleOnItsWay();
 
    private:
+    Task HideFlightRefusal(int refusal);
     // movesUsed and levelStars for the pass of `e`.
     void RatePass(const LevelInfo& e);
     // Stores a pass in one write of the preference store: score, tutorial and table flags,
@@ -305,6 +309,8 @@ class GameManager : public Component {
 
     // Set by the pass: the board on screen is decided, `currentLevel` names the next level.
     bool levelPassed_ = false;
+    // Refusals of a flight so far; the latest one's timer hides the plate.
+    int flightRefusals_ = 0;
 };
 
 }  // namespace offramp::game

@@ -55,6 +55,25 @@ void GameManager::EnableFlying() {
     }
 }
 
+void GameManager::RefuseFlight(const std::string& why) {
+    GameObject* plate = flyingTutorial.get();
+    if (!plate) return;
+    // The plate's steps, and a last line for refusals (gameplay_ui.cpp).
+    Transform* t = plate->transform();
+    const int last = t->childCount() - 1;
+    for (int i = 0; i <= last; ++i) t->GetChild(i)->gameObject()->SetActive(i == last);
+    if (last >= 0)
+        if (Text* line = t->GetChild(last)->gameObject()->GetComponent<Text>()) line->text = why;
+    plate->SetActive(true);
+    StartCoroutine(HideFlightRefusal(++flightRefusals_));
+}
+
+Task GameManager::HideFlightRefusal(int refusal) {
+    co_await WaitForSecondsRealtime(2.0f);
+    // A later refusal keeps the plate up for its own two seconds.
+    if (refusal == flightRefusals_) Show(flyingTutorial, false);
+}
+
 void GameManager::GetPowerUpCoins(int id) {
     const int balance = CurrencyManager::instance ? CurrencyManager::instance->GetCoins()
                                                   : PrefStore::Current().GetInt(COINS);

@@ -141,8 +141,10 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* flyTutorial =
         Element(scene, "flyingTutorial", hud, {0.5f, 0}, {0, 170}, {500, 150});
     Picture(flyTutorial, art::sprite::kPanelDark, kWhite, 36);
-    for (int i = 0; i < 3; ++i) {
-        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
+    // The steps, then the line that says why a tapped vehicle did not fly.
+    for (int i = 0; i < 4; ++i) {
+        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!",
+                                      ""};
         Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
               {470, 120}, steps[i], 42);
     }
