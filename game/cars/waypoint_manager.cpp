@@ -149,6 +149,10 @@ void WaypointManager::OnMouseDown() {
         } else {
             if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->flyingBtnPanel, false);
             gm->canFly = false;
+            // The player learns why nothing flew (nothing is spent).
+            gm->RefuseFlight(ambulance  ? "An emergency vehicle can't fly"
+                             : buldozer ? "A bulldozer can't fly"
+                                        : "A truck can't fly");
         }
         return;
     }
@@ -425,6 +429,9 @@ Task WaypointManager::FlyMyCar() {
     gm = Manager();
     if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->flyingBtnPanel, false);
     if (!gm) co_return;
+    // The tutorial's plate goes with its steps: it had stayed up, empty and dark, for the rest
+    // of the level.
+    Show(gm->flyingTutorial, false);
     gm->noCarMove = false;
     gm->signalCount = 0;
     {

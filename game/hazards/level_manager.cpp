@@ -38,6 +38,15 @@ void ReportFail(const char* kind) {
 }
 }  // namespace
 
+std::string ExtraMovesLine(int need, int charge, int balance) {
+    if (need <= 0) return "No more moves to buy in this level.";
+    if (need <= charge) return balance >= need ? kAskForMoves : kShortOfCoinsForMoves;
+    const std::string takes = std::to_string(charge), needs = std::to_string(need);
+    if (balance >= need) return "Five more moves for " + takes + " coins? (" + needs + " needed)";
+    return "Five more moves take " + takes + " coins and need " + needs + ": you have " +
+           std::to_string(balance) + ".";
+}
+
 void LevelManager::Reflect(ClassBuilder<LevelManager>& c) {
     c.Instance(&LevelManager::Instance);
     c.Field("levelCompleteCanvas", &LevelManager::levelCompleteCanvas);
@@ -110,6 +119,8 @@ Task LevelManager::LoadNextLevel() {
 
 void LevelManager::LevelfailForMoves() {
     GameManager* gm = GameManager::Instance.get();
+    // A passed board is decided: no failure of any kind follows the pass.
+    if (gm && gm->LevelPassed()) return;
     if (isLevelFailed) {
         // Latched while the emergency vehicle was on its way, whose service was to end the
         // level. Back at its start without it nothing else can: the screen comes now, with the
@@ -127,10 +138,11 @@ void LevelManager::LevelfailForMoves() {
         if (auto* b = gm->settingButton->GetComponent<Button>()) b->SetEnabled(false);
     gm->noCarMove = true;
     isLevelFailed = true;
-    const bool canBuy = PrefStore::Current().GetInt(COINS) >= 25;
-    Show(gm->extraMovesButton, canBuy);
+    // The offer stands only when the balance meets the ladder's current step.
+    const int need = gm->ExtraMovesNeeded(), balance = PrefStore::Current().GetInt(COINS);
+    Show(gm->extraMovesButton, need > 0 && balance >= need);
     if (Text* line = movesLooseText.get())
-        line->text = canBuy ? kAskForMoves : kShortOfCoinsForMoves;
+        line->text = ExtraMovesLine(need, GameManager::kExtraMovesCharge, balance);
     if (gm->VehicleOnItsWay()) return;
     levelLost_ = true;
     StartCoroutine(LooseWithMoves());
@@ -154,6 +166,9 @@ void LevelManager::CloseFailUI() {
 
 bool LevelManager::LatchFailure() {
     if (levelLost_) return false;
+    // A pass is final (a car hitting a pedestrian after the skip, or driving on after the
+    // emergency vehicle's service passed the level): no failure, report or second screen.
+    if (GameManager* gm = GameManager::Instance.get(); gm && gm->LevelPassed()) return false;
     levelLost_ = true;
     isLevelFailed = true;
     if (GameManager* gm = GameManager::Instance.get()) gm->noCarMove = true;

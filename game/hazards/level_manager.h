@@ -29,6 +29,9 @@ namespace offramp::game {
 // what stands in the way when not (the card shows no button to answer then).
 inline constexpr const char* kAskForMoves = "Five more moves?";
 inline constexpr const char* kShortOfCoinsForMoves = "Not enough coins for five more moves.";
+// The line for the ladder's step `need` (0: used up) with `balance` coins; each purchase takes
+// `charge`. The first step asks and refuses as above; later ones say what they take and need.
+std::string ExtraMovesLine(int need, int charge, int balance);
 
 class LevelManager : public Component {
     OFFRAMP_CLASS(LevelManager)

@@ -94,7 +94,12 @@ void DailyRewardCalendar::RefreshPanel() {
         Text* label = dayLabels[i].get();
         if (!label) continue;
         std::string text = "Day " + std::to_string(i + 1) + "\n" + std::to_string(prizes[i].amount);
-        if (int(i) == next && prizeAvailable) text += "\nToday";
+        // The days of this round already claimed are marked, today's once claimed too.
+        const bool claimed = int(i) < next || (!prizeAvailable && int(i) == lastClaimedIndex);
+        if (int(i) == next && prizeAvailable)
+            text += "\nToday";
+        else if (claimed)
+            text += "\nClaimed";
         label->text = text;
     }
 }

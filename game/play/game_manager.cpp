@@ -131,6 +131,11 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Field("shineActivated", &GameManager::shineActivated);
     c.Field("amountForHint", &GameManager::amountForHint);
     c.Field("amountOfFly", &GameManager::amountOfFly);
+    c.Field("levelSkipped", &GameManager::levelSkipped);
+    c.Field("doubleCoinsButton", &GameManager::doubleCoinsButton);
+    c.Field("leaveQuestion", &GameManager::leaveQuestion);
+    c.Computed("extraMovesNeeded", [](const GameManager& g) { return Json(g.ExtraMovesNeeded()); });
+    c.Computed("levelPassed", [](const GameManager& g) { return Json(g.LevelPassed()); });
 
     c.Action("LevelsManager", &GameManager::LevelsManager);
     c.Action("LevelNo", &GameManager::LevelNo);
@@ -173,6 +178,9 @@ void GameManager::Reflect(ClassBuilder<GameManager>& c) {
     c.Action("UnMutemusic", &GameManager::UnMutemusic);
     c.Action("MusicOnBtn", &GameManager::MusicOnBtn);
     c.Action("PrivacyPolicy", &GameManager::PrivacyPolicy);
+    c.Action("AskToLeave", &GameManager::AskToLeave);
+    c.Action("LeaveLevel", &GameManager::LeaveLevel);
+    c.Action("StayInLevel", &GameManager::StayInLevel);
     // Called by name after a delay; not controls of the screen.
     c.Action("PlaySpecialCarSound", &GameManager::PlaySpecialCarSound);
     c.Action("EndLevel", &GameManager::EndLevel);
@@ -209,14 +217,16 @@ void GameManager::Start() {
         if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->MainMenu, false);
         flags->is1stTime = true;
     }
-    SetText(flyingBtnText, std::to_string(Prefs().GetInt("Flying")));
-    SetText(hintBtnText, std::to_string(Prefs().GetInt("Hint")));
     if (flags && !flags->powerUps && Prefs().GetInt("GotPowerUps") == 0) {
         Prefs().SetInt("Flying", 3);
         Prefs().SetInt("Hint", 3);
         Prefs().SetInt("GotPowerUps", 1);
         flags->powerUps = true;
     }
+    // The badges show the stock the player has, the first-start grant included (they were
+    // written before it and read 0).
+    SetText(flyingBtnText, std::to_string(Prefs().GetInt("Flying")));
+    SetText(hintBtnText, std::to_string(Prefs().GetInt("Hint")));
     currentLeveltoSave = Prefs().GetInt(LEVEL_GET);
     isLevelCompleted = false;
     LevelsManager();
@@ -405,8 +415,10 @@ void GameManager::CarsRemove(GameObject* car) {
         e->Cars.erase(std::remove(e->Cars.begin(), e->Cars.end(), Ref<GameObject>(car)),
                       e->Cars.end());
     isCarMoving = false;
-    AddScore();
     countGameCoins += 1;
+    AddScore();
+    // A car that leaves after the pass (which stored the score) is counted in what is stored.
+    if (levelPassed_) Prefs().SetInt(PlayerScore, Count);
     // The coin the car just earned pops where it leaves.
     if (c) PopCoinBurst(*c);
     if (car && !(c && c->ambulance)) car->SetActive(false);
@@ -477,9 +489,10 @@ void GameManager::Temp() {
         Invoke("LevelPassFunctionality", 2.0f);
         return;
     }
-    // With the last counted car on its way the drive decides (it leaves, or it comes back and
-    // this runs again); with it parked and no move left, nothing else could end the level.
-    if (e->currentMission <= 0 && !(isLevelCompleted && AnyCarUnderWay(*e))) FailForMoves();
+    // No move left: while any car is on its way its drive decides (it leaves and may pass the
+    // level, or it comes back and this runs again); with every car parked nothing else could
+    // end the level. Several cars sent with the last moves all get to leave first.
+    if (e->currentMission <= 0 && !AnyCarUnderWay(*e)) FailForMoves();
 }
 
 // [SECTION] Game actions
@@ -515,6 +528,13 @@ void GameManager::FailForMoves() {
     if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
 }
 
+int GameManager::ExtraMovesNeeded() const {
+    if (extraMovesBought >= kExtraMovesPurchases) return 0;
+    int need = kExtraMovesCharge;
+    for (int i = 0; i < extraMovesBought; ++i) need *= 3;
+    return need;
+}
+
 bool GameManager::VehicleOnItsWay() {
     LevelInfo* e = CurrentEntry();
     if (!e || e->SpecialCars.empty()) return false;
@@ -529,6 +549,13 @@ bool GameManager::AnyCarUnderWay(const LevelInfo& e) const {
 }
 
 void GameManager::RatePass(const LevelInfo& e) {
+    // A skipped level was not played to its end: no stars, no moves, and the stored best
+    // stays as it was.
+    if (levelSkipped) {
+        movesUsed = 0;
+        levelStars = 0;
+        return;
+    }
     // Rated against the solver's minimum, which the layout carries (a daily's too).
     const LevelData* data = e.LevelData ? e.LevelData->GetComponent<LevelData>() : nullptr;
     movesUsed = MovesUsed(data ? data->moves : e.totalMissions, e.currentMission, extraMovesBought);
@@ -569,13 +596,13 @@ void GameManager::LevelPassFunctionality() {
     // What the pass stores (progress, level number, score, the life given back) was written
     // when the last car left (StoreLevelPass); the screen only shows it.
     Log::Info("Level_Completed ");
-    int stored = Prefs().GetInt(COINS);
-    // Design-given: read with a default one above the stored value, so a balance never stored
-    // shows 1.
-    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
+    // The balance as stored (the design's read showed 1 for a balance never stored).
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS)));
     SetText(levelCoins, " " + std::to_string(countGameCoins));
     if (AntiDestroyer* flags = AntiDestroyer::instance.get()) flags->isFirstTimePlayed = false;
     Mutemusic();
+    // Doubling a level's coins pays nothing when it earned none (a skip).
+    if (countGameCoins <= 0) Show(doubleCoinsButton, false);
     LevelManager* lm = LevelManager::Instance.get();
     if (lm) Show(lm->levelCompleteCanvas, true);
     if (Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(false);
@@ -593,17 +620,17 @@ void GameManager::LevelPassFunctionality() {
 
 void GameManager::AddScore() {
     Count = SaturatingAdd(Count, 1);
-    UpdateScoreUI();
+    // The coin first, so the labels show the balance with it (they lagged one car behind).
     ChangeCoinBalance(1);
+    UpdateScoreUI();
 }
 
 void GameManager::UpdateScoreUI() {
-    int stored = Prefs().GetInt(COINS);
-    // Design-given: read with a default one above the stored value, so a balance never stored
-    // shows 1; the level's coin label shows one more than the level's coins.
-    SetText(Scoore, std::to_string(Prefs().GetInt(COINS, SaturatingAdd(stored, 1))));
+    // The true numbers: the design's reads showed 1 for a balance never stored and one more
+    // than the level's coins.
+    SetText(Scoore, std::to_string(Prefs().GetInt(COINS)));
     SetText(HomeCoin, " " + std::to_string(Count));
-    SetText(levelGetCoins, " " + std::to_string(SaturatingAdd(countGameCoins, 1)));
+    SetText(levelGetCoins, " " + std::to_string(countGameCoins));
 }
 
 void GameManager::GameCoins() {
@@ -650,6 +677,9 @@ Task GameManager::HintsWithDelay() {
         if (audio) audio->PopUpSound();
     };
     if (lm) {
+        // Every level can be lost to moves, so every level shows how many are left (the
+        // counter had first shown on index 8, and indices 0-7 were lost to a count no one saw).
+        Show(lm->movesOnLevel, true);
         switch (currentLevel) {
             case 5:
                 freeze();
@@ -661,29 +691,24 @@ Task GameManager::HintsWithDelay() {
                 freeze();
                 Log::Info(std::string("noCarMove  ") + BoolText(noCarMove));
                 Show(lm->emergencyPopUp, true);
-                Show(lm->movesOnLevel, true);
                 popUpSound();
                 break;
             case 11:
                 freeze();
-                Show(lm->movesOnLevel, true);
                 Show(lm->doubleRoad, true);
                 popUpSound();
                 break;
             case 15:
                 freeze();
-                Show(lm->movesOnLevel, true);
                 Show(lm->taxiPopUp, true);
                 popUpSound();
                 break;
             case 18:
                 freeze();
-                Show(lm->movesOnLevel, true);
                 Show(lm->signalHnt, true);
                 popUpSound();
                 break;
             default:
-                if (currentLevel >= 8 || DailyRun::Live()) Show(lm->movesOnLevel, true);
                 break;
         }
     }

@@ -113,9 +113,35 @@ class GameManager : public Component {
     int amountForHint = 3;
     int amountOfFly = 3;
 
-    // [SECTION] Ours: prices
+    // [SECTION] Ours: prices and the pass
     // The restock asks that the balance reach this (it takes nothing).
     static constexpr int kPowerUpMinimumBalance = 220;
+    // Five extra moves take 25 coins each time, but the balance must reach the step of the
+    // ladder for the purchase: 25, 75, then 225; there is no fourth.
+    static constexpr int kExtraMovesCharge = 25;
+    static constexpr int kExtraMovesPurchases = 3;
+    // The level was passed by the skip: no stars, and the card says so.
+    bool levelSkipped = false;
+    // The level-complete card's double-coins offer, hidden when the level earned no coin.
+    Ref<GameObject> doubleCoinsButton;
+    // The balance the next extra-moves purchase needs (the ladder's step), or 0 when the
+    // ladder is used up.
+    int ExtraMovesNeeded() const;
+    // The board on screen has been passed: nothing may fail, report or pass it again.
+    bool LevelPassed() const { return levelPassed_; }
+
+    // Says on the flying tutorial's plate, for a moment, why the tapped vehicle did not fly.
+    void RefuseFlight(const std::string& why);
+
+    // [SECTION] Ours: leaving a level in play
+    // "Leave the level?": the life its start spent is not given back.
+    Ref<GameObject> leaveQuestion;
+    // The pause panel's Home: asks first while a table level is in play (a daily costs no life
+    // and leaves at once).
+    void AskToLeave();
+    // The question's answers: home (time runs again), or back to the pause panel.
+    void LeaveLevel();
+    void StayInLevel();
 
     // Takes the privacy-policy address from the app settings.
     GameManager();
@@ -264,6 +290,7 @@ class GameManager : public Component {
     bool VehicleOnItsWay();
 
    private:
+    Task HideFlightRefusal(int refusal);
     // movesUsed and levelStars for the pass of `e`.
     void RatePass(const LevelInfo& e);
     // Stores a pass in one write of the preference store: score, tutorial and table flags,
@@ -282,6 +309,8 @@ class GameManager : public Component {
 
     // Set by the pass: the board on screen is decided, `currentLevel` names the next level.
     bool levelPassed_ = false;
+    // Refusals of a flight so far; the latest one's timer hides the plate.
+    int flightRefusals_ = 0;
 };
 
 }  // namespace offramp::game

@@ -106,8 +106,9 @@ void GameManager::HintPowerUp() {
     for (const Ref<GameObject>& car : e->Cars) {
         WaypointManager* c = ControllerOf(car);
         if (!c) continue;
+        // Only a parked car, as the glow hint asks: one driving off (or gone) needs no shine.
         if (c->carsList.empty() && c->canPick && !shineActivated && amountForHint >= 1 &&
-            !c->hurdel1 && !c->hurdel2 && !c->hurdel3) {
+            !c->hurdel1 && !c->hurdel2 && !c->hurdel3 && !c->UnderWay() && !c->carCollected) {
             if (c->shineHint) c->shineHint->SetActive(true);
             shineActivated = true;
             amountForHint -= 1;

@@ -25,8 +25,10 @@ void PassRating::OnEnable() {
     if (!gm) return;
     const std::string level = gm->LevelNumber ? gm->LevelNumber->text : std::string("Level");
     if (Text* t = stats.get())
-        t->text = level + "  \xC2\xB7  " + std::to_string(gm->movesUsed) +
-                  (gm->movesUsed == 1 ? " move" : " moves");
+        t->text = level + "  \xC2\xB7  " +
+                  (gm->levelSkipped
+                       ? std::string("skipped")
+                       : std::to_string(gm->movesUsed) + (gm->movesUsed == 1 ? " move" : " moves"));
     for (size_t i = 0; i < stars.size(); ++i)
         if (Image* img = stars[i].get())
             img->sprite = int(i) < gm->levelStars ? art::sprite::kStar : art::sprite::kStarEmpty;

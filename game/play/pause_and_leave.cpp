@@ -31,6 +31,27 @@ void ShowLoadingScreen(GameManager& gm) {
 
 }  // namespace
 
+void GameManager::AskToLeave() {
+    // Leaving spends the life the level start took, for nothing; the player hears it first.
+    const bool inPlay = !DailyRun::Live() && !levelPassed_ &&
+                        !(LevelManager::Instance && LevelManager::Instance->LevelLost());
+    if (inPlay && leaveQuestion) {
+        leaveQuestion->SetActive(true);
+        return;
+    }
+    LeaveLevel();
+}
+
+void GameManager::LeaveLevel() {
+    if (leaveQuestion) leaveQuestion->SetActive(false);
+    OnSettingsClosed();
+    GotoHome(1);
+}
+
+void GameManager::StayInLevel() {
+    if (leaveQuestion) leaveQuestion->SetActive(false);
+}
+
 void GameManager::IsPauseAction() {
     isPuase = true;
 }

@@ -24,10 +24,6 @@ constexpr int kLifeAndReplayReward = 3;
 constexpr int kHintReward = 4;
 constexpr int kFlyingReward = 5;
 constexpr int kExtraMovesGiven = 5;
-constexpr int kExtraMovesCharge = 25;
-constexpr int kExtraMovesPriceGrowth = 3;
-// Purchases attempted beyond this count in one level load do nothing.
-constexpr int kExtraMovesLastAttempt = 2;
 
 void AskRewardedAd(int id, const char* what) {
     if (AdsManager* ads = AdsManager::Instance.get())
@@ -57,6 +53,25 @@ void GameManager::EnableFlying() {
         if (Transform* c = t->GetChild(0)) c->gameObject()->SetActive(false);
         if (Transform* c = t->GetChild(1)) c->gameObject()->SetActive(true);
     }
+}
+
+void GameManager::RefuseFlight(const std::string& why) {
+    GameObject* plate = flyingTutorial.get();
+    if (!plate) return;
+    // The plate's steps, and a last line for refusals (gameplay_ui.cpp).
+    Transform* t = plate->transform();
+    const int last = t->childCount() - 1;
+    for (int i = 0; i <= last; ++i) t->GetChild(i)->gameObject()->SetActive(i == last);
+    if (last >= 0)
+        if (Text* line = t->GetChild(last)->gameObject()->GetComponent<Text>()) line->text = why;
+    plate->SetActive(true);
+    StartCoroutine(HideFlightRefusal(++flightRefusals_));
+}
+
+Task GameManager::HideFlightRefusal(int refusal) {
+    co_await WaitForSecondsRealtime(2.0f);
+    // A later refusal keeps the plate up for its own two seconds.
+    if (refusal == flightRefusals_) Show(flyingTutorial, false);
 }
 
 void GameManager::GetPowerUpCoins(int id) {
@@ -90,25 +105,36 @@ void GameManager::GetPowerUpWithAd(int id) {
 }
 
 void GameManager::GetExtraMoves() {
-    if (extraMovesCounter > kExtraMovesLastAttempt) return;
-    if (extraMovesCounter != 0) multiplier *= kExtraMovesPriceGrowth;
-    PrefStore& prefs = PrefStore::Current();
-    if (prefs.GetInt(COINS) >= multiplier) {
-        LevelInfo* e = CurrentEntry();
-        if (extraMovesCoins) extraMovesCoins->text = std::to_string(multiplier);
-        if (e) e->currentMission = kExtraMovesGiven;
-        if (settingButton)
-            if (auto* b = settingButton->GetComponent<Button>()) b->SetEnabled(true);
-        if (e) e->movesForSpecialVehicle += kExtraMovesGiven;
-        UpdateMovesCount();
-        UpdateAmbulanceCount();
-        if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
-        // The price rises, but each purchase takes the same 25 coins.
-        ChangeCoinBalance(-kExtraMovesCharge);
-        extraMovesBought += 1;
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
-    }
+    // Every press counts as an attempt; the price follows the purchases made, so a refused
+    // press does not raise it (it had, and the card went on offering a price it would not
+    // take).
     extraMovesCounter += 1;
+    const int need = ExtraMovesNeeded();
+    if (need == 0) {
+        Log::Info("GameManager.GetExtraMoves: this level's " +
+                  std::to_string(kExtraMovesPurchases) + " purchases are used");
+        return;
+    }
+    multiplier = need;
+    if (PrefStore::Current().GetInt(COINS) < need) {
+        if (LivesSystem* lives = LivesSystem::instance.get()) lives->NotEnoughCoinsToaster();
+        return;
+    }
+    LevelInfo* e = CurrentEntry();
+    if (e) e->currentMission = kExtraMovesGiven;
+    if (settingButton)
+        if (auto* b = settingButton->GetComponent<Button>()) b->SetEnabled(true);
+    if (e) e->movesForSpecialVehicle += kExtraMovesGiven;
+    UpdateMovesCount();
+    UpdateAmbulanceCount();
+    if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
+    // The step rises, but each purchase takes the same 25 coins.
+    ChangeCoinBalance(-kExtraMovesCharge);
+    extraMovesBought += 1;
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
+    // Moves bought for a board with no counted car left would have nothing to end it: it is
+    // decided now.
+    if (e && e->CarCount <= 0 && e->SpecialCars.empty()) Temp();
 }
 
 void GameManager::SkipButton() {
@@ -127,6 +153,8 @@ void GameManager::SkipFunctionality() {
     // A skipped level has no vehicle left to serve: the pass below must not wait for one.
     if (LevelInfo* e = CurrentEntry()) e->SpecialCars.clear();
     noCarMove = true;
+    // Passed without being played out: rated no stars (RatePass), and the card says so.
+    levelSkipped = !LevelPassed();
     PassLevel();
 }
 

@@ -92,17 +92,18 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* coinIcon = Element(scene, "CoinIcon", top, {1, 0.5f}, {-250, 0}, {80, 80});
     Picture(coinIcon, art::sprite::kCoin);
     gm.Scoore = Label(scene, "Scoore", top, {1, 0.5f}, {-120, 0}, {180, 90}, "0", 56);
-    // The cars out of this level so far, with a caption so the number says what it counts.
+    // The player's score (one point for every car ever out: the leaderboard's number), with a
+    // caption that says so; this level's cars are its coins, on the chip below.
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
     Picture(Element(scene, "HomeCoinIcon", top, {0, 0.5f}, {70, 0}, {70, 70}), art::sprite::kCar);
-    Label(scene, "HomeCoinCaption", top, {0, 0.5f}, {170, 0}, {130, 80}, "Out", 36);
+    Label(scene, "HomeCoinCaption", top, {0, 0.5f}, {170, 0}, {130, 80}, "Score", 36);
     // This level's coins so far, on a chip of its own under the balance.
     GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
     Picture(levelChip, art::sprite::kPanelDark, kWhite, 38);
     Picture(Element(scene, "levelCoinsChipIcon", levelChip, {0, 0.5f}, {42, 0}, {50, 50}),
             art::sprite::kCoin);
     gm.levelGetCoins =
-        Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 1", 40);
+        Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 0", 40);
 
     MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130},
                art::sprite::kButtonRound, "", 52);
@@ -141,8 +142,10 @@ void BuildHud(Scene& scene, GameManager& gm) {
     GameObject* flyTutorial =
         Element(scene, "flyingTutorial", hud, {0.5f, 0}, {0, 170}, {560, 170});
     Picture(flyTutorial, art::sprite::kPanelDark, kWhite, 36);
-    for (int i = 0; i < 3; ++i) {
-        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
+    // The steps, then the line that says why a tapped vehicle did not fly.
+    for (int i = 0; i < 4; ++i) {
+        static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!",
+                                      ""};
         Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
               {530, 150}, steps[i], 42);
     }
@@ -201,9 +204,10 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     MakeButton(scene, "NextButton", card, {0.5f, 0}, {200, 120}, {360, 140},
                art::sprite::kButtonGreen, "Next", 52)
         ->BindAction(&lm, "NextLevel");
-    MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
-               art::sprite::kButtonBlue, "x2 Coins", 52)
-        ->BindAction(&gm, "DoubleCoins");
+    Button* doubled = MakeButton(scene, "DoubleCoinsButton", card, {0.5f, 0}, {-200, 120},
+                                 {360, 140}, art::sprite::kButtonBlue, "x2 Coins", 52);
+    doubled->BindAction(&gm, "DoubleCoins");
+    gm.doubleCoinsButton = doubled->gameObject();
     lm.levelCompleteCanvas = panel;
 
     card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", kAskForMoves, panel);

@@ -136,9 +136,10 @@ MapParts BuildMap(Scene& scene, int levelCount) {
         const std::string name = "Marker" + std::to_string(i);
         GameObject* marker = scene.CreateObject(name, setObject);
         marker->transform()->SetLocalPosition(at);
-        // Child order is the look order the marker set relies on: open, passed, highlighted.
+        // Child order is the look order the marker set relies on: ahead, passed, highlighted.
+        // The levels ahead are still locked: dimmed grey, not the blue of a level to play.
         MeshObject(scene, name + "Open", marker, mesh::kMapMarker, {0, 0.02f, 0}, {0.5f, 1, 0.5f},
-                   {0.25f, 0.55f, 0.95f, 1});
+                   {0.52f, 0.56f, 0.62f, 1});
         GameObject* passed = MeshObject(scene, name + "Done", marker, mesh::kMapMarker,
                                         {0, 0.02f, 0}, {0.5f, 1, 0.5f}, {0.3f, 0.8f, 0.35f, 1});
         passed->SetActive(false);
@@ -449,6 +450,11 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
     Button* ok = MakeButton(scene, "prizeOkButton", prizeCard, {0.5f, 0}, {0, 100}, {360, 120},
                             sprite::kButtonGreen, "OK", 56);
     Bind(ok, calendar, "ClosePrizePanel");
+    // The day is claimed: the calendar goes with its prize, as its close button does (it had
+    // stayed open over the map).
+    Bind(ok, panel->GetComponent<DailyRewardsForMenu>(), "dragWithDailyRewards");
+    Bind(ok, calendar, "ClosePanel");
+    Bind(ok, cm, "CanDrag");
 
     calendar->panel = panel;
     calendar->claimButton = claim;

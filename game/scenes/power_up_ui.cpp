@@ -144,6 +144,34 @@ std::function<void()> SettingButton(Scene& scene, GameObject* card, const char* 
     return refresh;
 }
 
+// "Leave the level?" over the pause panel: leaving spends the level's life for nothing, so the
+// panel's Home asks first. Stay goes back to the pause panel.
+void BuildLeaveQuestion(Scene& scene, GameManager& gm, GameObject* root, GameObject* pausePanel) {
+    GameObject* question = FullScreen(scene, "leaveQuestion", root);
+    question->AddComponent<Image>()->sprite = art::sprite::kDim;
+    GameObject* card =
+        Element(scene, "leaveQuestionCard", question, {0.5f, 0.5f}, {0, 0}, {900, 700});
+    auto* cardImage = card->AddComponent<Image>();
+    cardImage->sprite = art::sprite::kPanel;
+    cardImage->cornerRadius = 40;
+    Label(scene, "leaveQuestionTitle", card, {0.5f, 1}, {0, -100}, {820, 110}, "Leave the level?",
+          68, kInk)
+        ->bold = true;
+    Label(scene, "leaveQuestionText", card, {0.5f, 0.5f}, {0, 40}, {800, 200},
+          "The life this level took is not given back.", 46, kInk);
+    Button* leave = MakeButton(scene, "leaveButton", card, {0.5f, 0}, {-200, 120}, {340, 140},
+                               art::sprite::kButtonRed, "Leave", 52);
+    leave->BindAction(&gm, "MusicOnBtn");
+    leave->BindAction(&gm, "LeaveLevel");
+    Hide(leave, pausePanel);
+    Button* stay = MakeButton(scene, "stayButton", card, {0.5f, 0}, {200, 120}, {340, 140},
+                              art::sprite::kButtonGreen, "Stay", 52);
+    stay->BindAction(&gm, "MusicOnBtn");
+    stay->BindAction(&gm, "StayInLevel");
+    question->SetActive(false);
+    gm.leaveQuestion = question;
+}
+
 void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     GameObject* panel = FullScreen(scene, "settingsPanel", root);
     panel->AddComponent<Image>()->sprite = art::sprite::kDim;
@@ -202,12 +230,12 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     replay->BindAction(&gm, "OnSettingsClosed");
     Hide(replay, panel);
 
+    // Home asks first: the life the level took is not given back.
     Button* home = MakeButton(scene, "homeButton", card, {0.5f, 0.5f}, {150, -370}, {260, 130},
                               art::sprite::kButtonRed, "Home", 44);
     home->BindAction(&gm, "MusicOnBtn");
-    home->BindAction(&gm, "OnSettingsClosed");
-    home->BindAction(&gm, "GotoHome", "1");
-    Hide(home, panel);
+    home->BindAction(&gm, "AskToLeave");
+    BuildLeaveQuestion(scene, gm, root, panel);
 
     Button* privacy = MakeButton(scene, "privacyButton", card, {0.5f, 0.5f}, {0, -540}, {560, 110},
                                  art::sprite::kButtonGrey, "Privacy Policy", 44);

@@ -256,12 +256,12 @@ TEST_F(PowerUpTable, LevelIntroductionsFollowTheLevelIndexAndTheSirenWaitsForInd
     struct Case {
         int index;
         const char* panel;  // the introduction shown, or "" for none
-        bool moves;         // the moves panel
+        bool moves;         // the moves panel (on every level: each can be lost to moves)
         bool freeze;
         bool siren;
     } cases[] = {
-        {3, "", false, false, true},
-        {5, "pedestrainHnt", false, true, true},
+        {3, "", true, false, true},
+        {5, "pedestrainHnt", true, true, true},
         {8, "emergencyPopUp", true, true, false},
         {10, "", true, false, true},
         {11, "doubleRoad", true, true, true},
