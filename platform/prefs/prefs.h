@@ -95,8 +95,6 @@ class FilePrefStorage : public PrefStorage {
     bool Write(const std::string& bytes, std::string& error) override;
     void KeepAside(const std::string& reason) override;
     std::string Describe() const override { return path_; }
-    // The file the store lives in.
-    const std::string& Path() const { return path_; }
 
    private:
     // Removes what a crashed save or anyone else left at the temporary name.

@@ -197,9 +197,4 @@ void UIInput::EndEdit() {
     FinishEdit(f);
 }
 
-void UIInput::ClearFocus() {
-    if (InputField* f = gFocused.get()) f->focused = false;
-    gFocused = {};
-}
-
 }  // namespace offramp

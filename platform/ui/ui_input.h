@@ -55,8 +55,6 @@ void Submit();
 std::string ReplaceText(const std::string& utf8);
 // Ends the edit of the focused field without submitting it (the keyboard closed).
 void EndEdit();
-// Drops the focus without ending the edit (scene change).
-void ClearFocus();
 
 }  // namespace UIInput
 }  // namespace offramp

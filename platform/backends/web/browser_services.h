@@ -41,8 +41,6 @@ const Culture& CultureFromBrowser();
 // Resumes the page's sound on the first touch, click or key, as browsers only let a page
 // start audio from a user gesture. Safe to call before the audio device exists.
 void InstallAudioUnlock();
-// "running", "suspended", "closed", or "none" without an audio context.
-std::string AudioState();
 
 // Calls `flush` when the page is hidden (another tab, the phone locked) or closed, the moments a
 // phone would pause the game.
