@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/access/keyboard_play.h"
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
@@ -124,6 +125,7 @@ void BuildGameplayScene(Scene& scene) {
         }
     BuildTutorial(scene, *gm, hands);
     if (todays) BuildDailyRun(scene, *todays, *gm);
+    AddKeyboardPlay(scene);
 }
 
 void RegisterGameplayScene() {

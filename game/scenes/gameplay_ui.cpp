@@ -63,6 +63,7 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
                  bool restoresColliders) {
     Button* ok = MakeButton(scene, popup->name + "Ok", card, {0.5f, 0}, {0, 120}, {420, 140},
                             art::sprite::kButtonGreen, "OK", 52);
+    ok->cancel = true;
     ok->BindAction(&gm, "CanMove");
     if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
     // On a siren level the siren waits for the introduction to go (GameManager.HintsWithDelay).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/access/keyboard_play.h"
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
@@ -316,6 +317,7 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     Bind(bossPlay, cm, "BossLevelSelected");
     Button* bossClose = MakeButton(scene, "bossCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
                                    sprite::kButtonRed, "X", 56);
+    bossClose->cancel = true;
     Bind(bossClose, p.boss->GetComponent<MenuPanel>(), "Hide");
     Bind(bossClose, cm, "CanDrag");
 
@@ -334,6 +336,7 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     Bind(ad, cm, "GetLifeWithAd");
     Button* noLivesClose = MakeButton(scene, "getMoreLivesCloseButton", card, {1, 1}, {-30, -30},
                                       {110, 110}, sprite::kButtonRed, "X", 56);
+    noLivesClose->cancel = true;
     Bind(noLivesClose, p.noLives->GetComponent<MenuPanel>(), "Hide");
 
     // The lives keeper slides the notice in from 1400 px below (local position) and back out.
@@ -390,6 +393,7 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
                                 sprite::kButtonGreen, "OK", 52);
     Button* close = MakeButton(scene, "leaderboardCloseButton", card, {1, 1}, {-30, -30},
                                {110, 110}, sprite::kButtonRed, "X", 56);
+    close->cancel = true;
     Bind(close, screen->GetComponent<MenuPanel>(), "Hide");
     Bind(close, cm, "CanDrag");
 
@@ -430,6 +434,7 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
     if (audio) Bind(claim, audio, "DailyRewardSound");
     Button* close = MakeButton(scene, "dailyCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
                                sprite::kButtonRed, "X", 56);
+    close->cancel = true;
     Bind(close, panel->GetComponent<DailyRewardsForMenu>(), "dragWithDailyRewards");
     Bind(close, calendar, "ClosePanel");
     Bind(close, cm, "CanDrag");
@@ -508,6 +513,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->totalCoins = hud.coins;
     cm->playButton = hud.play;
     BuildAdNotice(scene, canvas);
+    AddKeyboardPlay(scene);
 
     auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
     daily->detail = hud.dailyDetail;

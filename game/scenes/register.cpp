@@ -1,6 +1,7 @@
 // Registers the three scene builders (register.h) under their build indices.
 #include "game/scenes/register.h"
 
+#include "game/access/access_state.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
     RegisterSplashScene();
     RegisterMenuScene();
     RegisterGameplayScene();
+    DumpSections::Set("access", AccessDumpSection);
 }
 
 }  // namespace offramp::game

@@ -271,12 +271,15 @@ GameObject* Engine::DispatchTap(Vec2 screenPoint) {
     else
         c = NearestWithinSlop(*cam, screenPoint);
     if (!c) return nullptr;
-    GameObject* g = c->gameObject();
+    TapObject(c->gameObject());
+    return c->gameObject();
+}
+
+void Engine::TapObject(GameObject* g) {
     std::vector<Component*> comps;
     for (const auto& comp : g->components()) comps.push_back(comp.get());
     for (Component* comp : comps)
         if (Object::Resolve(comp->id()) && comp->isActiveAndEnabled()) comp->OnMouseDown();
-    return g;
 }
 
 BoxCollider* Engine::NearestWithinSlop(const Camera& cam, Vec2 screenPoint) const {

@@ -11,6 +11,8 @@
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
 #include "game/level/level_table.h"
+#include "game/levelgen/difficulty.h"
+#include "game/levelgen/solver.h"
 #include "platform/prefs/prefs.h"
 
 using namespace offramp;
@@ -165,11 +167,30 @@ TEST_F(DailyResults, TheBestOfADateIsKeptAndTheStreakCountsDaysInARow) {
     EXPECT_EQ(daily::CurrentStreak(tue.AddDays(1)), 2);  // today's may still be solved
     EXPECT_EQ(daily::CurrentStreak(thu), 0);             // a day was missed
     EXPECT_EQ(daily::RecordPass(thu, 16, 3), 1);
-    // A pass of an earlier date (the clock set back) keeps the later run.
+    // A pass of an earlier date (the clock set back) keeps the run, and the later day, stored
+    // while the clock ran ahead, counts as this one: the next day's pass grows the run again.
     EXPECT_EQ(daily::RecordPass(tue, 15, 3), 1);
-    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), "2026-01-08");
+    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), "2026-01-06");
     EXPECT_EQ(daily::BestResult(tue).stars, 3);
     EXPECT_EQ(store.GetString(daily::kBestKey), "2026-01-08 16 3;2026-01-06 15 3;2026-01-05 14 3");
+}
+
+TEST_F(DailyResults, AClockOnceAheadNeitherFreezesNorOverflowsTheStreak) {
+    // Solved a year ahead, with a run of 4; the clock is then put right.
+    const DateTime ahead = Day(2027, 1, 10), today = Day(2026, 1, 10);
+    store.SetInt(daily::kStreakKey, 3);
+    store.SetString(daily::kLastSolvedKey, daily::DateKey(ahead.AddDays(-1)));
+    EXPECT_EQ(daily::RecordPass(ahead, 12, 3), 4);
+    EXPECT_EQ(daily::CurrentStreak(today), 4) << "a run stored ahead is not yet broken";
+    // Six real days of dailies grow the run day by day instead of leaving it where it was.
+    for (int day = 0; day < 6; ++day)
+        EXPECT_EQ(daily::RecordPass(today.AddDays(day), 12, 3), 4 + (day == 0 ? 0 : day));
+    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), daily::DateKey(today.AddDays(5)));
+
+    // A run at the 32-bit limit stays there.
+    store.SetInt(daily::kStreakKey, INT32_MAX);
+    EXPECT_EQ(daily::RecordPass(today.AddDays(6), 12, 3), INT32_MAX);
+    EXPECT_EQ(store.GetInt(daily::kStreakKey), INT32_MAX);
 }
 
 TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
@@ -198,4 +219,45 @@ TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
 TEST_F(DailyResults, TheShareTextNamesThePuzzleStarsMovesAndStreak) {
     EXPECT_EQ(daily::ShareText(42, 3, 14, 14, 5), "Offramp Daily #42 ★★★ 14/14 moves, streak 5");
     EXPECT_EQ(daily::ShareText(7, 1, 20, 15, 1), "Offramp Daily #7 ★☆☆ 20/15 moves, streak 1");
+}
+
+// Each weekday has its own kind of board: one week's boards show the kind their day names
+// (a deeper chain on Tuesday than on Monday, a hurdle and its bulldozer on Thursday, more
+// trucks on Friday, a double road each way on Saturday), and Sunday's boss passes half the
+// plays of a player who misjudges one tap in ten.
+TEST(DailyBoard, EachWeekdayHasItsOwnKindOfBoard) {
+    std::map<int, levelgen::Solution> solved;
+    std::map<int, level::LevelFile> files;
+    std::map<int, std::optional<daily::DailyBoard>> boards;
+    for (int d = 0; d < 7; ++d) {
+        const DateTime date = Day(2026, 3, 2).AddDays(d);  // Monday to Sunday
+        std::string error;
+        std::optional<daily::DailyBoard> b = daily::MakeDailyBoard(date, error);
+        ASSERT_TRUE(b) << error;
+        solved[date.DayOfWeek()] = levelgen::Solve(*b->level);
+        files[date.DayOfWeek()] = b->level->file;
+        boards[date.DayOfWeek()] = std::move(b);
+    }
+    auto trucks = [](const level::LevelFile& f) {
+        return std::count_if(f.cars.begin(), f.cars.end(), [](const level::CarSpec& c) {
+            return c.kind == level::CarKind::Truck;
+        });
+    };
+    EXPECT_GT(solved[2].blockingDepth, solved[1].blockingDepth);
+    EXPECT_EQ(files[4].hazards.hurdles.size(), 1u);
+    EXPECT_TRUE(std::any_of(files[4].cars.begin(), files[4].cars.end(),
+                            [](const auto& c) { return c.kind == level::CarKind::Bulldozer; }));
+    EXPECT_GT(trucks(files[5]), trucks(files[6]));
+    EXPECT_GE(trucks(files[5]), 4);
+    // Saturday's rows: a double road is two neighbouring rows that are road all across.
+    int fullRows = 0, pairs = 0;
+    for (size_t y = 0; y < files[6].roads.size(); ++y) {
+        const bool full = files[6].roads[y].find('.') == std::string::npos;
+        pairs += full && fullRows > 0 ? 1 : 0;
+        fullRows = full ? fullRows + 1 : 0;
+    }
+    EXPECT_GE(pairs, 1);
+    EXPECT_GE(
+        levelgen::MeasureDifficulty(*boards[0]->level, solved[0]).At(levelgen::kCurveRate).pass,
+        0.5);
 }
