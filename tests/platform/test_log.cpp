@@ -28,8 +28,8 @@ TEST(Log, AMissedLookUpNamesWhatAndWhereInADebugBuildOnly) {
     ASSERT_EQ(sink.lines.size(), 1u);
     EXPECT_EQ(sink.lines[0].level, LogLevel::Debug);
     // The path from the source root, not the build machine's.
-    const std::string where = "no the test's object at tests/platform/test_log.cpp:" +
-                              std::to_string(line) + " (";
+    const std::string where =
+        "no the test's object at tests/platform/test_log.cpp:" + std::to_string(line) + " (";
     EXPECT_NE(sink.lines[0].text.find(where), std::string::npos) << sink.lines[0].text;
     EXPECT_NE(sink.lines[0].text.find("(TestBody)"), std::string::npos) << sink.lines[0].text;
 #endif
