@@ -72,6 +72,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogSink* sink : snapshot) sink->Write(line);
 }
 
+#ifndef NDEBUG
 namespace {
 // The path from the source tree's root: a build's absolute (or build-relative) path says nothing
 // to a reader. The first top-level folder in the path is the root's child.
@@ -84,6 +85,7 @@ std::string_view FromSourceRoot(std::string_view path) {
     return best == std::string_view::npos ? path : path.substr(best + 1);
 }
 }  // namespace
+#endif
 
 void Log::Missed(std::string_view what, const char* file, int line, const char* function) {
 #ifdef NDEBUG
