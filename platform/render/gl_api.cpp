@@ -24,16 +24,17 @@ struct Tap<R (*)(A...)> {
     }
 };
 
-#define OFFRAMP_GL_STATE_CALLS(X)                                                             \
-    X(glActiveTexture)                                                                        \
-    X(glBindBuffer)                                                                           \
-    X(glBindTexture)                                                                          \
-    X(glBlendFunc)                                                                            \
-    X(glBlendFuncSeparate)                                                                    \
-    X(glCullFace) X(glDepthFunc) X(glDepthMask) X(glDisable) X(glDisableVertexAttribArray)    \
-        X(glEnable) X(glEnableVertexAttribArray) X(glFrontFace) X(glScissor) X(glUniform1f)   \
-            X(glUniform1i) X(glUniform2f) X(glUniform3f) X(glUniform4f) X(glUniformMatrix4fv) \
-                X(glUseProgram) X(glVertexAttribPointer) X(glViewport)
+#define OFFRAMP_GL_STATE_CALLS(X)                                                              \
+    X(glActiveTexture)                                                                         \
+    X(glBindBuffer)                                                                            \
+    X(glBindTexture)                                                                           \
+    X(glBlendFunc)                                                                             \
+    X(glBlendFuncSeparate)                                                                     \
+    X(glCullFace)                                                                              \
+    X(glDepthFunc) X(glDepthMask) X(glDisable) X(glDisableVertexAttribArray) X(glEnable)       \
+        X(glEnableVertexAttribArray) X(glFrontFace) X(glScissor) X(glUniform1f) X(glUniform1i) \
+            X(glUniform2f) X(glUniform3f) X(glUniform4f) X(glUniformMatrix4fv) X(glUseProgram) \
+                X(glVertexAttribPointer) X(glViewport)
 
 #define OFFRAMP_GL_REAL(name) decltype(name) real_##name = nullptr;
 OFFRAMP_GL_STATE_CALLS(OFFRAMP_GL_REAL)

@@ -24,8 +24,8 @@ inline bool DisplayAvailable() {
 // Window pixels (top-left origin) of a reference-screen point (bottom-left origin).
 inline void ReferenceToWindow(DesktopApp& app, Vec2 ref, int& wx, int& wy) {
     render::FrameTarget t = app.window().target();
-    wx = int(std::lround(float(t.viewportX) +
-                         ref.x / float(t.referenceWidth) * float(t.viewportWidth)));
+    wx = int(
+        std::lround(float(t.viewportX) + ref.x / float(t.referenceWidth) * float(t.viewportWidth)));
     wy = int(std::lround(float(t.drawableHeight - t.viewportY - t.viewportHeight) +
                          (1 - ref.y / float(t.referenceHeight)) * float(t.viewportHeight)));
 }
