@@ -46,14 +46,48 @@ offramp_forbid(FROM "^game/" UNLESS_FROM "^game/art/" INCLUDE "^game/art/"
 offramp_forbid(FROM "^game/art/" INCLUDE "^game/" ALLOW "^game/art/"
   WHY "the art draws by name and knows none of the game's classes")
 
+# Every C++ file of the tree: the layer rules above name the folders they apply to, and the
+# internal-header rule below applies to all of them (tests, tools and front ends included).
 file(GLOB_RECURSE _offramp_layered RELATIVE ${OFFRAMP_SOURCE_DIR}
   ${OFFRAMP_SOURCE_DIR}/platform/*.h ${OFFRAMP_SOURCE_DIR}/platform/*.cpp
-  ${OFFRAMP_SOURCE_DIR}/game/*.h ${OFFRAMP_SOURCE_DIR}/game/*.cpp)
+  ${OFFRAMP_SOURCE_DIR}/game/*.h ${OFFRAMP_SOURCE_DIR}/game/*.cpp
+  ${OFFRAMP_SOURCE_DIR}/app/*.h ${OFFRAMP_SOURCE_DIR}/app/*.cpp
+  ${OFFRAMP_SOURCE_DIR}/tests/*.h ${OFFRAMP_SOURCE_DIR}/tests/*.cpp
+  ${OFFRAMP_SOURCE_DIR}/bench/*.h ${OFFRAMP_SOURCE_DIR}/bench/*.cpp
+  ${OFFRAMP_SOURCE_DIR}/fuzz/*.h ${OFFRAMP_SOURCE_DIR}/fuzz/*.cpp
+  ${OFFRAMP_SOURCE_DIR}/tools/*.h ${OFFRAMP_SOURCE_DIR}/tools/*.cpp)
+
+# A header whose first line reads "// Internal to MODULE: ..." (CONVENTIONS.md) belongs to that
+# module's files alone: outside MODULE/ the module's umbrella header is the way in, so the
+# module can change its insides without breaking anyone.
+set(_offramp_internal_headers)
+foreach(file ${_offramp_layered})
+  if(NOT file MATCHES "\\.h$")
+    continue()
+  endif()
+  file(STRINGS ${OFFRAMP_SOURCE_DIR}/${file} first LIMIT_COUNT 1)
+  if(first MATCHES "^// Internal to ([^: ]+):")
+    string(REGEX REPLACE "/+$" "" module "${CMAKE_MATCH_1}")
+    list(APPEND _offramp_internal_headers ${file})
+    set(_offramp_internal_to_${file} ${module})
+  endif()
+endforeach()
+
 set(_offramp_violations "")
 foreach(file ${_offramp_layered})
   file(STRINGS ${OFFRAMP_SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" target "${line}")
+    if(target IN_LIST _offramp_internal_headers)
+      set(module ${_offramp_internal_to_${target}})
+      string(LENGTH "${module}/" prefix_length)
+      string(SUBSTRING "${file}" 0 ${prefix_length} prefix)
+      if(NOT prefix STREQUAL "${module}/")
+        string(APPEND _offramp_violations
+          "  ${file} includes \"${target}\": that header is internal to ${module} (its first "
+          "line says so); include the module's own header instead\n")
+      endif()
+    endif()
     foreach(n ${_offramp_rules})
       if(NOT file MATCHES "${_offramp_rule_${n}_from}")
         continue()

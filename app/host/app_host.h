@@ -73,7 +73,6 @@ class AppHost {
     // The manual clock, or null when the system clock runs.
     ManualWallClock* manualClock() { return manualClock_.get(); }
     const std::string& dataDir() const { return options_.dataDir; }
-    const std::string& prefsPath() const { return prefsPath_; }
 
    private:
     AppOptions options_;

@@ -1,3 +1,4 @@
+// The "/access" dump section (access_state.h), read from the applied settings and the focus.
 #include "game/access/access_state.h"
 
 #include "game/access/board_words.h"

@@ -1,3 +1,5 @@
+// KeyboardPlay (keyboard_play.h): the keys turned into the focus moves and taps a pointer would
+// make.
 #include "game/access/keyboard_play.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The player's look-and-motion settings (player_settings.h): read from the store and handed to
+// the engine's presentation.
 #include "game/access/player_settings.h"
 
 #include "platform/core/presentation.h"

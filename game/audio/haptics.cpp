@@ -1,3 +1,5 @@
+// The game's vibration patterns (haptics.h), played through the platform's haptics service when
+// vibration is on.
 #include "game/audio/haptics.h"
 
 #include "game/audio/audiomanager.h"

@@ -2,6 +2,8 @@
 // was ready.
 #include "game/boot/ad_notice.h"
 
+#include "platform/core/log.h"
+
 namespace offramp::game {
 
 void AdNotice::Reflect(ClassBuilder<AdNotice>& c) {
@@ -14,7 +16,7 @@ void AdNotice::Awake() {
 }
 
 void AdNotice::Show() {
-    if (!plate) return;
+    if (Log::Missing(plate, "plate (the notice's panel)")) return;
     StopAllCoroutines();
     plate->SetActive(true);
     StartCoroutine(HideLater());

@@ -133,10 +133,6 @@ const AppSettings& GameSettings() {
     return *cached.settings;
 }
 
-void ReloadGameSettings() {
-    Cached().settings.reset();
-}
-
 std::string MaskedForLog(const std::string& value) {
     if (value.size() <= 4) return std::string(value.size(), '*');
     return value.substr(0, 4) + "...";

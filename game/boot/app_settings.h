@@ -52,9 +52,6 @@ AppSettings LoadAppSettings(const std::string& path);
 // The app's settings from ContentPaths::SettingsFile(), read on first use; problems are logged
 // as errors at that moment.
 const AppSettings& GameSettings();
-// Forgets the cached settings so the next GameSettings() reads the file again (tests, and tools
-// that point the content folder elsewhere).
-void ReloadGameSettings();
 
 // Shortens a key or id for a log line: the first four characters and "...", so a line can
 // tell which unit it means without writing the whole value out.

@@ -52,7 +52,7 @@ void CameraPan::Reframe(float authoredOrthoSize) {
 void CameraPan::OnIntroZoomComplete() {
     zoomOver_ = true;
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager::Instance")) return;
     // An introduction shown at level start (the flying car's, the hint's) keeps the board
     // waiting for its OK, which releases the taps; without one they come back now.
     LevelManager* lm = LevelManager::Instance.get();

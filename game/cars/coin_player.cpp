@@ -3,6 +3,7 @@
 #include "game/cars/coin_player.h"
 
 #include "game/cars/waypoint_manager.h"
+#include "platform/core/log.h"
 #include "platform/runtime/collider.h"
 
 namespace offramp::game {
@@ -14,7 +15,7 @@ void CoinPlayer::Reflect(ClassBuilder<CoinPlayer>& c) {
 void CoinPlayer::OnTriggerEnter(BoxCollider* other) {
     if (!other || !other->gameObject()->CompareTag("Car")) return;
     auto* car = other->gameObject()->GetComponent<WaypointManager>();
-    if (!car) return;
+    if (Log::Missing(car, "WaypointManager on a car tagged \"Car\"")) return;
     thisCar = car;
     PopCoinBurst(*car);
 }

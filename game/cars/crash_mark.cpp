@@ -1,3 +1,4 @@
+// CrashMark (crash_mark.h): the blocker's red shell and ring, pulsed and faded over its moment.
 #include "game/cars/crash_mark.h"
 
 #include <algorithm>

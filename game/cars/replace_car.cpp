@@ -166,7 +166,7 @@ void ReplaceCar::SetColor() {
     if (isSpecialCar || !temp) return;
     GetWings();
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager::Instance")) return;
     const int level = gm->currentLevel;
     const bool hasChild = temp->transform()->childCount() >= 1;
     if (level <= kOwnSetUpTo) {
@@ -189,7 +189,7 @@ void ReplaceCar::GetWings() {
 
 void ReplaceCar::RandomColors() {
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager::Instance")) return;
     if (const std::vector<Material>* set = SetByNumber(*gm, gm->randomNumberForCarColorSelection))
         PaintParts(*set);
     gm->SetNumber();

@@ -132,7 +132,7 @@ void WaypointManager::Start() {
 
 void WaypointManager::OnMouseDown() {
     GameManager* gm = Manager();
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager (the car's or the instance)")) return;
     if (gm->noCarMove) {
         // Design-given log line, kept as written.
         Log::Info("Here");
@@ -140,7 +140,7 @@ void WaypointManager::OnMouseDown() {
     }
     if (isMoving || isReturning) return;
     LevelInfo* e = gm->CurrentEntry();
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     GameObject* car = gameObject();
 
     if (gm->canFly && e->currentMission >= 1 && e->movesForSpecialVehicle >= 1) {
@@ -428,7 +428,7 @@ Task WaypointManager::FlyMyCar() {
     co_await WaitForSeconds(2.0f);
     gm = Manager();
     if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->flyingBtnPanel, false);
-    if (!gm) co_return;
+    if (Log::Missing(gm, "GameManager (the car's or the instance)")) co_return;
     // The tutorial's plate goes with its steps: it had stayed up, empty and dark, for the rest
     // of the level.
     Show(gm->flyingTutorial, false);

@@ -4,6 +4,7 @@
 
 #include "game/cars/waypoint_manager.h"
 #include "game/play/game_manager.h"
+#include "platform/core/log.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/scene.h"
 
@@ -18,7 +19,7 @@ void Hurdelz::OnTriggerEnter(BoxCollider* other) {
     GameObject* car = other->gameObject();
     if (!car->CompareTag("Car")) return;
     auto* controller = car->GetComponent<WaypointManager>();
-    if (!controller) return;
+    if (Log::Missing(controller, "WaypointManager on a car tagged \"Car\"")) return;
     GameManager* gm = GameManager::Instance.get();
     if (!controller->buldozer) {
         if (gm && gm->collisionParticles)
@@ -31,7 +32,7 @@ void Hurdelz::OnTriggerEnter(BoxCollider* other) {
     }
     transform()->SetParent(car->transform(), true);
     LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     auto entry = [this](size_t i) { return i < hurdles.size() && hurdles[i]; };
     for (const Ref<GameObject>& c : e->Cars) {
         auto* wm = c ? c->GetComponent<WaypointManager>() : nullptr;

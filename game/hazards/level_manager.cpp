@@ -131,7 +131,7 @@ void LevelManager::LevelfailForMoves() {
         }
         return;
     }
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager::Instance")) return;
     ReportFail("OutOfMoves");
     Log::Info(std::string("Level Failed :: ") + (gm->noCarMove ? "True" : "False"));
     if (gm->settingButton)
@@ -233,7 +233,7 @@ Task LevelManager::LevelFailCanvasForSignal() {
 void LevelManager::LevelPopUp() {
     GameManager* gm = GameManager::Instance.get();
     LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     switch (e->specialCarLevel) {
         case 1:
             Show(ambulancePopUp, true);

@@ -9,6 +9,7 @@
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "platform/core/log.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/scene.h"
 #include "platform/runtime/time.h"
@@ -83,7 +84,7 @@ void PadestrainScript::OnTriggerEnter(BoxCollider* other) {
     GameObject* car = other->gameObject();
     if (!car->CompareTag("Car")) return;
     GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager::Instance")) return;
     // After the level's failure has latched a car that meets a pedestrian changes nothing.
     if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->LevelLost()) return;
     gm->signalCount += 1;

@@ -32,7 +32,7 @@ void TrafficManager::Start() {
 
 void TrafficManager::ShowTimer(float scale, const std::string& sprite) {
     Image* image = timerImage.get();
-    if (!image) return;
+    if (Log::Missing(image, "timerImage (the light's countdown image)")) return;
     image->transform()->SetLocalScale({scale, scale, scale});
     image->sprite = sprite;
 }

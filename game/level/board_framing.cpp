@@ -7,6 +7,7 @@
 #include "game/cars/camera_pan.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fmath.h"
+#include "platform/core/log.h"
 #include "platform/runtime/camera.h"
 
 namespace offramp::game::level {
@@ -78,7 +79,7 @@ void BoardFraming::Frame(bool animate) {
     const level::BoardView view = level::FrameBoard(width, height);
     orthographicSize = view.orthographicSize;
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (Log::Missing(cam, "main camera")) return;
     cam->transform()->SetPosition(level::BoardCameraPosition(view));
     auto* pan = cam->GetComponent<CameraPan>();
     if (pan && animate)

@@ -8,6 +8,7 @@
 #include "game/cars/replace_car.h"
 #include "game/level/level_routes.h"
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 
@@ -116,7 +117,7 @@ GameObject* CarBodyTemplate(CarKind kind) {
 
 void AttachCarPaint(Scene& scene, const CarSpec& carFile, GameObject* body) {
     auto* model = body->GetComponent<MeshRenderer>();
-    if (!model) return;
+    if (Log::Missing(model, "MeshRenderer on the car's body")) return;
     // The built model becomes the placeholder: its mesh moves to a marked child, and the body
     // object keeps the animator that shakes and lifts whatever body it holds.
     GameObject* placeholder = scene.CreateObject(carFile.id + ".model", body);

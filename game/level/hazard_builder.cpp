@@ -236,27 +236,45 @@ const CarSpec* CarUnder(const LevelFile& f, PointF p, float half) {
     return nullptr;
 }
 
-Entries ReadEntries(const LevelFile& f) {
-    Entries out;
-    const auto cars = CarCells(f);
+// Reads every hazard list of a level file into entries, one reader per kind; an entry with a
+// problem is left out (its problems say why), the others are kept.
+class EntriesReader {
+   public:
+    explicit EntriesReader(const LevelFile& f) : f_(f), cars_(CarCells(f)) {}
+
+    Entries Read() && {
+        Each(f_.hazards.pedestrians, "pedestrians", &EntriesReader::ReadPedestrian);
+        Each(f_.hazards.lights, "lights", &EntriesReader::ReadLight);
+        Each(f_.hazards.signalVolumes, "signalVolumes", &EntriesReader::ReadSignalVolume);
+        Each(f_.hazards.patients, "patients", &EntriesReader::ReadPatient);
+        Each(f_.hazards.hurdles, "hurdles", &EntriesReader::ReadHurdle);
+        Each(f_.hazards.coinVolumes, "coinVolumes", &EntriesReader::ReadCoinVolume);
+        return std::move(out_);
+    }
+
+   private:
+    using Read1 = void (EntriesReader::*)(EntryReader&, const json&);
+
+    void Each(const json& list, const char* kind, Read1 read) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            EntryReader r(f_, list[i], std::string("/hazards/") + kind + "/" + std::to_string(i),
+                          out_.problems);
+            (this->*read)(r, list[i]);
+        }
+    }
+
     // A volume on a parked car's cell would go off in the level's first frame.
-    auto clear = [&](EntryReader& r, Cell c, const std::string& field) {
-        auto it = cars.find({c.x, c.y});
-        if (it == cars.end()) return true;
+    bool Clear(EntryReader& r, Cell c, const std::string& field) {
+        auto it = cars_.find({c.x, c.y});
+        if (it == cars_.end()) return true;
         r.Problem(field, "cell " + CellText(c) + " holds car '" + it->second +
                              "'; a hazard there would go off as the level starts");
         return false;
-    };
-    size_t detectorsInLevel = 0;
-    auto each = [&](const json& list, const char* kind, auto&& read) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            EntryReader r(f, list[i], std::string("/hazards/") + kind + "/" + std::to_string(i),
-                          out.problems);
-            read(r, list[i]);
-        }
-    };
+    }
 
-    each(f.hazards.pedestrians, "pedestrians", [&](EntryReader& r, const json&) {
+    // A pedestrian: its walk, a closed loop of points in cells that must stay clear of every parked
+    // car.
+    void ReadPedestrian(EntryReader& r, const json&) {
         r.Only({"path", "moveSpeed", "rotationSpeed"});
         PedestrianEntry p;
         r.ReadNumber("moveSpeed", p.moveSpeed, 0, 50);
@@ -274,14 +292,36 @@ Entries ReadEntries(const LevelFile& f) {
                 continue;
             }
             PointF pt{v[0].get<float>(), v[1].get<float>()};
-            if (!(pt.x >= -1 && pt.y >= -1 && pt.x <= float(f.width) && pt.y <= float(f.height))) {
+            if (!(pt.x >= -1 && pt.y >= -1 && pt.x <= float(f_.width) &&
+                  pt.y <= float(f_.height))) {
                 r.Problem(field, "lies more than a cell off the board");
                 continue;
             }
             p.path.push_back(pt);
         }
-        // The loop closes: walk every leg, the last back to the first, with the pedestrian's
-        // box against every parked car's collider.
+        CheckWalk(r, p);
+        if (r.ok()) out_.pedestrians.push_back(p);
+    }
+
+    // A traffic light: its place, timing and signal volumes, and the detectors of the lanes it
+    // watches (bounded per light and per board).
+    void ReadLight(EntryReader& r, const json&) {
+        r.Only(
+            {"cell", "heading", "greenTimer", "stopLine", "redSignal", "greenSignal", "detectors"});
+        LightEntry l;
+        if (r.ReadCell("cell", l.cell, true)) Clear(r, l.cell, r.base() + "/cell");
+        r.ReadHeading("heading", l.heading, true);
+        r.ReadNumber("greenTimer", l.greenTimer, 0, 600);
+        r.ReadBool("stopLine", l.stopLine);
+        r.ReadBool("redSignal", l.redSignal);
+        r.ReadBool("greenSignal", l.greenSignal);
+        if (const json* d = r.Get("detectors", false)) ReadDetectors(r, *d, l);
+        if (r.ok()) out_.lights.push_back(l);
+    }
+
+    // The loop closes: every leg, the last back to the first, is walked with the pedestrian's
+    // box against every parked car's collider.
+    void CheckWalk(EntryReader& r, const PedestrianEntry& p) {
         for (size_t k = 0; r.ok() && k < p.path.size(); ++k) {
             PointF a = p.path[k], b = p.path[(k + 1) % p.path.size()];
             const float len = std::hypot(b.x - a.x, b.y - a.y);
@@ -289,7 +329,7 @@ Entries ReadEntries(const LevelFile& f) {
             for (int s = 0; s <= steps; ++s) {
                 const float t = float(s) / float(steps);
                 const PointF at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-                if (const CarSpec* car = CarUnder(f, at, kPedestrianHalf)) {
+                if (const CarSpec* car = CarUnder(f_, at, kPedestrianHalf)) {
                     r.Problem(
                         r.base() + "/path/" + std::to_string(k),
                         "the walk runs into car '" + car->id +
@@ -298,72 +338,66 @@ Entries ReadEntries(const LevelFile& f) {
                 }
             }
         }
-        if (r.ok()) out.pedestrians.push_back(p);
-    });
+    }
 
-    each(f.hazards.lights, "lights", [&](EntryReader& r, const json&) {
-        r.Only(
-            {"cell", "heading", "greenTimer", "stopLine", "redSignal", "greenSignal", "detectors"});
-        LightEntry l;
-        if (r.ReadCell("cell", l.cell, true)) clear(r, l.cell, r.base() + "/cell");
-        r.ReadHeading("heading", l.heading, true);
-        r.ReadNumber("greenTimer", l.greenTimer, 0, 600);
-        r.ReadBool("stopLine", l.stopLine);
-        r.ReadBool("redSignal", l.redSignal);
-        r.ReadBool("greenSignal", l.greenSignal);
-        if (const json* d = r.Get("detectors", false)) {
-            if (!d->is_array()) r.Problem(r.base() + "/detectors", "must be a list of detectors");
-            // Every detector is a trigger volume, and volumes that overlap cost a pair each:
-            // a light has a few lanes to watch, and a board a bounded number of them.
-            if (d->is_array() && d->size() > size_t(kMaxDetectorsPerLight)) {
-                r.Problem(r.base() + "/detectors", "holds " + std::to_string(d->size()) +
-                                                       " detectors; a light watches at "
-                                                       "most " +
-                                                       std::to_string(kMaxDetectorsPerLight));
-                d = nullptr;
-            } else if (d->is_array() && detectorsInLevel + d->size() > size_t(kMaxHazardsPerKind)) {
-                r.Problem(r.base() + "/detectors", "brings the board's detectors past " +
-                                                       std::to_string(kMaxHazardsPerKind));
-                d = nullptr;
-            }
-            if (d && d->is_array()) detectorsInLevel += d->size();
-            std::set<std::pair<int, int>> detectorCells;
-            for (size_t k = 0; d && d->is_array() && k < d->size(); ++k) {
-                const std::string field = r.base() + "/detectors/" + std::to_string(k);
-                const json& dj = (*d)[k];
-                DetectorEntry det;
-                if (!dj.is_object()) {
-                    r.Problem(field, "must be an object with \"cell\" and \"green\"");
-                    continue;
-                }
-                for (auto it = dj.begin(); it != dj.end(); ++it)
-                    if (it.key() != "cell" && it.key() != "green")
-                        r.Problem(field + "/" + it.key(), "is not a field of a detector");
-                if (!dj.contains("cell"))
-                    r.Problem(field + "/cell", "is missing");
-                else if (r.ReadCell(nullptr, det.cell, true, &dj["cell"], field + "/cell")) {
-                    if (!detectorCells.insert({det.cell.x, det.cell.y}).second)
-                        r.Problem(field + "/cell", "cell " + CellText(det.cell) +
-                                                       " already has a detector of this light");
-                    else
-                        clear(r, det.cell, field + "/cell");
-                }
-                if (dj.contains("green")) {
-                    if (!dj["green"].is_boolean())
-                        r.Problem(field + "/green", "must be true or false");
-                    else
-                        det.green = dj["green"].get<bool>();
-                }
-                l.detectors.push_back(det);
-            }
+    // The lanes a light watches: each detector a road cell of its own, clear of parked cars;
+    // a list past the per-light or per-board bound is refused whole.
+    void ReadDetectors(EntryReader& r, const json& list, LightEntry& l) {
+        const std::string at = r.base() + "/detectors";
+        if (!list.is_array()) {
+            r.Problem(at, "must be a list of detectors");
+            return;
         }
-        if (r.ok()) out.lights.push_back(l);
-    });
+        // Every detector is a trigger volume, and volumes that overlap cost a pair each:
+        // a light has a few lanes to watch, and a board a bounded number of them.
+        if (list.size() > size_t(kMaxDetectorsPerLight)) {
+            r.Problem(at, "holds " + std::to_string(list.size()) +
+                              " detectors; a light watches at most " +
+                              std::to_string(kMaxDetectorsPerLight));
+            return;
+        }
+        if (detectorsInLevel_ + list.size() > size_t(kMaxHazardsPerKind)) {
+            r.Problem(at,
+                      "brings the board's detectors past " + std::to_string(kMaxHazardsPerKind));
+            return;
+        }
+        detectorsInLevel_ += list.size();
+        std::set<std::pair<int, int>> detectorCells;
+        for (size_t k = 0; k < list.size(); ++k) {
+            const std::string field = at + "/" + std::to_string(k);
+            const json& dj = list[k];
+            DetectorEntry det;
+            if (!dj.is_object()) {
+                r.Problem(field, "must be an object with \"cell\" and \"green\"");
+                continue;
+            }
+            for (auto it = dj.begin(); it != dj.end(); ++it)
+                if (it.key() != "cell" && it.key() != "green")
+                    r.Problem(field + "/" + it.key(), "is not a field of a detector");
+            if (!dj.contains("cell"))
+                r.Problem(field + "/cell", "is missing");
+            else if (r.ReadCell(nullptr, det.cell, true, &dj["cell"], field + "/cell")) {
+                if (!detectorCells.insert({det.cell.x, det.cell.y}).second)
+                    r.Problem(field + "/cell", "cell " + CellText(det.cell) +
+                                                   " already has a detector of this light");
+                else
+                    Clear(r, det.cell, field + "/cell");
+            }
+            if (dj.contains("green")) {
+                if (!dj["green"].is_boolean())
+                    r.Problem(field + "/green", "must be true or false");
+                else
+                    det.green = dj["green"].get<bool>();
+            }
+            l.detectors.push_back(det);
+        }
+    }
 
-    each(f.hazards.signalVolumes, "signalVolumes", [&](EntryReader& r, const json& e) {
+    // A signal volume on its own: a red or green trigger on a road cell.
+    void ReadSignalVolume(EntryReader& r, const json& e) {
         r.Only({"cell", "tag", "heading"});
         SignalEntry s;
-        if (r.ReadCell("cell", s.cell, true)) clear(r, s.cell, r.base() + "/cell");
+        if (r.ReadCell("cell", s.cell, true)) Clear(r, s.cell, r.base() + "/cell");
         const json* tag = r.Get("tag", true);
         if (tag) {
             if (tag->is_string() && (*tag == "RedSignals" || *tag == "GreenSignals"))
@@ -375,10 +409,11 @@ Entries ReadEntries(const LevelFile& f) {
             Heading h;
             if (r.ReadHeading("heading", h, true)) s.heading = h;
         }
-        if (r.ok()) out.signalVolumes.push_back(s);
-    });
+        if (r.ok()) out_.signalVolumes.push_back(s);
+    }
 
-    each(f.hazards.patients, "patients", [&](EntryReader& r, const json&) {
+    // A place an emergency vehicle serves: a patient or a burning site.
+    void ReadPatient(EntryReader& r, const json&) {
         r.Only({"kind", "cell", "side"});
         PatientEntry p;
         const json* kind = r.Get("kind", true);
@@ -388,15 +423,16 @@ Entries ReadEntries(const LevelFile& f) {
             else if (*kind != "patient")
                 r.Problem(r.base() + "/kind", "must be \"patient\" or \"burning\"");
         }
-        if (r.ReadCell("cell", p.cell, true)) clear(r, p.cell, r.base() + "/cell");
+        if (r.ReadCell("cell", p.cell, true)) Clear(r, p.cell, r.base() + "/cell");
         r.ReadHeading("side", p.side, false);
-        if (r.ok()) out.patients.push_back(p);
-    });
+        if (r.ok()) out_.patients.push_back(p);
+    }
 
-    each(f.hazards.hurdles, "hurdles", [&](EntryReader& r, const json&) {
+    // A road block and which of its three hurdle places hold one.
+    void ReadHurdle(EntryReader& r, const json&) {
         r.Only({"cell", "heading", "hurdles"});
         HurdleEntry h;
-        if (r.ReadCell("cell", h.cell, true)) clear(r, h.cell, r.base() + "/cell");
+        if (r.ReadCell("cell", h.cell, true)) Clear(r, h.cell, r.base() + "/cell");
         r.ReadHeading("heading", h.heading, false);
         if (const json* v = r.Get("hurdles", false)) {
             bool good = v->is_array() && v->size() <= 3;
@@ -408,20 +444,29 @@ Entries ReadEntries(const LevelFile& f) {
                 for (size_t k = 0; k < v->size(); ++k) h.hurdles[k] = (*v)[k].get<bool>();
             }
         }
-        if (r.ok()) out.hurdles.push_back(h);
-    });
+        if (r.ok()) out_.hurdles.push_back(h);
+    }
 
-    each(f.hazards.coinVolumes, "coinVolumes", [&](EntryReader& r, const json& e) {
+    // A coin volume, where a passing car releases its coin burst.
+    void ReadCoinVolume(EntryReader& r, const json& e) {
         r.Only({"cell", "heading"});
         CoinVolumeEntry c;
-        if (r.ReadCell("cell", c.cell, true)) clear(r, c.cell, r.base() + "/cell");
+        if (r.ReadCell("cell", c.cell, true)) Clear(r, c.cell, r.base() + "/cell");
         if (e.contains("heading")) {
             Heading h;
             if (r.ReadHeading("heading", h, true)) c.heading = h;
         }
-        if (r.ok()) out.coinVolumes.push_back(c);
-    });
-    return out;
+        if (r.ok()) out_.coinVolumes.push_back(c);
+    }
+
+    const LevelFile& f_;
+    const std::map<std::pair<int, int>, std::string> cars_;
+    size_t detectorsInLevel_ = 0;
+    Entries out_;
+};
+
+Entries ReadEntries(const LevelFile& f) {
+    return EntriesReader(f).Read();
 }
 
 // [SECTION] Building

@@ -1,3 +1,4 @@
+// The scenery (scenery.h): the plan of lots around a board, and the objects built from it.
 #include "game/level/scenery.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 
 namespace offramp::game::level {
 
-// [SECTION] Lot kinds and their paint ------------------------------------------------------------
+// [SECTION] Lot kinds and their paint
 
 const std::vector<LotKind>& LotKinds() {
     // The reaches of the meshes (game/art/meshes.cpp), which the art tests hold them to: the
@@ -145,7 +146,7 @@ uint64_t ScenerySeed(const LevelFile& f) {
     return Mix(h);
 }
 
-// [SECTION] The board's city ---------------------------------------------------------------------
+// [SECTION] The board's city
 
 namespace {
 

@@ -159,7 +159,7 @@ void CameraMove::CantDrag() {
 
 void CameraMove::CoinsUI() {
     Text* label = totalCoins.get();
-    if (!label) return;
+    if (Log::Missing(label, "totalCoins (the coin label)")) return;
     int coins = PrefStore::Current().GetInt(CurrencyManager::COINS, 0);
     label->text = coins <= 0 ? "0" : std::to_string(coins);
 }

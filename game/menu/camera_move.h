@@ -111,9 +111,6 @@ class CameraMove : public MapDragCamera {
     // screen after 1 s, background load of `sceneNum` after 2 s. Ignored while one runs.
     Task LoadSceneWithDelay(int sceneNum);
 
-    // Whether a launch sequence has got past its lives check.
-    bool launching() const { return launching_; }
-
    private:
     void ChooseOpeningLevel();
     void StartLaunch(int sceneNum);

@@ -243,7 +243,7 @@ void MenuCamera::LateUpdate() {
 
 Vec3 MenuCamera::PointerInWorld() const {
     Camera* camera = mainCamera.get();
-    if (!camera) return transform()->position();
+    if (Log::Missing(camera, "mainCamera")) return transform()->position();
     Vec2 pointer = Input::mousePosition();
     return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
 }

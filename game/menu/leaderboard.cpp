@@ -23,7 +23,7 @@ constexpr Color kPlayerRowTint{1.0f, 0.78f, 0.25f, 1};
 
 void SetChildText(GameObject* row, const char* child, const std::string& text) {
     Transform* t = row->transform()->Find(child);
-    if (!t) return;
+    if (Log::Missing(t, "child of a leaderboard row")) return;
     if (Text* label = t->gameObject()->GetComponent<Text>()) label->text = text;
 }
 
@@ -81,7 +81,7 @@ void LevelRace::ShowPlayerName(const std::string& name) {
 GameObject* LevelRace::CreateHighscoreEntryTransform(const HighscoreEntry& entry) {
     GameObject* container = entryContainer.get();
     GameObject* row = Instantiate(entryTemplate.get(), container->transform());
-    if (!row) return nullptr;
+    if (Log::Missing(row, "entryTemplate (the row template)")) return nullptr;
     int made = int(highEntryTransformList.size());
     if (UIRect* rect = row->GetComponent<UIRect>())
         rect->anchoredPosition = {0, -templateHeight * made};

@@ -79,7 +79,7 @@ void LevelManagerForMenu::LateUpdate() {
 void LevelManagerForMenu::HighlatedLevel() {
     if (currentlevel < 0 || currentlevel >= int(Levels.size())) return;
     GameObject* marker = Levels[size_t(currentlevel)].get();
-    if (!marker) return;
+    if (Log::Missing(marker, "marker of the current level")) return;
     SetLook(marker, kHighlightLook, true);
     SetLook(marker, kPassedLook, false);
     SetLook(marker, kOpenLook, false);

@@ -1,6 +1,7 @@
 // UIFollowTransform (ui_follow_transform.h): keeps an interface element where its transform says.
 #include "game/menu/ui_follow_transform.h"
 
+#include "platform/core/log.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
@@ -11,7 +12,7 @@ void UIFollowTransform::Reflect(ClassBuilder<UIFollowTransform>& c) {
 
 void UIFollowTransform::LateUpdate() {
     UIRect* rect = GetComponent<UIRect>();
-    if (!rect) return;
+    if (Log::Missing(rect, "UIRect on the element")) return;
     Vec3 p = transform()->localPosition();
     rect->anchoredPosition = {p.x * pixelsPerUnit, p.y * pixelsPerUnit};
 }

@@ -368,7 +368,7 @@ void GameManager::CanMove() {
 
 void GameManager::UpdateMissions(GameObject* car) {
     LevelInfo* e = CurrentEntry();
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     const int m = e->currentMission;
     if (m < 0) {
         noCarMove = true;
@@ -428,7 +428,7 @@ void GameManager::CarsRemove(GameObject* car) {
 
 void GameManager::CarCounting() {
     LevelInfo* e = CurrentEntry();
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     if (e->Cars.size() == 1) isLevelCompleted = true;
     e->CarCount -= 1;
 }
@@ -655,7 +655,7 @@ void GameManager::HandleCollision(WaypointManager* objectA, WaypointManager* obj
 
 void GameManager::ToggleCollidersForAllCars(bool toggle) {
     LevelInfo* e = CurrentEntry();
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     for (const Ref<GameObject>& car : e->Cars)
         if (car)
             if (auto* col = car->GetComponent<BoxCollider>()) col->SetEnabled(toggle);
@@ -746,7 +746,7 @@ void GameManager::SpecialCarRemove() {
 
 void GameManager::UpdateAmbulanceCount() {
     LevelInfo* e = CurrentEntry();
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     const int n = e->movesForSpecialVehicle;
     if (n < 1) {
         noCarMove = true;

@@ -182,6 +182,8 @@ class GameManager : public Component {
     void GameCoins();
     // Hides `Counter` 0.4 s later.
     Task DestroyCounter();
+    // Design-given accessors of `isCarMoving`, kept as part of the referee's interface although
+    // nothing calls them (the car controller reads and writes the field itself).
     bool IsCarMoving() { return isCarMoving; }
     void SetCarMoving(bool state) { isCarMoving = state; }
     // Rewarded ad with reward id 0 (double coins, then the next level).

@@ -102,7 +102,7 @@ void GameManager::HintForMove() {
 
 void GameManager::HintPowerUp() {
     LevelInfo* e = CurrentEntry();
-    if (!e) return;
+    if (Log::Missing(e, "level entry in play")) return;
     for (const Ref<GameObject>& car : e->Cars) {
         WaypointManager* c = ControllerOf(car);
         if (!c) continue;

@@ -7,6 +7,7 @@
 #include "game/art/names.h"
 #include "game/play/game_manager.h"
 #include "platform/core/fmath.h"
+#include "platform/core/log.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
@@ -22,7 +23,7 @@ void PassRating::Reflect(ClassBuilder<PassRating>& c) {
 
 void PassRating::OnEnable() {
     const GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
+    if (Log::Missing(gm, "GameManager::Instance")) return;
     const std::string level = gm->LevelNumber ? gm->LevelNumber->text : std::string("Level");
     if (Text* t = stats.get())
         t->text = level + "  \xC2\xB7  " +

@@ -15,6 +15,7 @@
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
+#include "platform/core/log.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -347,7 +348,7 @@ void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm
     if (gm.LevelNumber) gm.LevelNumber->fontSize = 40;
 
     GameObject* card = scene.Find("levelCompleteCanvasCard");
-    if (!card) return;
+    if (Log::Missing(card, "object \"levelCompleteCanvasCard\"")) return;
     if (auto* title = scene.Find("levelCompleteCanvasTitle"))
         if (auto* t = title->GetComponent<Text>())
             t->text = "Daily #" + std::to_string(board.number);

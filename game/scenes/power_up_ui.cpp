@@ -18,6 +18,7 @@
 #include "game/play/hint_script.h"
 #include "game/play/level_skip_for_camera_pos.h"
 #include "game/scenes/ui_parts.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -261,7 +262,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
 void RestockButtons(Scene& scene, GameManager& gm, const Ref<GameObject>& offer, const char* prefix,
                     int id) {
     GameObject* card = CardOf(offer);
-    if (!card) return;
+    if (Log::Missing(card, "card of the restock offer")) return;
     const std::string arg = std::to_string(id);
     Button* coins = MakeButton(scene, std::string(prefix) + "CoinsButton", card, {0.5f, 0},
                                {-200, 300}, {360, 130}, art::sprite::kButtonYellow,

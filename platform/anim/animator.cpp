@@ -20,10 +20,6 @@ void Animator::SetTrigger(const std::string& name) {
     lastTriggerTime_ = Engine::Current().clock().realtimeSinceStartup;
 }
 
-void Animator::ResetTrigger(const std::string& name) {
-    (void)name;
-}
-
 void Animator::DumpState(Json& o) const {
     Json b = Json::object();
     for (const auto& [k, v] : bools_) b[k] = v;

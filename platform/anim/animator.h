@@ -18,7 +18,6 @@ class Animator : public Component {
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
     // Real time of the last trigger, for the renderer's one-shot motions.
     const std::vector<std::string>& triggers() const { return triggers_; }
     const std::map<std::string, bool>& bools() const { return bools_; }

@@ -118,7 +118,6 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c) {
     if (!c || !isActiveAndEnabled()) return;
-    ++oneShots_;
     AudioDevice::Current().PlayOneShot(*this, std::move(c));
 }
 

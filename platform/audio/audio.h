@@ -119,8 +119,6 @@ class AudioSource : public Component {
     bool isPaused() const { return paused_; }
     // Seconds into the clip.
     double playbackTime() const;
-    // Number of one-shot plays so far (observable for tests and the dump).
-    int oneShots() const { return oneShots_; }
     float effectiveGain() const;
     void DumpState(Json& objectJson) const override;
 
@@ -129,7 +127,6 @@ class AudioSource : public Component {
     bool paused_ = false;
     double startTime_ = 0;
     double pausedAt_ = 0;
-    int oneShots_ = 0;
 };
 
 }  // namespace offramp

@@ -49,9 +49,6 @@ class Culture {
 
     // "en-US", or "invariant".
     const std::string& Name() const { return name_; }
-    // The patterns, in the letters the constructor describes: "M/d/yyyy", "h:mm:ss tt".
-    const std::string& ShortDatePattern() const { return shortDate_; }
-    const std::string& LongTimePattern() const { return longTime_; }
 
     // The general date-and-time text: short date, a space, long time ("1/5/2026 9:00:00 AM").
     std::string Format(DateTime value) const;

@@ -105,10 +105,6 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
                     millisecond);
 }
 
-DateTime DateTime::FromTotalMilliseconds(int64_t ms) {
-    return DateTime(ClampMs(ms));
-}
-
 int DateTime::Year() const {
     return CivilFromDays(DayNumber()).year;
 }
@@ -137,9 +133,6 @@ DateTime DateTime::operator-(TimeSpan span) const {
     return *this + (-span);
 }
 
-DateTime DateTime::AddMilliseconds(double ms) const {
-    return *this + TimeSpan::FromMilliseconds(RoundMs(ms));
-}
 DateTime DateTime::AddSeconds(double seconds) const {
     return *this + TimeSpan::FromSeconds(seconds);
 }

@@ -46,7 +46,6 @@ class TimeSpan {
     constexpr int Milliseconds() const { return static_cast<int>(ms_ % kMsPerSecond); }
 
     // The whole span in the given unit, with fractions.
-    constexpr double TotalDays() const { return static_cast<double>(ms_) / kMsPerDay; }
     constexpr double TotalHours() const { return static_cast<double>(ms_) / kMsPerHour; }
     constexpr double TotalMinutes() const { return static_cast<double>(ms_) / kMsPerMinute; }
     constexpr double TotalSeconds() const { return static_cast<double>(ms_) / kMsPerSecond; }
@@ -80,8 +79,6 @@ class DateTime {
     // February 30, hour 24, ...). Year 1..9999.
     static std::optional<DateTime> FromParts(int year, int month, int day, int hour, int minute,
                                              int second, int millisecond = 0);
-    // The instant this many milliseconds after 0001-01-01, clamped to the valid range.
-    static DateTime FromTotalMilliseconds(int64_t ms);
     static DateTime MinValue() { return DateTime(0); }
     static DateTime MaxValue() { return DateTime(kMaxTotalMilliseconds); }
     // TotalMilliseconds() of MaxValue(): 9999-12-31 23:59:59.999.
@@ -113,8 +110,6 @@ class DateTime {
     // Milliseconds since 0001-01-01 00:00:00.
     int64_t TotalMilliseconds() const { return ms_; }
 
-    // Later (or earlier, for negative values) by the span, rounded to the millisecond.
-    DateTime AddMilliseconds(double ms) const;
     DateTime AddSeconds(double seconds) const;
     DateTime AddMinutes(double minutes) const;
     DateTime AddHours(double hours) const;

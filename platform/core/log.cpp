@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace offramp {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -35,6 +38,7 @@ void FileLogSink::Write(const LogLine& line) {
 }
 
 void MemoryLogSink::Write(const LogLine& line) {
+    if (line.level == LogLevel::Debug && !keepDebug) return;
     lines.push_back(line);
     // Trim in halves so the cost stays constant per line.
     if (capacity > 0 && lines.size() >= 2 * capacity) {
@@ -66,6 +70,41 @@ void Log::Write(LogLevel level, std::string_view text) {
     // A sink may add or remove sinks while writing; iterate a snapshot.
     std::vector<LogSink*> snapshot = Sinks();
     for (LogSink* sink : snapshot) sink->Write(line);
+}
+
+#ifndef NDEBUG
+namespace {
+// The path from the source tree's root: a build's absolute (or build-relative) path says nothing
+// to a reader. The first top-level folder in the path is the root's child.
+std::string_view FromSourceRoot(std::string_view path) {
+    size_t best = std::string_view::npos;
+    for (std::string_view top : {"/platform/", "/game/", "/app/", "/tests/", "/tools/"}) {
+        const size_t at = path.find(top);
+        if (at != std::string_view::npos && at < best) best = at;
+    }
+    return best == std::string_view::npos ? path : path.substr(best + 1);
+}
+}  // namespace
+#endif
+
+void Log::Missed(std::string_view what, const char* file, int line, const char* function) {
+#ifdef NDEBUG
+    (void)what;
+    (void)file;
+    (void)line;
+    (void)function;
+#else
+    std::string text = "Missed look-up: no ";
+    text += what;
+    text += " at ";
+    text += FromSourceRoot(file);
+    text += ':';
+    text += std::to_string(line);
+    text += " (";
+    text += function;
+    text += "); nothing was done";
+    Write(LogLevel::Debug, text);
+#endif
 }
 
 }  // namespace offramp

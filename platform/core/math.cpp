@@ -153,10 +153,4 @@ float Repeat360(float deg) {
     return r;
 }
 
-float DeltaAngle(float a, float b) {
-    float d = Repeat360(b - a);
-    if (d > 180.0f) d -= 360.0f;
-    return d;
-}
-
 }  // namespace offramp

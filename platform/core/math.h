@@ -39,10 +39,6 @@ inline float Clamp01(float v) {
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * Clamp01(t);
 }
-// Linear interpolation without clamping.
-inline float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
 // Steps a toward b by at most maxDelta, landing on b when closer.
 inline float MoveTowards(float a, float b, float maxDelta) {
     if (std::fabs(b - a) <= maxDelta) return b;
@@ -151,10 +147,6 @@ struct Vec3 {
     }
     static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
-    static Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-        t = Clamp01(t);
-        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-    }
     // Steps from current toward target by at most maxDistance; lands exactly on the target
     // when it is closer than that (or when the two coincide).
     static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
@@ -206,8 +198,6 @@ struct Quat {
 
 // Angle wrapped into [0, 360).
 float Repeat360(float deg);
-// Signed shortest difference b - a in degrees, in (-180, 180].
-float DeltaAngle(float a, float b);
 
 // RGBA colour with components in [0, 1].
 struct Color {

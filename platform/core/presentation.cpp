@@ -1,3 +1,4 @@
+// The presentation settings (presentation.h), held for the engine's drawing and motion.
 #include "platform/core/presentation.h"
 
 namespace offramp::Presentation {

@@ -111,8 +111,6 @@ class FilePrefStorage : public PrefStorage {
     void KeepCopy(const std::string& bytes, const std::string& reason) override;
     bool UseFallback() override;
     std::string Describe() const override { return path_; }
-    // The file the store lives in.
-    const std::string& Path() const { return path_; }
 
    private:
     // Replaces `target` with `bytes` atomically (temporary file, sync, rename, directory sync).

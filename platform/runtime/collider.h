@@ -32,7 +32,6 @@ class BoxCollider : public Component {
 
     // The world-space box this frame.
     physics::Obb WorldBox() const;
-    physics::BodyId bodyId() const { return body_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -62,8 +61,6 @@ struct Collision {
     Transform* transform = nullptr;    // the other object's transform
     std::vector<ContactPoint> contacts;
     Vec3 relativeVelocity;  // receiver's velocity minus the other's
-    const ContactPoint& GetContact(int i) const { return contacts.at(static_cast<size_t>(i)); }
-    int contactCount() const { return static_cast<int>(contacts.size()); }
 };
 
 }  // namespace offramp

@@ -77,12 +77,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 pt) const {
     return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
-void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
-    Vec3 d = worldPoint - position();
-    if (d.SqrMagnitude() == 0.0f) return;
-    SetRotation(Quat::LookRotation(d, up));
-}
-
 int Transform::childCount() const {
     return static_cast<int>(owner_->children_.size());
 }

@@ -51,7 +51,6 @@ class Transform {
         localScale_ = s;
         MarkChanged();
     }
-    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) {
         localRotation_ = Quat::Euler(deg);
         MarkChanged();
@@ -71,10 +70,6 @@ class Transform {
 
     // Moves by a world-space offset.
     void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
-    // Turns by Euler degrees about the object's own axes.
-    void Rotate(Vec3 eulerDeg) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDeg)); }
-    // Turns the forward axis toward a world point.
-    void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
     Transform* parent() const;
     int childCount() const;
@@ -147,8 +142,6 @@ class GameObject final : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     GameObject* parent() const { return parent_; }
@@ -230,13 +223,6 @@ T* Component::GetComponent() const {
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
-}
-
-template <class T>
-T* GameObject::GetComponentInParent() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (T* t = g->GetComponent<T>()) return t;
-    return nullptr;
 }
 
 }  // namespace offramp

@@ -76,7 +76,6 @@ void EventLog::Record(nlohmann::ordered_json event) {
     if (capacity_ > 0 && events_.size() >= 2 * capacity_) {
         size_t drop = events_.size() - capacity_;
         events_.erase(events_.begin(), events_.begin() + long(drop));
-        dropped_ += drop;
     }
 }
 

@@ -50,7 +50,6 @@ class EventLog {
     // kept, so the file holds the history of every run with this data folder). An empty path
     // means memory only. False, with a warning in the log, when the file cannot be opened.
     bool SetFilePath(const std::string& path);
-    const std::string& FilePath() const { return path_; }
     // Keeps `event` and writes it as one line. Texts that are not valid UTF-8 are written with
     // replacement characters rather than dropped.
     void Record(nlohmann::ordered_json event);
@@ -59,13 +58,10 @@ class EventLog {
     void Clear() { events_.clear(); }
     // Keeps about the most recent `n` events in memory (0 = all); the file is unaffected.
     void SetMemoryCapacity(size_t n) { capacity_ = n; }
-    // Events let go from memory so far.
-    size_t Dropped() const { return dropped_; }
 
    private:
     std::vector<nlohmann::ordered_json> events_;
     size_t capacity_ = 0;
-    size_t dropped_ = 0;
     std::string path_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;
@@ -186,7 +182,6 @@ class TestAppPlatform : public AppPlatform {
     const AppHandle* DefaultApp() const override { return app_ ? &*app_ : nullptr; }
     // The status later checks report; Available by default.
     void SetDependencyStatus(DependencyStatus status) { status_ = status; }
-    DependencyStatus Status() const { return status_; }
     int ChecksStarted() const { return checks_; }
 
    private:

@@ -1,3 +1,4 @@
+// The haptics service (haptics.h) and the recording stand-in tests and the runner read.
 #include "platform/services/haptics.h"
 
 namespace offramp {

@@ -73,11 +73,6 @@ bool Button::BindAction(Component* target, const std::string& action, std::strin
     return true;
 }
 
-void Button::RemoveAllListeners() {
-    listeners_.clear();
-    descriptions_.clear();
-}
-
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;
     // Snapshot: a listener may rebind the button (or load a scene that destroys it).

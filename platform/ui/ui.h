@@ -78,13 +78,11 @@ class Button : public Component {
     // Binds a click to a described action of a component, as a scene control does. An action
     // the class does not declare is reported at once, naming the class and the action.
     bool BindAction(Component* target, const std::string& action, std::string argument = {});
-    void RemoveAllListeners();
     // A press: runs the listeners when the button is shown and interactable. Returns whether it
     // was taken.
     bool Click();
     // Pressed look while a finger is on it (renderer).
     bool pressed = false;
-    const std::vector<std::string>& bindings() const { return descriptions_; }
     void DumpState(Json& objectJson) const override;
 
    private:

@@ -206,7 +206,7 @@ void UIInput::ClearFocus() {
     gFocused = {};
 }
 
-// [SECTION] Keyboard focus ---------------------------------------------------------------------
+// [SECTION] Keyboard focus
 
 namespace {
 bool Focusable(GameObject* g) {

@@ -169,7 +169,9 @@ TEST(Redraw, AWalkingPedestrianIsDrawnEveryFrameAndMovesOnScreen) {
         bool turned = Vec3::Distance(t->position(), p) > 0 || t->rotation().x != q.x ||
                       t->rotation().y != q.y || t->rotation().z != q.z || t->rotation().w != q.w;
         uint64_t drawnNow = app.renderer().framesDrawn() - before;
-        if (turned) EXPECT_EQ(drawnNow, 1u) << "frame " << i << ": the pedestrian turned unseen";
+        if (turned) {
+            EXPECT_EQ(drawnNow, 1u) << "frame " << i << ": the pedestrian turned unseen";
+        }
         moved += turned ? 1 : 0;
         drawnWhilePausing += drawnNow;
     }

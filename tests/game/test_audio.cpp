@@ -32,7 +32,7 @@ class AudioTest : public GameAppTest {
    protected:
     // A settings panel with one on and one off icon per switch, and the audio manager.
     void LoadAudioScene() {
-        LoadScene([this](Scene& s) {
+        LoadScene([](Scene& s) {
             GameObject* panel = s.CreateObject("SettingsPanel");
             AudiomanagerIcons icons;
             for (auto [list, name] : {std::pair{&icons.soundOn, "soundOnIcon"},
@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(SoundMusicVibration, AudioSwitchTest,
                                                       "musicOnIcon", "musicOffIcon"},
                                            SwitchCase{"MuteVibration", "UnmuteVibration",
                                                       "_Vibration", nullptr, "vibrationOnIcon",
-                                                      "vibrationOffIcon"}));
+                                                      "vibrationOffIcon"}),
+                         [](const auto& testCase) { return std::string(testCase.param.mute); });
 
 TEST_F(AudioTest, MusicOffSilencesTheLoopThroughTheMixerWithoutStoppingIt) {
     StartApp();
@@ -283,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"WinSounds", "WinSound", "WinSound is not set"},
         PlayCase{"LooseSounds", "Loosesound", "Loosesound is not set"},
         PlayCase{"DailyRewardSound", "dailyRewardsound", "dailyRewardsound is not set"},
-        PlayCase{"PedHit", "padestrainHit", "padestrainHit is not set"}));
+        PlayCase{"PedHit", "padestrainHit", "padestrainHit is not set"}),
+    [](const auto& testCase) { return std::string(testCase.param.operation); });
 
 TEST_F(AudioTest, WithoutALoopOrAMixerTheSwitchesStillApplyAndSayWhatIsMissing) {
     StartApp();

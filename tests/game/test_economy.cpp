@@ -1,6 +1,7 @@
 // The coin keeper and the lives keeper through the real engine: a test scene holds them (they
 // move to the kept objects as on boot), frames run at 1/60 s on the manual wall clock, and the
 // store is checked both in memory and as written to storage.
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <string>
@@ -199,7 +200,13 @@ TEST_P(LivesAwayTest, EveryLifeEarnedAwayIsGrantedAndTheNextWaitKeepsItsStart) {
 INSTANTIATE_TEST_SUITE_P(Absences, LivesAwayTest,
                          ::testing::Values(AwayCase{0, 10 * 60, 5, 0}, AwayCase{1, 89, 4, 1},
                                            AwayCase{0, 50, 2, 10}, AwayCase{4, 0, 5, 0},
-                                           AwayCase{2, 150, 5, 0}));
+                                           AwayCase{2, 150, 5, 0}),
+                         [](const auto& testCase) {
+                             const AwayCase& c = testCase.param;
+                             return "From" + std::to_string(c.livesBefore) + "Lives" +
+                                    std::to_string(c.minutesPastDeadline) +
+                                    "MinutesPastTheDeadline";
+                         });
 
 TEST_F(EconomyTest, TimerShowsMinutesAndSecondsZeroPadded) {
     StartApp();
@@ -355,12 +362,16 @@ TEST_P(DeadlineCultureTest, AnOlderStoreWithOnlyTheCultureTextNeverWaitsMoreThan
     EXPECT_LE(lives()->nextLifeTime - now(), TimeSpan::FromMinutes(30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DeadlineCultureTest,
-                         ::testing::Values(CultureChange{"invariant", "en-GB"},
-                                           CultureChange{"en-GB", "invariant"},
-                                           CultureChange{"invariant", "fr-FR"},
-                                           CultureChange{"en-US", "de-DE"},
-                                           CultureChange{"en-US", "ja-JP"}));
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DeadlineCultureTest,
+    ::testing::Values(CultureChange{"invariant", "en-GB"}, CultureChange{"en-GB", "invariant"},
+                      CultureChange{"invariant", "fr-FR"}, CultureChange{"en-US", "de-DE"},
+                      CultureChange{"en-US", "ja-JP"}),
+    [](const auto& testCase) {
+        std::string name = std::string(testCase.param.before) + "_to_" + testCase.param.after;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST_F(EconomyTest, ADeadlineWrittenWhileTheClockRanAheadLocksNothingAfterARestart) {
     StartApp("en-GB");
@@ -442,7 +453,12 @@ TEST_P(LifePurchaseTest, ALifeCostsTwoHundredCoinsAndStartsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(AroundThePrice, LifePurchaseTest,
                          ::testing::Values(PurchaseCase{199, false}, PurchaseCase{200, true},
-                                           PurchaseCase{201, true}, PurchaseCase{-5, false}));
+                                           PurchaseCase{201, true}, PurchaseCase{-5, false}),
+                         [](const auto& testCase) {
+                             const int coins = testCase.param.coinsBefore;
+                             return (coins < 0 ? "MinusCoins" : "Coins") +
+                                    std::to_string(coins < 0 ? -coins : coins);
+                         });
 
 TEST_F(EconomyTest, NoticeSlidesInOvershootingRestsHalfASecondAndDropsOut) {
     StartApp();

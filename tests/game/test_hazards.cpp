@@ -18,9 +18,11 @@
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/scene.h"
+#include "tests/game/run_until.h"
 
 using namespace offramp;
 using namespace offramp::game;
+using offramp::testing::RunUntil;
 
 namespace {
 
@@ -55,15 +57,6 @@ std::string OneLevelTable(const char* name, const std::string& text) {
     fs::create_directories(dir);
     std::ofstream(dir / "00.json") << text;
     return dir.string();
-}
-
-template <class F>
-bool RunUntil(AppHost& host, float seconds, F done) {
-    for (int i = 0; i < int(seconds * 60); ++i) {
-        if (done()) return true;
-        host.Frame(1.0 / 60.0);
-    }
-    return done();
 }
 
 class Hazards : public ::testing::Test {

@@ -18,9 +18,11 @@
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_format.h"
 #include "platform/runtime/scene.h"
+#include "tests/game/run_until.h"
 
 using namespace offramp;
 using namespace offramp::game;
+using offramp::testing::RunUntil;
 
 namespace {
 
@@ -82,16 +84,6 @@ class LevelPlay : public ::testing::Test {
 
     void TearDown() override { ContentPaths::SetLevelsDir(""); }
 };
-
-// Runs frames on a host until `done` holds (at most `seconds`).
-template <class F>
-bool RunUntil(AppHost& host, float seconds, F done) {
-    for (int i = 0; i < int(seconds * 60); ++i) {
-        if (done()) return true;
-        host.Frame(1.0 / 60.0);
-    }
-    return done();
-}
 
 }  // namespace
 
@@ -254,6 +246,34 @@ TEST_F(LevelPlay, ARemovalIsCountedOnce) {
     EXPECT_FALSE(front->activeSelf());
     // The layout took it out of the other car's blocker list.
     EXPECT_TRUE(FindObject("back")->GetComponent<WaypointManager>()->carsList.empty());
+}
+
+TEST_F(LevelPlay, ATapWithNoGameManagerDoesNothingAndADebugBuildSaysWhy) {
+    std::string dir = Table("one", 1, [](int) { return TwoCarLevel(3); });
+    AppHost host(Options(dir));
+    host.log().keepDebug = true;
+    host.prefs().SetInt("_TutorialCompleted", 1);
+    ASSERT_TRUE(host.engine().LoadSceneNow(2));
+    host.Frame(1.0 / 60.0);
+    ASSERT_TRUE(GameManager::Instance);
+    Destroy(GameManager::Instance->gameObject());
+    host.Frame(1.0 / 60.0);
+    ASSERT_FALSE(GameManager::Instance);
+    auto* front = FindObject("front")->GetComponent<WaypointManager>();
+    front->OnMouseDown();
+    host.Frame(1.0 / 60.0);
+    EXPECT_FALSE(front->isMoving);
+    EXPECT_FALSE(front->canmove);
+    bool said = false;
+    for (const LogLine& l : host.log().lines)
+        said = said ||
+               (l.level == LogLevel::Debug && l.text.find("no GameManager") != std::string::npos &&
+                l.text.find("game/cars/waypoint_manager.cpp:") != std::string::npos);
+#ifdef NDEBUG
+    EXPECT_FALSE(said);
+#else
+    EXPECT_TRUE(said);
+#endif
 }
 
 TEST_F(LevelPlay, TheCrashPushesTheDriverAFifthOfAUnitAwayFromTheHitCar) {

@@ -482,9 +482,10 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
                         pair = cars[a].first->name + " and " + cars[b].first->name;
                     }
                 }
-            if (cars.size() > 1)
+            if (cars.size() > 1) {
                 EXPECT_GE(nearest, kNearestCentres * ScreenShare(sh))
                     << pair << " are drawn " << nearest << " reference px apart";
+            }
 
             // The board's near and far edges on screen, against the room between the bands.
             const float bandTop = std::min(game::level::kHudTopBand, sh * 0.3f);
@@ -496,10 +497,11 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
             const float span = std::fabs(farY - nearY);
             const float room = float(sh) - bandTop - bandBottom;
             EXPECT_LE(span, room + 1) << "the board does not fit between the HUD bands";
-            if (sh == 2400 && index >= 10)
+            if (sh == 2400 && index >= 10) {
                 EXPECT_GE(span, kBoardHeightShare * room)
                     << "the board spans " << span << " of the " << room
                     << " reference px between the HUD bands";
+            }
             std::printf(
                 "level %02zu at %dx%d: smallest car %s %.0f px (%.1f CSS px), nearest centres "
                 "%.0f px, board %.0f%% of the height between the bands\n",

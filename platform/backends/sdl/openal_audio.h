@@ -31,7 +31,6 @@ class OpenALDevice : public AudioMix {
 
     // Opens the default output; false (with the reason) when there is none.
     bool Open(std::string& error);
-    bool isOpen() const { return context_ != nullptr; }
 
     // Refills the buffers OpenAL has played with the next blocks of the mix.
     void Update() override;

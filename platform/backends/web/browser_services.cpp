@@ -177,17 +177,6 @@ EM_JS(void, offramp_install_audio_unlock, (), {
 
 // JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
-EM_JS(char*, offramp_audio_state, (), {
-    var s = Module['offrampAudioState'] ? Module['offrampAudioState']() : 'none';
-    var n = lengthBytesUTF8(s) + 1;
-    var p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
-});
-// clang-format on
-
-// JavaScript: the C++ formatter would break it ("===" to "== =").
-// clang-format off
 EM_JS(char*, offramp_query_parameter, (const char* name), {
     var params = new URLSearchParams(window.location.search);
     var v = params.get(UTF8ToString(name));
@@ -294,10 +283,6 @@ const Culture& CultureFromBrowser() {
 
 void InstallAudioUnlock() {
     offramp_install_audio_unlock();
-}
-
-std::string AudioState() {
-    return Take(offramp_audio_state());
 }
 
 void OnStorageChangedElsewhere(std::function<void()> changed) {

@@ -47,8 +47,6 @@ const Culture& CultureFromBrowser();
 // Resumes the page's sound on the first touch, click or key, as browsers only let a page
 // start audio from a user gesture. Safe to call before the audio device exists.
 void InstallAudioUnlock();
-// "running", "suspended", "closed", or "none" without an audio context.
-std::string AudioState();
 
 // Calls `changed` when another tab or window of the page changes local storage (the browser's
 // storage event, which never fires in the tab that wrote).
