@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/web/web_app.h"
+#include "game/sharing/shared_play.h"
 #include "platform/backends/web/browser_services.h"
 
 namespace {
@@ -22,6 +23,31 @@ EM_JS(void, offramp_failed, (const char* message), {
 });
 // clang-format on
 
+// The page's address without its fragment, and the fragment (a shared board's "#b=CODE"); the
+// fragment again whenever it changes, so a link opened in a tab already playing opens too.
+// clang-format off
+EM_JS(char*, offramp_page_address, (), {
+    var href = window.location.href.split('#')[0];
+    var n = lengthBytesUTF8(href) + 1;
+    var p = _malloc(n);
+    stringToUTF8(href, p, n);
+    return p;
+});
+EM_JS(void, offramp_watch_fragment, (), {
+    var send = function() {
+        var hash = window.location.hash;
+        if (hash.indexOf('#b=') !== 0) return;
+        var n = lengthBytesUTF8(hash) + 1;
+        var p = _malloc(n);
+        stringToUTF8(hash, p, n);
+        _offramp_open_link(p);
+        _free(p);
+    };
+    window.addEventListener('hashchange', send);
+    send();
+});
+// clang-format on
+
 void RunFrame(void*) {
     gApp->Frame();
 }
@@ -34,6 +60,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* offramp_state() {
     static std::string json;
     json = gApp ? gApp->StateJson() : std::string("null");
     return json.c_str();
+}
+
+// A link's fragment: its board opens from the map (at once when the map is up).
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_open_link(const char* fragment) {
+    offramp::game::SetPendingLink(fragment);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int offramp_locate(const char* name, float* out) {
@@ -58,6 +89,10 @@ int main() {
     offramp_mark_main();  // the module is downloaded, compiled and its data mounted
     offramp::WebOptions options;
     options.fastBoot = offramp::web::QueryParameter("fast-boot");
+    char* address = offramp_page_address();
+    offramp::game::SetSharePage(address);
+    free(address);
+    offramp_watch_fragment();
     gApp = std::make_unique<offramp::WebApp>(options);
     std::string error;
     if (!gApp->Start(error)) {

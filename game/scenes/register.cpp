@@ -1,5 +1,6 @@
 #include "game/scenes/register.h"
 
+#include "game/scenes/editor_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
     RegisterSplashScene();
     RegisterMenuScene();
     RegisterGameplayScene();
+    RegisterEditorScene();
 }
 
 }  // namespace offramp::game
