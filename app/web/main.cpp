@@ -23,16 +23,9 @@ EM_JS(void, offramp_failed, (const char* message), {
 });
 // clang-format on
 
-// The page's address without its fragment, and the fragment (a shared board's "#b=CODE"); the
-// fragment again whenever it changes, so a link opened in a tab already playing opens too.
+// The page's fragment (a shared board's "#b=CODE") to the game, and again whenever it changes,
+// so a link opened in a tab already playing opens too.
 // clang-format off
-EM_JS(char*, offramp_page_address, (), {
-    var href = window.location.href.split('#')[0];
-    var n = lengthBytesUTF8(href) + 1;
-    var p = _malloc(n);
-    stringToUTF8(href, p, n);
-    return p;
-});
 EM_JS(void, offramp_watch_fragment, (), {
     var send = function() {
         var hash = window.location.hash;
@@ -89,9 +82,6 @@ int main() {
     offramp_mark_main();  // the module is downloaded, compiled and its data mounted
     offramp::WebOptions options;
     options.fastBoot = offramp::web::QueryParameter("fast-boot");
-    char* address = offramp_page_address();
-    offramp::game::SetSharePage(address);
-    free(address);
     offramp_watch_fragment();
     gApp = std::make_unique<offramp::WebApp>(options);
     std::string error;

@@ -116,7 +116,9 @@ void WebApp::Frame() {
     }
     canvas_.FollowSize();
     windowHost_.Fit(canvas_.target());
+    textEntry_.TakeInput();
     windowHost_.Frame(dt);
+    textEntry_.Follow(canvas_);
     windowHost_.Draw(canvas_.target());
     if (!menuShown_ && ActiveIndex(host()) == 1) {
         // The menu's first frame is on screen and its buttons take the next touch.

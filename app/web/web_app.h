@@ -57,6 +57,7 @@ class WebApp {
     WebOptions options_;
     // The canvas outlives the host: the renderer frees its GL objects while the context exists.
     web::Canvas canvas_;
+    web::TextEntry textEntry_;
     WindowHost windowHost_;
     double lastFrame_ = 0;
     bool menuShown_ = false;

@@ -101,6 +101,7 @@ AppSettings ParseAppSettings(const std::string& text, const std::string& source)
     ReadToken(root, "rewardedAdToken", s.attribution.rewardedAdPaidOut, source, p);
     ReadText(root, "links", "privacyPolicy", s.links.privacyPolicy, source, p);
     ReadText(root, "links", "terms", s.links.terms, source, p);
+    ReadText(root, "links", "game", s.links.game, source, p);
     return s;
 }
 

@@ -33,6 +33,7 @@ struct AttributionTokens {
 struct LinkSettings {
     std::string privacyPolicy;
     std::string terms;
+    std::string game;  // where the game is played: the link a shared text carries
 };
 
 struct AppSettings {

@@ -158,20 +158,16 @@ void WaypointManager::OnMouseDown() {
     Audiomanager* audio = Audiomanager::Instance.get();
     if (!carsList.empty()) {
         if (gm->pick) {
-            // The removal counts the car and decides; counting it here as well took two cars
-            // off the count for one.
-            SwapCar();
-            gm->pick = false;
+            // Design-given log line, kept as written.
             Log::Info("Fired from Here");
-            gm->CarsRemove(car);
+            gm->TakeCarAway(car);
             return;
         }
         if (gm->isCarMoving) return;
         isMoving = true;
         gm->isCarMoving = true;
         currentWaypointIndex = 0;
-        gm->UpdateMissions(car);
-        gm->UpdateMovesCount();
+        gm->SpendMove(car);
         if (audio) audio->PlayMoveSound();
         canmove = true;
         Show(shineHint, false);
@@ -179,9 +175,7 @@ void WaypointManager::OnMouseDown() {
         return;
     }
     if (gm->pick) {
-        SwapCar();
-        gm->pick = false;
-        gm->CarsRemove(car);
+        gm->TakeCarAway(car);
     } else {
         if (hinted) Show(gm->glowTemplate, false);
         isMoving = true;
@@ -189,8 +183,7 @@ void WaypointManager::OnMouseDown() {
         canmove = true;
         // A free car passes through everything solid: it can never crash.
         if (auto* col = GetComponent<BoxCollider>()) col->isTrigger = true;
-        gm->UpdateMissions(car);
-        gm->UpdateMovesCount();
+        gm->SpendMove(car);
         Show(shineHint, false);
         if (!e->SpecialCars.empty()) gm->UpdateAmbulanceCount();
     }
@@ -367,21 +360,15 @@ void WaypointManager::ReturnToStart() {
     speed = initialSpeed;
     visitedWaypoints.clear();
     visitedRotations.clear();
-    LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
     if (canmove && gm) {
-        gm->isCarMoving = false;
-        gm->signalOcure = false;
-        gm->signalCount = 0;
         // Home again before the decision: it must see this car parked, not on its way.
         canmove = false;
-        gm->Temp();
-        e = gm->CurrentEntry();
-        if (e && (e->movesForSpecialVehicle < 1 || e->currentMission <= 0)) gm->noCarMove = true;
+        gm->SentCarHome();
     }
     if (ambulance) {
         specialCarMoved = false;
         Log::Info("Special Car :: False");
-        e = gm ? gm->CurrentEntry() : nullptr;
+        LevelInfo* e = gm ? gm->CurrentEntry() : nullptr;
         if (gm && e && e->movesForSpecialVehicle >= 1) gm->noCarMove = false;
         if (gm) gm->Temp();
     }
@@ -471,8 +458,7 @@ void WaypointManager::OnTriggerEnter(BoxCollider* other) {
         const int before = gm->signalCount;
         gm->signalCount += 1;
         if (before == 0) {
-            gm->UpdateMissions(gameObject());
-            gm->UpdateMovesCount();
+            gm->SpendMove(gameObject());
             gm->signalCount = 0;
         }
     }
@@ -480,8 +466,7 @@ void WaypointManager::OnTriggerEnter(BoxCollider* other) {
         gm->signalOcure = true;
         gm->signalCount += 1;
         LevelInfo* e = gm->CurrentEntry();
-        if (e && e->currentMission == 0)
-            if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+        if (e && e->currentMission == 0) gm->FailForMoves();
     }
 }
 

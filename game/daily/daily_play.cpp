@@ -3,11 +3,11 @@
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
 #include "game/play/game_manager.h"
+#include "game/play/share.h"
 #include "game/play/show.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/runtime/scene.h"
-#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
@@ -33,6 +33,7 @@ void DailyRun::Reflect(ClassBuilder<DailyRun>& c) {
     c.Field("shareText", &DailyRun::shareText);
     c.Field("resultPanel", &DailyRun::resultPanel);
     c.Field("resultText", &DailyRun::resultText);
+    c.Field("copiedNotice", &DailyRun::copiedNotice);
     c.Action("Share", &DailyRun::Share);
 }
 
@@ -56,7 +57,7 @@ void DailyRun::Passed(int moves, int rating) {
         return;
     }
     streak = daily::RecordPass(day, movesUsed, stars);
-    shareText = daily::ShareText(number, stars, movesUsed, minimumMoves, streak);
+    shareText = WithGameLink(daily::ShareText(number, stars, movesUsed, minimumMoves, streak));
     SetText(resultText, "Minimum " + std::to_string(minimumMoves) + "  \xC2\xB7  streak " +
                             std::to_string(streak));
     Show(resultPanel, true);
@@ -74,7 +75,7 @@ void DailyRun::Share() {
         Log::Warning("DailyRun.Share: the daily is not solved yet; there is nothing to share");
         return;
     }
-    if (Services::Current().clipboard->SetText(shareText)) Log::Info("Daily: shared " + shareText);
+    if (ShareWithNotice(shareText, *this, copiedNotice)) Log::Info("Daily: shared " + shareText);
 }
 
 // --- DailyButton --------------------------------------------------------------------------------

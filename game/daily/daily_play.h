@@ -40,7 +40,8 @@ class DailyRun : public Component, public OffTableRun {
     std::string shareText;
     // The level-complete card's daily lines.
     Ref<GameObject> resultPanel;
-    Ref<Text> resultText;  // "Minimum 14 · streak 5", under the card's stars and moves
+    Ref<Text> resultText;          // "Minimum 14 · streak 5", under the card's stars and moves
+    Ref<GameObject> copiedNotice;  // "Copied", for a moment after a copy to the clipboard
 
     static void Reflect(ClassBuilder<DailyRun>& c);
     // Claims the instance.
@@ -54,7 +55,8 @@ class DailyRun : public Component, public OffTableRun {
     void Passed(int moves, int rating) override;
     // Home: the map, without an interstitial.
     void GoOn() override;
-    // The Share button: the share text to the clipboard (or the browser's share sheet).
+    // The Share button: the share text to the clipboard (or the browser's share sheet), with
+    // "Copied" shown after a copy.
     void Share();
 };
 

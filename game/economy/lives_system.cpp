@@ -1,6 +1,7 @@
 #include "game/economy/lives_system.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,9 +22,6 @@ constexpr const char* kNextLifeKey = "nextLifeTime";
 // text above swaps day and month once the phone's language changes, and is kept only because
 // stores written before this key existed rely on it.
 constexpr const char* kNextLifeIsoKey = "nextLifeTimeIso";
-// No wait of ours is longer; a culture text that reads further ahead was read in the wrong
-// day/month order.
-constexpr double kLongestPlausibleWaitDays = 1.0;
 
 DateTime Now() {
     return WallClock::Current().Now();
@@ -74,8 +72,10 @@ void LivesSystem::EnsureLoaded() {
     const std::string iso = prefs.GetString(kNextLifeIsoKey, "");
     if (!iso.empty()) {
         std::string error;
-        // Read as written, however far ahead: a clock set back still delays the life.
-        if (DateTime::TryParseIso(iso, nextLifeTime, &error)) return;
+        if (DateTime::TryParseIso(iso, nextLifeTime, &error)) {
+            DistrustFarDeadline(Now(), iso);
+            return;
+        }
         Log::Warning("Saved \"" + std::string(kNextLifeIsoKey) + "\" '" + iso +
                      "' cannot be read (" + error + "); reading \"" + kNextLifeKey + "\" instead");
     }
@@ -95,26 +95,51 @@ void LivesSystem::EnsureLoaded() {
         nextLifeTime = Now();
         return;
     }
-    if (nextLifeTime - Now() > TimeSpan::FromDays(kLongestPlausibleWaitDays)) {
-        // Only a store from before the ISO key gets here: "05/01" written as 5 January reads
-        // as 1 May under another culture, months of waiting behind a label that shows minutes.
-        Log::Warning("Saved \"nextLifeTime\" '" + text + "' reads as " +
-                     nextLifeTime.ToIsoString() + " under " + culture.Name() +
-                     ", more than a day ahead (written under another culture?); counting it "
-                     "as now");
-        nextLifeTime = Now();
-    }
+    // Only a store from before the ISO key reads this text: "05/01" written as 5 January reads
+    // as 1 May under another culture, which the far-deadline rule catches like a wrong clock.
+    DistrustFarDeadline(Now(), text);
+}
+
+TimeSpan LivesSystem::LifeWait() const {
+    // A scene that sets no wait (or a negative one) still refills, a minute per life, rather
+    // than granting every life at once or dividing by zero.
+    return TimeSpan::FromMinutes(minutesPerLife > 0 ? minutesPerLife : 1);
+}
+
+void LivesSystem::DistrustFarDeadline(DateTime now, const std::string& written) {
+    // No deadline of ours lies further ahead than a full refill from nothing. One that does was
+    // written while the clock ran ahead (set wrong, a trip west, a phone booted with a bad
+    // date), or read in the wrong day/month order: waiting it out would lock the lives for as
+    // long as the clock was wrong, so it counts as now.
+    const int fullRefillLives = maxLives > 1 ? maxLives : 1;
+    const TimeSpan fullRefill =
+        TimeSpan::FromMilliseconds(LifeWait().TotalMilliseconds() * fullRefillLives);
+    if (nextLifeTime - now <= fullRefill) return;
+    Log::Warning("The next free life is due at '" +
+                 (written.empty() ? nextLifeTime.ToIsoString() : written) + "' (" +
+                 nextLifeTime.ToIsoString() + "), more than a full refill ahead of the clock (" +
+                 now.ToIsoString() +
+                 "): the clock ran ahead when it was written, or it was written under another "
+                 "culture; counting it as now");
+    nextLifeTime = now;
 }
 
 void LivesSystem::Update() {
     EnsureLoaded();
     if (currentLives >= maxLives) return;
     const DateTime now = Now();
+    DistrustFarDeadline(now, "");
     if (now < nextLifeTime) return;
-    GainLife();
-    // The next wait counts from this grant, not from the deadline just reached, so a long
-    // absence gives one life now and the next a full wait later.
-    if (currentLives < maxLives) nextLifeTime = now.AddMinutes(minutesPerLife);
+    // Every life the clock has earned since the deadline, up to the full count: a player back
+    // after hours away finds them all, not one. The next wait counts from the last life due,
+    // so time already waited towards it is not thrown away either.
+    const int64_t waitMs = LifeWait().TotalMilliseconds();
+    const int64_t due = 1 + (now - nextLifeTime).TotalMilliseconds() / waitMs;
+    const int64_t missing = static_cast<int64_t>(maxLives) - currentLives;
+    const int64_t granted = due < missing ? due : missing;
+    for (int64_t i = 0; i < granted; ++i) GainLife();
+    if (currentLives < maxLives)
+        nextLifeTime = nextLifeTime + TimeSpan::FromMilliseconds(due * waitMs);
     SaveData();
 }
 
@@ -175,7 +200,9 @@ void LivesSystem::UpdateUI(Text* livesText, Text* timerText) {
         timerText->text = kFullText;
         return;
     }
-    TimeSpan left = nextLifeTime - Now();
+    const DateTime now = Now();
+    DistrustFarDeadline(now, "");
+    TimeSpan left = nextLifeTime - now;
     if (left < TimeSpan()) left = TimeSpan();
     // "mm:ss"; a wait of an hour or more (the clock was set back) shows its hours in front,
     // "2:29:58", rather than a remainder that reads like a short wait.

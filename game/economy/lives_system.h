@@ -8,13 +8,16 @@
 // time), so it is written and read with Culture::Current(). The clock is WallClock::Current(),
 // never the OS directly, so headless runs can move it.
 //
-// Refill rule: while lives are below `maxLives` and the deadline has passed, one life is
-// granted per check (one check per frame) and the next deadline counts from that moment. So
-// after any time away the first frame grants one life and the next follows a full wait later.
+// Refill rule: while lives are below `maxLives` and the deadline has passed, the check (one per
+// frame) grants every life the clock has earned, one per `minutesPerLife` since the deadline, up
+// to `maxLives`, and the next deadline counts from the last life due. A deadline further ahead
+// than a full refill (the clock was set ahead, then put right) counts as now, with a warning.
 //
 // Reach it through `LivesSystem::instance`. Create it with CreateLivesSystem (boot code, once
 // per app run); its object survives every scene change.
 #pragma once
+
+#include <string>
 
 #include "platform/core/datetime.h"
 #include "platform/runtime/game_object.h"
@@ -84,6 +87,11 @@ class LivesSystem : public Component {
     void EnsureLoaded();
     void SaveData();
     void GainLife();
+    // The wait for one life (never zero).
+    TimeSpan LifeWait() const;
+    // Counts a deadline further ahead of `now` than a full refill as now, with a warning that
+    // quotes `written` (the stored text it was read from; empty for the running deadline).
+    void DistrustFarDeadline(DateTime now, const std::string& written);
 
     // Kept for scene content; nothing reads it.
     DateTime lastExitTime;

@@ -38,11 +38,16 @@ std::string CarId(size_t index) {
 
 const char* PieceName(Piece p) {
     switch (p) {
-        case Piece::Car: return "Car";
-        case Piece::Truck: return "Truck";
-        case Piece::Ambulance: return "Ambulance";
-        case Piece::Bulldozer: return "Bulldozer";
-        case Piece::Hurdle: return "Hurdle";
+        case Piece::Car:
+            return "Car";
+        case Piece::Truck:
+            return "Truck";
+        case Piece::Ambulance:
+            return "Ambulance";
+        case Piece::Bulldozer:
+            return "Bulldozer";
+        case Piece::Hurdle:
+            return "Hurdle";
     }
     return "Car";
 }
@@ -54,20 +59,20 @@ const std::vector<BoardTemplate>& BoardTemplates() {
         {"Two streets",
          9,
          11,
-         {".#.....#.", ".#.....#.", ".#.....#.", ".#.....#.", ".#.....#.", "#########",
-          ".#.....#.", ".#.....#.", ".#.....#.", ".#.....#.", ".#.....#."}},
+         {".#.....#.", ".#.....#.", ".#.....#.", ".#.....#.", ".#.....#.", "#########", ".#.....#.",
+          ".#.....#.", ".#.....#.", ".#.....#.", ".#.....#."}},
         {"Avenue",
          11,
          12,
-         {"..#.....##.", "###########", "..#.....##.", "..#.....##.", "..#.....##.",
-          "..#.....##.", "..#.....##.", "..#.....##.", "..#.....##.", "###########",
-          "..#.....##.", "..#.....##."}},
+         {"..#.....##.", "###########", "..#.....##.", "..#.....##.", "..#.....##.", "..#.....##.",
+          "..#.....##.", "..#.....##.", "..#.....##.", "###########", "..#.....##.",
+          "..#.....##."}},
         {"Town",
          11,
          15,
-         {".#.....##..", "###########", ".#.....##..", ".#.....##..", ".#.....##..",
-          ".#.....##..", "###########", ".#.....##..", ".#.....##..", ".#.....##..",
-          ".#.....##..", ".#.....##..", "###########", ".#.....##..", ".#.....##.."}},
+         {".#.....##..", "###########", ".#.....##..", ".#.....##..", ".#.....##..", ".#.....##..",
+          "###########", ".#.....##..", ".#.....##..", ".#.....##..", ".#.....##..", ".#.....##..",
+          "###########", ".#.....##..", ".#.....##.."}},
     };
     return templates;
 }
@@ -182,8 +187,8 @@ bool BoardDraft::Place(Cell cell, Piece piece, std::string& why) {
             return false;
         }
         // Across the road: a road running north-south is closed by a bar spanning x.
-        const bool northSouth = IsRoad(level::Step(cell, Heading::North)) ||
-                                IsRoad(level::Step(cell, Heading::South));
+        const bool northSouth =
+            IsRoad(level::Step(cell, Heading::North)) || IsRoad(level::Step(cell, Heading::South));
         hurdles_.push_back({cell, northSouth ? Heading::North : Heading::East});
         return true;
     }

@@ -4,6 +4,7 @@
 #include "game/level/level_builder.h"
 #include "game/level/level_routes.h"
 #include "game/level/share_code.h"
+#include "game/play/share.h"
 #include "game/play/show.h"
 #include "game/sharing/shared_play.h"
 #include "platform/core/log.h"
@@ -12,7 +13,6 @@
 #include "platform/runtime/camera.h"
 #include "platform/runtime/scene.h"
 #include "platform/runtime/time.h"
-#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
@@ -87,8 +87,8 @@ void BoardEditor::Update() {
     editor::BoardDraft& draft = EditorDraft();
     const Vec2 at = Input::mousePosition();
     // Presses on the HUD bands belong to its buttons.
-    const bool onBoard = at.y > level::kHudBottomBand &&
-                         at.y < float(Screen::height()) - level::kHudTopBand;
+    const bool onBoard =
+        at.y > level::kHudBottomBand && at.y < float(Screen::height()) - level::kHudTopBand;
     std::string why;
     if (Input::GetMouseButtonDown(0) && onBoard) {
         const std::optional<Cell> cell = CellAt(at);
@@ -248,14 +248,14 @@ void BoardEditor::Share() {
         return;
     }
     code = *made;
-    const std::string link = level::ShareLink(SharePage(), code);
+    const std::string link = level::ShareLink(GameLink(), code);
     SetText(shareCode, code);
     SetText(shareLink, link);
     Show(sharePanel, true);
-    Services::Current().clipboard->SetText("A board I made in Offramp, " +
-                                           std::to_string(job_.verdict().minimumMoves) +
-                                           " moves at best: " + link);
-    Log::Info("Editor: shared " + code);
+    if (ShareWithNotice("A board I made in Offramp, " +
+                            std::to_string(job_.verdict().minimumMoves) + " moves at best: " + link,
+                        *this, copiedNotice))
+        Log::Info("Editor: shared " + code);
 }
 
 void BoardEditor::CloseShare() {

@@ -43,6 +43,7 @@ class BoardEditor : public Component {
     Ref<GameObject> sharePanel;
     Ref<Text> shareCode;
     Ref<Text> shareLink;
+    Ref<GameObject> copiedNotice;  // "Copied", after a copy to the clipboard
     Ref<GameObject> loadingScreen;
     // Mirrors of the verdict, for the state dump.
     std::string verdict = "empty";  // empty, checking, clear, impossible

@@ -46,8 +46,7 @@ bool BoardVerdictJob::Step(double budgetSeconds) {
         const level::LevelFile& f = planned_->file;
         // At least one sweep a frame, so a slow device still gets there.
         do {
-            blockers_.push_back(
-                level::ComputeCarBlockers(f, planned_->routes[next_], int(next_)));
+            blockers_.push_back(level::ComputeCarBlockers(f, planned_->routes[next_], int(next_)));
             ++next_;
         } while (next_ < f.cars.size() && spent() < budgetSeconds);
         if (next_ == f.cars.size()) {
@@ -73,7 +72,8 @@ void BoardVerdictJob::Judge() {
             // The newest of the cars in the cycle: the last edit that closed it.
             for (const std::string& id : s.cycle)
                 for (size_t i = 0; i < f.cars.size(); ++i)
-                    if (f.cars[i].id == id && int(i) > verdict_.culpritCar) verdict_.culpritCar = int(i);
+                    if (f.cars[i].id == id && int(i) > verdict_.culpritCar)
+                        verdict_.culpritCar = int(i);
         } else {
             // The solver names the hurdle by its cell.
             for (size_t h = 0; h < f.hazards.hurdles.size(); ++h) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr const char* kUserNameKey = "UserName";
 constexpr const char* kUserNumKey = "UserNum";
+constexpr const char* kPlayerScoreKey = "_PlayerScore";
+// The player's row stands out from the samples: a warm tint over the dark card.
+constexpr Color kPlayerRowTint{1.0f, 0.78f, 0.25f, 1};
 
 void SetChildText(GameObject* row, const char* child, const std::string& text) {
     Transform* t = row->transform()->Find(child);
@@ -29,6 +33,9 @@ void LevelRace::Reflect(ClassBuilder<LevelRace>& c) {
     c.Field("templateHeight", &LevelRace::templateHeight);
     c.Field("highEntryTransformList", &LevelRace::highEntryTransformList);
     c.Field("highscoreEntryList", &LevelRace::highscoreEntryList);
+    c.Field("playerEntry", &LevelRace::playerEntry);
+    c.Field("playerRank", &LevelRace::playerRank);
+    c.Field("playerRow", &LevelRace::playerRow);
 }
 
 void LevelRace::Awake() {
@@ -45,13 +52,34 @@ void LevelRace::Awake() {
     highscoreEntryList = {
         {54321, "ABC"}, {5432, "AAC"}, {543, "ACC"}, {54, "ABB"}, {5, "ABB"},
     };
-    for (const HighscoreEntry& entry : highscoreEntryList) CreateHighscoreEntryTransform(entry);
+    PrefStore& prefs = PrefStore::Current();
+    playerEntry = {prefs.GetInt(kPlayerScoreKey, 0), prefs.GetString(kUserNameKey, "")};
+    // The samples are in score order; the player goes above the first one they reach, so a tie
+    // ranks the player first.
+    bool placed = false;
+    for (const HighscoreEntry& entry : highscoreEntryList) {
+        if (!placed && playerEntry.score >= entry.score) {
+            playerRow = CreateHighscoreEntryTransform(playerEntry);
+            placed = true;
+        }
+        CreateHighscoreEntryTransform(entry);
+    }
+    if (!placed) playerRow = CreateHighscoreEntryTransform(playerEntry);
+    for (size_t i = 0; i < highEntryTransformList.size(); ++i)
+        if (highEntryTransformList[i] == playerRow) playerRank = int(i) + 1;
+    if (GameObject* row = playerRow.get())
+        if (Image* card = row->GetComponent<Image>()) card->color = kPlayerRowTint;
 }
 
-void LevelRace::CreateHighscoreEntryTransform(const HighscoreEntry& entry) {
+void LevelRace::ShowPlayerName(const std::string& name) {
+    playerEntry.name = name;
+    if (GameObject* row = playerRow.get()) SetChildText(row, "nameText", name);
+}
+
+GameObject* LevelRace::CreateHighscoreEntryTransform(const HighscoreEntry& entry) {
     GameObject* container = entryContainer.get();
     GameObject* row = Instantiate(entryTemplate.get(), container->transform());
-    if (!row) return;
+    if (!row) return nullptr;
     int made = int(highEntryTransformList.size());
     if (UIRect* rect = row->GetComponent<UIRect>())
         rect->anchoredPosition = {0, -templateHeight * made};
@@ -60,19 +88,23 @@ void LevelRace::CreateHighscoreEntryTransform(const HighscoreEntry& entry) {
     SetChildText(row, "nameText", entry.name);
     SetChildText(row, "scoreText", std::to_string(entry.score));
     highEntryTransformList.push_back(row);
+    return row;
 }
 
 std::string LevelRace::RankText(int rank) {
-    switch (rank) {
-        case 1:
-            return "1st";
-        case 2:
-            return "2nd";
-        case 3:
-            return "3rd";
-        default:
-            return std::to_string(rank) + "TH";
+    // One style for every rank (the table's first three had been "1st", "2nd", "3rd" and the
+    // rest "4TH", "5TH"): 11th to 13th take "th" whatever their last digit.
+    const int lastTwo = rank % 100, last = rank % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (last == 1)
+            suffix = "st";
+        else if (last == 2)
+            suffix = "nd";
+        else if (last == 3)
+            suffix = "rd";
     }
+    return std::to_string(rank) + suffix;
 }
 
 void InputControllerForLeaderBoard::Reflect(ClassBuilder<InputControllerForLeaderBoard>& c) {
@@ -96,7 +128,18 @@ void InputControllerForLeaderBoard::Start() {
         prefs.SetInt(kUserNumKey, Random::Global().Range(0, kMaxPlayerNumber + 1));
     if (Text* label = playerName.get()) label->text = prefs.GetString(kUserNameKey, "");
     if (Text* label = playerNum.get()) label->text = std::to_string(prefs.GetInt(kUserNumKey, 0));
+    if (LevelRace* race = GetComponent<LevelRace>())
+        race->ShowPlayerName(prefs.GetString(kUserNameKey, ""));
     if (Button* submit = submitBtn.get()) submit->BindAction(this, "SubmitName");
+    // Enter on a keyboard (a phone's "Done") submits as the OK button does; the field takes no
+    // more than a name may hold, so typing stops at the limit instead of ending in "Error".
+    if (InputField* field = input.get()) {
+        field->characterLimit = kMaxNameLength;
+        Ref<InputControllerForLeaderBoard> self(this);
+        field->onSubmit = [self](const std::string&) {
+            if (self) self->SubmitName();
+        };
+    }
 }
 
 void InputControllerForLeaderBoard::SubmitName() {
@@ -114,33 +157,9 @@ void InputControllerForLeaderBoard::SubmitName() {
     PrefStore& prefs = PrefStore::Current();
     prefs.SetString(kUserNameKey, field->text);
     if (Text* label = playerName.get()) label->text = prefs.GetString(kUserNameKey, "");
+    if (LevelRace* race = GetComponent<LevelRace>())
+        race->ShowPlayerName(prefs.GetString(kUserNameKey, ""));
     field->text.clear();
-}
-
-int InputControllerForLeaderBoard::Utf16Length(const std::string& text) {
-    int units = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        if (lead >= 0xC0 && lead < 0xE0)
-            extra = 1;
-        else if (lead >= 0xE0 && lead < 0xF0)
-            extra = 2;
-        else if (lead >= 0xF0 && lead < 0xF8)
-            extra = 3;
-        bool valid = lead < 0x80 || extra > 0;
-        for (size_t k = 1; valid && k <= extra; ++k)
-            valid = i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
-            ++units;
-            ++i;
-            continue;
-        }
-        units += extra == 3 ? 2 : 1;
-        i += extra + 1;
-    }
-    return units;
 }
 
 }  // namespace offramp::game

@@ -362,7 +362,7 @@ void GameManager::UpdateMissions(GameObject* car) {
         if (car)
             if (auto* c = car->GetComponent<WaypointManager>()) c->isMoving = false;
         PauseSiren();
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+        FailForMoves();
         return;
     }
     e->currentMission = m - 1;
@@ -476,8 +476,41 @@ void GameManager::Temp() {
     }
     // With the last counted car on its way the drive decides (it leaves, or it comes back and
     // this runs again); with it parked and no move left, nothing else could end the level.
-    if (e->currentMission <= 0 && !(isLevelCompleted && AnyCarUnderWay(*e)))
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+    if (e->currentMission <= 0 && !(isLevelCompleted && AnyCarUnderWay(*e))) FailForMoves();
+}
+
+// --- Game actions
+// ---------------------------------------------------------------------------------
+
+void GameManager::SpendMove(GameObject* car) {
+    UpdateMissions(car);
+    UpdateMovesCount();
+}
+
+void GameManager::TakeCarAway(GameObject* car) {
+    if (WaypointManager* c = car ? car->GetComponent<WaypointManager>() : nullptr) c->SwapCar();
+    pick = false;
+    // The removal counts the car and decides; counting it here as well took two cars off the
+    // count for one.
+    CarsRemove(car);
+}
+
+void GameManager::SentCarHome() {
+    isCarMoving = false;
+    signalOcure = false;
+    signalCount = 0;
+    Temp();
+    LevelInfo* e = CurrentEntry();
+    if (e && (e->movesForSpecialVehicle < 1 || e->currentMission <= 0)) noCarMove = true;
+}
+
+void GameManager::PassLevel() {
+    if (LevelInfo* e = CurrentEntry()) e->CarCount = 0;
+    Temp();
+}
+
+void GameManager::FailForMoves() {
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
 }
 
 bool GameManager::VehicleOnItsWay() {
@@ -527,8 +560,7 @@ void GameManager::EndLevel() {
     LevelInfo* e = CurrentEntry();
     if (!e || e->SpecialCars.empty()) return;
     WaypointManager* special = ControllerOf(e->SpecialCars[0]);
-    if (special && !special->specialCarMoved)
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->LevelfailForMoves();
+    if (special && !special->specialCarMoved) FailForMoves();
 }
 
 void GameManager::LevelPassFunctionality() {

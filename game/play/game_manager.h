@@ -6,7 +6,9 @@
 // the level number, the power-up buttons and the moves. During play it is the rule book: what a
 // move costs (UpdateMissions), what a car leaving the board pays (CarsRemove), and the one decision
 // routine Temp() that passes the level, fails it for moves, or does nothing. Every other class
-// reaches it through `Instance` and reads and writes its flags directly.
+// reaches it through `Instance`; the game's actions (a move spent, a car taken away, a car home
+// again, a pass, a failure for moves) each have one entry here, and docs/game_flow.md says who
+// calls which and who reads and writes which field.
 //
 // Field and operation names are the game design's own, letter for letter (`isPuase`, `Scoore`).
 #pragma once
@@ -110,6 +112,10 @@ class GameManager : public Component {
     bool shineActivated = false;
     int amountForHint = 3;
     int amountOfFly = 3;
+
+    // --- Ours: prices ---------------------------------------------------------------------------
+    // The restock asks that the balance reach this (it takes nothing).
+    static constexpr int kPowerUpMinimumBalance = 220;
 
     // Takes the privacy-policy address from the app settings.
     GameManager();
@@ -234,6 +240,23 @@ class GameManager : public Component {
     void MusicOnBtn();
     // Opens `url` (http and https only); an empty address is logged and opens nothing.
     void PrivacyPolicy();
+
+    // --- Game actions (ours) ---------------------------------------------------------------------
+    // One entry for each thing that happens in play, so no caller writes a rule out again and
+    // docs/game_flow.md can name the one place each happens.
+    //
+    // A move is spent for `car` (UpdateMissions) and the move counter redrawn in the same frame.
+    void SpendMove(GameObject* car);
+    // The take-away power-up spends itself on `car`: one use off the level's counter, disarmed,
+    // and the car removed as if it had driven off (CarsRemove decides the level).
+    void TakeCarAway(GameObject* car);
+    // A car sent by a tap is parked again after its drive back: the drive's flags clear, the
+    // level is decided (Temp), and taps stay blocked when no move is left to spend.
+    void SentCarHome();
+    // Counts every car as gone and decides: the level passes unless it has already ended.
+    void PassLevel();
+    // The out-of-moves failure, through the outcome keeper.
+    void FailForMoves();
 
     // The entry of `Levels` at `currentLevel`, or null when the table has none there.
     LevelInfo* CurrentEntry();

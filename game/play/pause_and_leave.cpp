@@ -91,8 +91,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::PlayNextLevel() {
-    if (LevelInfo* e = CurrentEntry()) e->CarCount = 0;
-    Temp();
+    PassLevel();
 }
 
 void GameManager::MenuShow() {

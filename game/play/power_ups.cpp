@@ -23,8 +23,6 @@ constexpr int kSkipReward = 1;
 constexpr int kLifeAndReplayReward = 3;
 constexpr int kHintReward = 4;
 constexpr int kFlyingReward = 5;
-// The restock only asks that the balance reach this; it takes nothing.
-constexpr int kPowerUpMinimumBalance = 220;
 constexpr int kExtraMovesGiven = 5;
 constexpr int kExtraMovesCharge = 25;
 constexpr int kExtraMovesPriceGrowth = 3;
@@ -126,12 +124,10 @@ void GameManager::SkipFunctionality() {
     // Design-given: an ordinary event logged at error level, as written.
     Log::Error("SKIPPING FUNCTIONALITY");
     Show(skipNButton, false);
-    if (LevelInfo* e = CurrentEntry()) {
-        e->SpecialCars.clear();
-        e->CarCount = 0;
-    }
+    // A skipped level has no vehicle left to serve: the pass below must not wait for one.
+    if (LevelInfo* e = CurrentEntry()) e->SpecialCars.clear();
     noCarMove = true;
-    Temp();
+    PassLevel();
 }
 
 void GameManager::GetLifeWithCoins() {

@@ -57,25 +57,25 @@ void BuildEditorScene(Scene& scene) {
     // The top band: the way back, the verdict, the line about the last edit, the templates.
     GameObject* top = Element(scene, "EditorTopBar", canvas, {0.5f, 1}, {0, -200}, {1080, 400});
     Picture(top, "", {0.11f, 0.13f, 0.18f, 0.85f});
-    MakeButton(scene, "editorBackButton", canvas, {0, 1}, {90, -80}, {130, 110},
-               sprite::kButtonRed, "<", 56)
+    MakeButton(scene, "editorBackButton", canvas, {0, 1}, {90, -80}, {130, 110}, sprite::kButtonRed,
+               "<", 56)
         ->BindAction(editor, "Back");
-    editor->status = Label(scene, "editorStatus", canvas, {0.5f, 1}, {60, -80}, {880, 110},
-                           "", 46);
+    editor->status = Label(scene, "editorStatus", canvas, {0.5f, 1}, {60, -80}, {880, 110}, "", 46);
     editor->status->bold = true;
     editor->hint = Label(scene, "editorHint", canvas, {0.5f, 1}, {0, -175}, {1000, 70}, "", 36);
     const std::vector<editor::BoardTemplate>& templates = editor::BoardTemplates();
     for (size_t i = 0; i < templates.size(); ++i) {
         GameObject* m = nullptr;
         const float x = -390.0f + 260.0f * float(i);
-        ChoiceButton(scene, "editorTemplate" + std::to_string(i + 1), canvas, {0.5f, 1},
-                     {x, -300}, {240, 100}, templates[i].name, m)
+        ChoiceButton(scene, "editorTemplate" + std::to_string(i + 1), canvas, {0.5f, 1}, {x, -300},
+                     {240, 100}, templates[i].name, m)
             ->BindAction(editor, "UseTemplate", std::to_string(i));
         editor->templateMarks.push_back(m);
     }
 
     // The bottom band: the palette, then Try and Share.
-    GameObject* bottom = Element(scene, "EditorBottomBar", canvas, {0.5f, 0}, {0, 150}, {1080, 300});
+    GameObject* bottom =
+        Element(scene, "EditorBottomBar", canvas, {0.5f, 0}, {0, 150}, {1080, 300});
     Picture(bottom, "", {0.11f, 0.13f, 0.18f, 0.85f});
     for (int p = 0; p <= int(editor::Piece::Hurdle); ++p) {
         GameObject* m = nullptr;
@@ -97,11 +97,16 @@ void BuildEditorScene(Scene& scene) {
     Picture(panel, sprite::kDim);
     GameObject* card = Element(scene, "editorShareCard", panel, {0.5f, 0.5f}, {0, 0}, {960, 900});
     Picture(card, sprite::kPanel);
-    Label(scene, "editorShareTitle", card, {0.5f, 1}, {0, -90}, {880, 100}, "Your board's link",
-          60, kInk)
+    Label(scene, "editorShareTitle", card, {0.5f, 1}, {0, -90}, {880, 100}, "Your board's link", 60,
+          kInk)
         ->bold = true;
     Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -190}, {880, 80},
-          "Sent to the share sheet (or copied).", 38, kInk);
+          "Send it to a friend: whoever opens it plays your board.", 34, kInk);
+    GameObject* copied = Element(scene, "editorCopiedNotice", card, {0.5f, 0}, {0, 240}, {300, 80});
+    Picture(copied, sprite::kPanelDark, kWhite, 30);
+    Label(scene, "editorCopiedNoticeText", copied, {0.5f, 0.5f}, {0, 0}, {300, 80}, "Copied", 44);
+    copied->SetActive(false);
+    editor->copiedNotice = copied;
     editor->shareLink =
         Label(scene, "editorShareLink", card, {0.5f, 0.5f}, {0, 80}, {880, 240}, "", 32, kInk);
     Label(scene, "editorShareCodeTitle", card, {0.5f, 0.5f}, {0, -70}, {880, 60},

@@ -6,6 +6,7 @@
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_play.h"
 #include "game/hazards/level_manager.h"
+#include "game/menu/ui_follow_transform.h"
 #include "game/play/game_manager.h"
 #include "game/play/pass_rating.h"
 #include "game/play/show.h"
@@ -308,9 +309,12 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
                                     {400, 100}, "", 64, kInk);
     gm.getMoreLivePanel = panel;
 
-    // The coin notice rests below the screen until the lives keeper slides it in.
-    GameObject* toaster = Element(scene, "toaster", root, {0.5f, 0.5f}, {0, -1400}, {800, 140});
+    // The coin notice rests below the screen until the lives keeper slides it in by its
+    // transform (which the element follows), over every panel: it answers a press on one.
+    GameObject* toaster = Element(scene, "toaster", root, {0.5f, 0.5f}, {0, 0}, {800, 140});
     toaster->transform()->SetLocalPosition({0, -1400, 0});
+    toaster->AddComponent<UIFollowTransform>()->pixelsPerUnit = 1;
+    toaster->GetComponent<UIRect>()->sortingOrder = kNoticeSortingOrder;
     Picture(toaster, art::sprite::kPanelDark, kWhite, 30);
     Label(scene, "toasterText", toaster, {0.5f, 0.5f}, {0, 0}, {780, 120}, "Not enough coins!", 50);
     gm.toaster = toaster;
@@ -366,10 +370,18 @@ void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm
     run->resultPanel = panel;
     // The doubled coins lead to the table's next level; a daily shares its result instead.
     if (GameObject* doubled = scene.Find("DoubleCoinsButton")) doubled->SetActive(false);
-    if (GameObject* card = scene.Find("levelCompleteCanvasCard"))
-        MakeButton(scene, "ShareButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
-                   art::sprite::kButtonBlue, "Share", 52)
-            ->BindAction(run, "Share");
+    GameObject* card = scene.Find("levelCompleteCanvasCard");
+    if (!card) return;
+    MakeButton(scene, "ShareButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
+               art::sprite::kButtonBlue, "Share", 52)
+        ->BindAction(run, "Share");
+    // A copy to the clipboard says so just under the Share button, below the card (a share
+    // sheet answers for itself).
+    GameObject* copied = Element(scene, "copiedNotice", card, {0.5f, 0}, {-200, -70}, {300, 80});
+    Picture(copied, art::sprite::kPanelDark, kWhite, 30);
+    Label(scene, "copiedNoticeText", copied, {0.5f, 0.5f}, {0, 0}, {300, 80}, "Copied", 44);
+    copied->SetActive(false);
+    run->copiedNotice = copied;
 }
 
 void BuildSharedRun(Scene& scene, const sharing::SharedBoard& board, GameManager& gm) {

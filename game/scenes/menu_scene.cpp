@@ -10,6 +10,8 @@
 #include "game/boot/app_settings.h"
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_play.h"
+#include "game/economy/lives_system.h"
+#include "game/economy/price_tag.h"
 #include "game/level/level_table.h"
 #include "game/level/share_code.h"
 #include "game/menu/camera_move.h"
@@ -331,8 +333,10 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     p.noLivesTimer = Label(scene, "getMoreLivestimerText", card, {0.5f, 1}, {0, -400}, {500, 90},
                            "Full!", 56, kInk);
     Button* buy = MakeButton(scene, "buyLifeButton", card, {0.5f, 0}, {0, 300}, {620, 140},
-                             sprite::kButtonYellow, "1 Life for 200", 52);
+                             sprite::kButtonYellow,
+                             "1 Life for " + std::to_string(LivesSystem::kLifePriceCoins), 52);
     Bind(buy, cm, "GetLifeWithCoins");
+    TagPrice(buy->gameObject(), LivesSystem::kLifePriceCoins);
     Button* ad = MakeButton(scene, "adLifeButton", card, {0.5f, 0}, {0, 130}, {620, 140},
                             sprite::kButtonBlue, "Watch an Ad for 1 Life", 46);
     Bind(ad, cm, "GetLifeWithAd");
@@ -344,6 +348,8 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     p.toaster = Element(scene, "toaster", canvas, {0.5f, 0.5f}, {0, 0}, {760, 140});
     p.toaster->transform()->SetLocalPosition({0, -1400, 0});
     p.toaster->AddComponent<UIFollowTransform>()->pixelsPerUnit = 1;
+    // Over every panel: it answers a press on one.
+    p.toaster->GetComponent<UIRect>()->sortingOrder = kNoticeSortingOrder;
     Picture(p.toaster, sprite::kPanelDark, kWhite, 30);
     Label(scene, "toasterText", p.toaster, {0.5f, 0.5f}, {0, 0}, {720, 120}, "Not enough coins!",
           52);

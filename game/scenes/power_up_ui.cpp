@@ -8,6 +8,8 @@
 #include "game/audio/audiomanager.h"
 #include "game/cars/palettes.h"
 #include "game/cars/replace_car.h"
+#include "game/economy/lives_system.h"
+#include "game/economy/price_tag.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_script.h"
 #include "game/play/level_skip_for_camera_pos.h"
@@ -221,9 +223,11 @@ void RestockButtons(Scene& scene, GameManager& gm, const Ref<GameObject>& offer,
     GameObject* card = CardOf(offer);
     if (!card) return;
     const std::string arg = std::to_string(id);
-    MakeButton(scene, std::string(prefix) + "CoinsButton", card, {0.5f, 0}, {-200, 300}, {360, 130},
-               art::sprite::kButtonYellow, "220 Coins", 44)
-        ->BindAction(&gm, "GetPowerUpCoins", arg);
+    Button* coins = MakeButton(scene, std::string(prefix) + "CoinsButton", card, {0.5f, 0},
+                               {-200, 300}, {360, 130}, art::sprite::kButtonYellow,
+                               std::to_string(GameManager::kPowerUpMinimumBalance) + " Coins", 44);
+    coins->BindAction(&gm, "GetPowerUpCoins", arg);
+    TagPrice(coins->gameObject(), GameManager::kPowerUpMinimumBalance);
     Button* ad = MakeButton(scene, std::string(prefix) + "AdButton", card, {0.5f, 0}, {200, 300},
                             {360, 130}, art::sprite::kButtonBlue, "Watch Ad", 44);
     ad->BindAction(&gm, "GetPowerUpWithAd", arg);
@@ -272,9 +276,11 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
 
     // The lives offer: a life for coins (which reloads the level) or for an ad, or back.
     if (GameObject* card = CardOf(gm.getMoreLivePanel)) {
-        MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120}, {360, 130},
-                   art::sprite::kButtonYellow, "200 Coins", 44)
-            ->BindAction(&gm, "GetLifeWithCoins");
+        Button* coins = MakeButton(scene, "livesCoinsButton", card, {0.5f, 0}, {-200, 120},
+                                   {360, 130}, art::sprite::kButtonYellow,
+                                   std::to_string(LivesSystem::kLifePriceCoins) + " Coins", 44);
+        coins->BindAction(&gm, "GetLifeWithCoins");
+        TagPrice(coins->gameObject(), LivesSystem::kLifePriceCoins);
         MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130},
                    art::sprite::kButtonBlue, "Watch Ad", 44)
             ->BindAction(&gm, "GetLifeWithAd");

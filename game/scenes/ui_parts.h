@@ -18,6 +18,9 @@ namespace offramp::game::ui {
 inline constexpr Color kWhite{1, 1, 1, 1};
 // Dark text for light cards.
 inline constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
+// Notices that answer a press on a panel (not enough coins) draw over every panel, under the
+// loading screen (30).
+inline constexpr int kNoticeSortingOrder = 25;
 
 // A UI element under `parent`, centred at `pos` (pixels from the parent's anchor point).
 GameObject* Element(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,

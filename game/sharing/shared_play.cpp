@@ -57,8 +57,8 @@ void SharedRun::Passed(int moves, int rating) {
     movesUsed = moves;
     stars = rating;
     if (!fromEditor) sharing::RecordPassed(code, movesUsed, stars);
-    SetText(resultText, "Minimum " + std::to_string(minimumMoves) + "  \xC2\xB7  you: " +
-                            std::to_string(movesUsed));
+    SetText(resultText, "Minimum " + std::to_string(minimumMoves) +
+                            "  \xC2\xB7  you: " + std::to_string(movesUsed));
     Show(resultPanel, true);
     Log::Info("Shared board solved in " + std::to_string(movesUsed) + " moves (minimum " +
               std::to_string(minimumMoves) + ")");
@@ -90,19 +90,6 @@ bool OpenSharedBoard(const std::string& codeOrLink, bool fromEditor, std::string
 
 void SetPendingLink(const std::string& link) {
     PendingSlot() = link;
-}
-
-std::string& SharePageSlot() {
-    static std::string page = kPublishedPage;
-    return page;
-}
-
-void SetSharePage(const std::string& address) {
-    SharePageSlot() = address.empty() ? std::string(kPublishedPage) : address;
-}
-
-const std::string& SharePage() {
-    return SharePageSlot();
 }
 
 std::string TakePendingLink() {
@@ -191,9 +178,9 @@ void MadePanel::Refresh() {
         const sharing::MadeEntry& e = list[i];
         const std::string by = e.maker.empty() ? "Someone" : e.maker;
         row->text = by + "  \xC2\xB7  " +
-                    (e.bestMoves > 0 ? "best " + std::to_string(e.bestMoves) + " moves, " +
-                                           Stars(e.bestStars)
-                                     : std::string("not passed yet"));
+                    (e.bestMoves > 0
+                         ? "best " + std::to_string(e.bestMoves) + " moves, " + Stars(e.bestStars)
+                         : std::string("not passed yet"));
     }
 }
 

@@ -58,11 +58,6 @@ bool OpenSharedBoard(const std::string& codeOrLink, bool fromEditor, std::string
 // The link the page was opened with (its fragment), kept until the map takes it.
 void SetPendingLink(const std::string& link);
 std::string TakePendingLink();
-// The page shared links lead to: the page's own address on the web, else where the game is
-// published (kPublishedPage).
-inline constexpr const char* kPublishedPage = "https://offramp.example/play/";
-void SetSharePage(const std::string& address);
-const std::string& SharePage();
 
 // The map's "Made" panel: the boards opened, newest first, with the best of each, a field to
 // paste a code or link into, and the line that says why a code did not open.

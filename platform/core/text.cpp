@@ -29,4 +29,50 @@ bool ParseDecimal(std::string_view text, int64_t minValue, int64_t maxValue, int
     return true;
 }
 
+namespace {
+// The UTF-8 character starting at `i`: its length in bytes and in UTF-16 units. A byte that
+// starts no valid sequence is one byte and one unit.
+void NextCharacter(std::string_view text, size_t i, size_t& bytes, int& units) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    if (lead >= 0xC0 && lead < 0xE0)
+        extra = 1;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        extra = 2;
+    else if (lead >= 0xF0 && lead < 0xF8)
+        extra = 3;
+    bool valid = lead < 0x80 || extra > 0;
+    for (size_t k = 1; valid && k <= extra; ++k)
+        valid = i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    bytes = valid ? extra + 1 : 1;
+    units = valid && extra == 3 ? 2 : 1;
+}
+}  // namespace
+
+int Utf16Length(std::string_view utf8) {
+    int total = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t bytes = 1;
+        int units = 1;
+        NextCharacter(utf8, i, bytes, units);
+        total += units;
+        i += bytes;
+    }
+    return total;
+}
+
+std::string TruncateUtf16(std::string_view utf8, int maxUnits) {
+    int total = 0;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t bytes = 1;
+        int units = 1;
+        NextCharacter(utf8, i, bytes, units);
+        if (total + units > maxUnits) break;
+        total += units;
+        i += bytes;
+    }
+    return std::string(utf8.substr(0, i));
+}
+
 }  // namespace offramp

@@ -1,5 +1,6 @@
 // Splitting text into fields and reading whole numbers from them: the preference store's lines,
-// the daily's stored results, the browser's language list.
+// the daily's stored results, the browser's language list. And the length of typed text as a
+// text field counts it (UTF-16 units, as a browser's and a phone's fields do).
 //
 // They exist so that no code of the web page constructs a string stream: one stream pulls in
 // the whole of the C++ locale machinery (money, time and wide-character facets), about 50 KB of
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +22,12 @@ std::vector<std::string_view> SplitText(std::string_view text, char separator);
 // spaces) from `minValue` to `maxValue`. False, leaving `out` alone, on anything else, a number
 // too large for 64 bits included.
 bool ParseDecimal(std::string_view text, int64_t minValue, int64_t maxValue, int64_t& out);
+
+// Length of UTF-8 text in UTF-16 units: a character beyond the basic plane counts two, a byte
+// that is not valid UTF-8 counts one.
+int Utf16Length(std::string_view utf8);
+// The longest start of `utf8` that is at most `maxUnits` UTF-16 units long, cut between
+// characters (never inside one).
+std::string TruncateUtf16(std::string_view utf8, int maxUnits);
 
 }  // namespace offramp

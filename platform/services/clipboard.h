@@ -14,6 +14,9 @@ class Clipboard {
     virtual ~Clipboard() = default;
     // Offers `text` to the player; false, with a warning in the log, when the platform refused.
     virtual bool SetText(const std::string& text) = 0;
+    // Whether SetText opens a share sheet, which answers the player itself, rather than copying
+    // quietly (the game then says "Copied").
+    virtual bool OpensShareSheet() const { return false; }
 };
 
 // Keeps the last text instead of handing it on: the runner and tests.

@@ -48,4 +48,8 @@ class RecordingLinkOpener : public LinkOpener {
 // The platform's opener: xdg-open on the desktop, a new browser tab on the web.
 std::unique_ptr<LinkOpener> CreateSystemLinkOpener();
 
+// The address this build of the game is played at, for links that lead back to it: the page's
+// own (scheme, host and path, without its query or fragment) on the web; empty elsewhere.
+std::string OwnAddress();
+
 }  // namespace offramp

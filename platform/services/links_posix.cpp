@@ -61,6 +61,10 @@ std::unique_ptr<LinkOpener> CreateSystemLinkOpener() {
     return std::make_unique<XdgLinkOpener>();
 }
 
+std::string OwnAddress() {
+    return {};  // a desktop build has no address of its own; the settings name the game's
+}
+
 }  // namespace offramp
 
 #endif  // __EMSCRIPTEN__

@@ -3,11 +3,23 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "platform/services/links.h"
 
 namespace offramp {
 
 namespace {
+
+// clang-format off
+EM_JS(char*, offramp_own_address, (), {
+    var s = location.origin + location.pathname;
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+// clang-format on
 
 class BrowserLinkOpener : public LinkOpener {
    protected:
@@ -22,6 +34,14 @@ class BrowserLinkOpener : public LinkOpener {
 
 std::unique_ptr<LinkOpener> CreateSystemLinkOpener() {
     return std::make_unique<BrowserLinkOpener>();
+}
+
+std::string OwnAddress() {
+    // A query (?fast-boot) or fragment is the visit's own, not the game's address.
+    char* own = offramp_own_address();
+    std::string address = own ? own : "";
+    std::free(own);
+    return address;
 }
 
 }  // namespace offramp

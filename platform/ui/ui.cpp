@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
@@ -91,10 +92,12 @@ void Button::DumpState(Json& o) const {
     o["onClick"] = descriptions_;
 }
 
+std::string InputField::Limited(const std::string& value) const {
+    return characterLimit > 0 ? TruncateUtf16(value, characterLimit) : value;
+}
+
 void InputField::SetTextAndSubmit(const std::string& value) {
-    std::string v = value;
-    if (characterLimit > 0 && v.size() > size_t(characterLimit)) v.resize(size_t(characterLimit));
-    text = v;
+    text = Limited(value);
     if (onValueChanged) onValueChanged(text);
     if (onEndEdit) onEndEdit(text);
 }
@@ -102,6 +105,7 @@ void InputField::SetTextAndSubmit(const std::string& value) {
 void InputField::DumpState(Json& o) const {
     o["text"] = text;
     o["interactable"] = interactable;
+    o["focused"] = focused;
 }
 
 TweenHandle Tweens::FillAmount(Image* image, float to, float duration) {

@@ -96,11 +96,15 @@ class InputField : public Component {
    public:
     std::string text;
     std::string placeholder;
-    int characterLimit = 0;  // 0 = no limit
+    int characterLimit = 0;  // in UTF-16 units, as a browser's field counts; 0 = no limit
     bool interactable = true;
     bool focused = false;
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
+    // Enter (a phone keyboard's "Done"), before the edit ends.
+    std::function<void(const std::string&)> onSubmit;
+    // `value` cut to the character limit.
+    std::string Limited(const std::string& value) const;
     // Replaces the text as typing would (limit applied), then ends the edit.
     void SetTextAndSubmit(const std::string& value);
     void DumpState(Json& objectJson) const override;

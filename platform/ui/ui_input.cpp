@@ -36,7 +36,7 @@ void Collect(GameObject* g, int inherited, std::vector<std::pair<GameObject*, in
     for (GameObject* c : g->children()) Collect(c, order, out);
 }
 
-void EndEdit(InputField* f) {
+void FinishEdit(InputField* f) {
     f->focused = false;
     if (f->onEndEdit) f->onEndEdit(f->text);
 }
@@ -54,40 +54,46 @@ std::vector<GameObject*> UIInput::DrawOrder() {
     return out;
 }
 
-bool UIInput::HandlePress(Vec2 point) {
+GameObject* UIInput::PressTargetAt(Vec2 point) {
     std::vector<GameObject*> order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* g = *it;
-        UIRect* r = g->GetComponent<UIRect>();
-        if (!r->ScreenBox().Contains(point)) continue;
+        if (!g->GetComponent<UIRect>()->ScreenBox().Contains(point)) continue;
         if (auto* f = g->GetComponent<InputField>();
-            f && f->isActiveAndEnabled() && f->interactable) {
-            if (gFocused && gFocused.get() != f) EndEdit(gFocused.get());
-            f->focused = true;
-            gFocused = Ref<InputField>(f);
-            return true;
+            f && f->isActiveAndEnabled() && f->interactable)
+            return g;
+        if (auto* b = g->GetComponent<Button>(); b && b->isActiveAndEnabled()) return g;
+    }
+    return nullptr;
+}
+
+bool UIInput::HandlePress(Vec2 point) {
+    GameObject* g = PressTargetAt(point);
+    if (auto* f = g ? g->GetComponent<InputField>() : nullptr;
+        f && f->isActiveAndEnabled() && f->interactable) {
+        Focus(f);
+        return true;
+    }
+    if (auto* b = g ? g->GetComponent<Button>() : nullptr) {
+        if (gFocused) {
+            FinishEdit(gFocused.get());
+            gFocused = {};
         }
-        if (auto* b = g->GetComponent<Button>(); b && b->isActiveAndEnabled()) {
-            if (gFocused) {
-                EndEdit(gFocused.get());
-                gFocused = {};
-            }
-            if (!b->interactable) return true;  // a disabled button still lies over the board
-            if (gPressed) gPressed->pressed = false;
-            b->pressed = true;
-            gPressed = Ref<Button>(b);
-            gPressedAt = point;
-            gPressedLive = true;
-            gPressedFinger = -1;
-            // The finger that pressed: the touch at the press point (a press and its release
-            // can arrive in the same frame, so its phase may already be Ended).
-            for (const Touch& t : Engine::Current().input().touches)
-                if (t.position == point && gPressedFinger < 0) gPressedFinger = t.fingerId;
-            return true;
-        }
+        if (!b->interactable) return true;  // a disabled button still lies over the board
+        if (gPressed) gPressed->pressed = false;
+        b->pressed = true;
+        gPressed = Ref<Button>(b);
+        gPressedAt = point;
+        gPressedLive = true;
+        gPressedFinger = -1;
+        // The finger that pressed: the touch at the press point (a press and its release
+        // can arrive in the same frame, so its phase may already be Ended).
+        for (const Touch& t : Engine::Current().input().touches)
+            if (t.position == point && gPressedFinger < 0) gPressedFinger = t.fingerId;
+        return true;
     }
     if (gFocused) {
-        EndEdit(gFocused.get());
+        FinishEdit(gFocused.get());
         gFocused = {};
     }
     return false;
@@ -137,27 +143,32 @@ InputField* UIInput::Focused() {
     return f;
 }
 
+void UIInput::Focus(InputField* f) {
+    if (!f || gFocused.get() == f) return;
+    if (InputField* before = gFocused.get()) FinishEdit(before);
+    f->focused = true;
+    gFocused = Ref<InputField>(f);
+}
+
 void UIInput::TypeText(const std::string& utf8) {
     InputField* f = Focused();
     if (!f || !f->interactable) return;
-    std::string next = f->text + utf8;
-    if (f->characterLimit > 0) {
-        // Count characters, not bytes: a limit of 10 holds ten letters of any script.
-        size_t chars = 0, cut = next.size();
-        for (size_t i = 0; i < next.size(); ++i) {
-            if ((uint8_t(next[i]) & 0xC0) != 0x80) {
-                if (chars == size_t(f->characterLimit)) {
-                    cut = i;
-                    break;
-                }
-                ++chars;
-            }
-        }
-        next.resize(cut);
-    }
+    // The limit counts UTF-16 units, as a browser's field does: ten letters of any script.
+    std::string next = f->Limited(f->text + utf8);
     if (next == f->text) return;
     f->text = next;
     if (f->onValueChanged) f->onValueChanged(f->text);
+}
+
+std::string UIInput::ReplaceText(const std::string& utf8) {
+    InputField* f = Focused();
+    if (!f || !f->interactable) return f ? f->text : std::string();
+    std::string next = f->Limited(utf8);
+    if (next != f->text) {
+        f->text = next;
+        if (f->onValueChanged) f->onValueChanged(f->text);
+    }
+    return f->text;
 }
 
 void UIInput::Backspace() {
@@ -173,7 +184,15 @@ void UIInput::Submit() {
     InputField* f = Focused();
     if (!f) return;
     gFocused = {};
-    EndEdit(f);
+    if (f->onSubmit) f->onSubmit(f->text);
+    FinishEdit(f);
+}
+
+void UIInput::EndEdit() {
+    InputField* f = Focused();
+    if (!f) return;
+    gFocused = {};
+    FinishEdit(f);
 }
 
 void UIInput::ClearFocus() {

@@ -28,6 +28,10 @@ namespace UIInput {
 // hierarchy order, then lifted by the sorting order of the nearest element that sets one.
 std::vector<GameObject*> DrawOrder();
 
+// The element a press at `point` would go to: the topmost shown button (interactable or not) or
+// interactable text field whose box holds the point; null when the press reaches the board.
+GameObject* PressTargetAt(Vec2 point);
+
 // Offers a press (reference-screen pixels, origin bottom left). True when the interface took
 // it: a button was pressed (or lay disabled under the point) or a text field was focused.
 bool HandlePress(Vec2 point);
@@ -38,10 +42,19 @@ void Update();
 
 // The focused text field, or null.
 InputField* Focused();
-// Keyboard entry into the focused field: text typed (UTF-8), one character erased, Enter.
+// Focuses `field` (a press on it, or a text entry of the platform's own that the player
+// touched), ending the edit of the field focused before.
+void Focus(InputField* field);
+// Keyboard entry into the focused field: text typed (UTF-8), one character erased, Enter
+// (the field's submit, then the end of the edit).
 void TypeText(const std::string& utf8);
 void Backspace();
 void Submit();
+// The focused field's whole text replaced, as a platform's own text entry reports it (limit
+// applied). Returns the text the field holds afterwards.
+std::string ReplaceText(const std::string& utf8);
+// Ends the edit of the focused field without submitting it (the keyboard closed).
+void EndEdit();
 // Drops the focus without ending the edit (scene change).
 void ClearFocus();
 

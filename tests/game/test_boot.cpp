@@ -20,6 +20,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
 #include "platform/core/paths.h"
+#include "platform/services/links.h"
 #include "test_boot_fixture.h"
 
 namespace offramp::game::testing {
@@ -270,6 +271,7 @@ TEST(AppSettingsFile, TheShippedSettingsAreCompleteAndTheTokensAreTheServicesOne
     EXPECT_EQ(s.attribution.rewardedAdPaidOut, "z3c6pk");
     EXPECT_EQ(s.links.privacyPolicy.rfind("https://", 0), 0u);
     EXPECT_EQ(s.links.terms.rfind("https://", 0), 0u);
+    EXPECT_TRUE(IsOpenableUrl(s.links.game)) << s.links.game;
 }
 
 TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
@@ -279,7 +281,7 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
     };
     const std::string rest =
         R"("attribution":{"tutorialCompletedToken":"q2m8vd","levelCompletedToken":"h7r2wn",)"
-        R"("rewardedAdToken":"z3c6pk"},"links":{"privacyPolicy":"https://a.example/p","terms":"https://a.example/t"})";
+        R"("rewardedAdToken":"z3c6pk"},"links":{"privacyPolicy":"https://a.example/p","terms":"https://a.example/t","game":"https://a.example/"})";
     const std::string ads =
         R"("ads":{"sdkKey":"k","interstitialAdUnitId":"i","rewardedAdUnitId":"r","bannerAdUnitId":"b","mrecAdUnitId":"m"},)";
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -297,7 +299,7 @@ TEST(AppSettingsFile, BadInputNamesTheFileAndTheKeyAndKeepsTheRest) {
          "\"ads.sdkKey\" must be a text"},
         {"{" + ads +
              R"("attribution":{"tutorialCompletedToken":"Q2M8VD","levelCompletedToken":"h7r2wn",)"
-             R"("rewardedAdToken":"z3c6pk"},"links":{"privacyPolicy":"https://a.example/p","terms":"https://a.example/t"}})",
+             R"("rewardedAdToken":"z3c6pk"},"links":{"privacyPolicy":"https://a.example/p","terms":"https://a.example/t","game":"https://a.example/"}})",
          "\"attribution.tutorialCompletedToken\" must be six lower-case letters and digits"},
         {"{\"ads\": [", "test.json: not valid JSON at line 1, column 10: syntax error"},
         {"{\n  \"ads\": {},\n  \"links\": {,}\n}", "not valid JSON at line 3, column 13"},

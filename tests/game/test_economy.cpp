@@ -165,40 +165,41 @@ TEST_F(EconomyTest, LevelStartSpendsTheSavedCountWhenItRunsBeforeTheKeeperLoads)
 
 struct AwayCase {
     int livesBefore;
+    int minutesPastDeadline;  // how long ago the saved deadline passed
     int livesAfter;
-    bool waitsAgain;  // a fresh deadline 30 minutes after the grant
+    int nextWaitMinutes;  // left of the next wait after the grant; 0 when full
 };
 
 class LivesAwayTest : public EconomyTest, public ::testing::WithParamInterface<AwayCase> {};
 
-TEST_P(LivesAwayTest, ThreeHoursAwayGrantsOneLifeAndWaitsAgainFromTheGrant) {
+TEST_P(LivesAwayTest, EveryLifeEarnedAwayIsGrantedAndTheNextWaitKeepsItsStart) {
     const AwayCase c = GetParam();
     StartApp();
     LoadEconomyScene();
-    // Saved by the last session 3 hours ago, with its deadline 30 minutes after that.
     prefs().SetInt("currentLives", c.livesBefore);
-    prefs().SetString("nextLifeTime", DeadlineText(now().AddHours(-3).AddMinutes(30)));
-    const DateTime grantTime = now();
+    const DateTime deadline = now().AddMinutes(-c.minutesPastDeadline);
+    prefs().SetString("nextLifeTime", DeadlineText(deadline));
     Frames(1);
-    EXPECT_EQ(lives()->currentLives, c.livesAfter) << "one life per check, however long away";
+    EXPECT_EQ(lives()->currentLives, c.livesAfter) << "one life per 30 minutes away";
     EXPECT_EQ(Stored()->GetInt("currentLives"), c.livesAfter);
-    if (!c.waitsAgain) {
+    if (c.nextWaitMinutes == 0) {
         EXPECT_EQ(Timer(), "Full!");
         return;
     }
-    EXPECT_EQ(lives()->nextLifeTime, grantTime.AddMinutes(30));
-    EXPECT_EQ(Stored()->GetString("nextLifeTime"), DeadlineText(grantTime.AddMinutes(30)));
-
-    // The next life follows a full wait later, not at once.
-    Frames(60 * 60 * 30 - 2);
+    // The next wait counts from the last life due, not from the frame that granted it.
+    EXPECT_EQ(lives()->nextLifeTime, deadline.AddMinutes(30.0 * (c.livesAfter - c.livesBefore)));
+    EXPECT_EQ(Stored()->GetString("nextLifeTimeIso"), lives()->nextLifeTime.ToIsoString());
+    Frames(60 * 60 * c.nextWaitMinutes - 2);
     EXPECT_EQ(lives()->currentLives, c.livesAfter);
-    EXPECT_EQ(Timer(), "00:00");
     Frames(2);
     EXPECT_EQ(lives()->currentLives, c.livesAfter + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourAndTwoLives, LivesAwayTest,
-                         ::testing::Values(AwayCase{4, 5, false}, AwayCase{2, 3, true}));
+// A night away from 0 lives, an hour and a half, exactly on the deadline, long enough to fill.
+INSTANTIATE_TEST_SUITE_P(Absences, LivesAwayTest,
+                         ::testing::Values(AwayCase{0, 10 * 60, 5, 0}, AwayCase{1, 89, 4, 1},
+                                           AwayCase{0, 50, 2, 10}, AwayCase{4, 0, 5, 0},
+                                           AwayCase{2, 150, 5, 0}));
 
 TEST_F(EconomyTest, TimerShowsMinutesAndSecondsZeroPadded) {
     StartApp();
@@ -216,24 +217,28 @@ TEST_F(EconomyTest, TimerShowsMinutesAndSecondsZeroPadded) {
     EXPECT_EQ(livesLabel->text, "1");
 }
 
-TEST_F(EconomyTest, WallClockSetBackDelaysTheLifeAndForwardBringsItEarly) {
+TEST_F(EconomyTest, AClockSetBackDelaysTheLifeOnlyUpToAFullRefill) {
     StartApp();
     LoadEconomyScene();
     prefs().SetInt("currentLives", 3);
     prefs().SetString("nextLifeTime", DeadlineText(now().AddMinutes(10)));
     Frames(1);
 
-    clock().Advance(-24 * 3600);  // the player sets the phone a day back
-    Frames(60 * 60 * 11);         // more than the 10 minutes that were left
-    EXPECT_EQ(lives()->currentLives, 3) << "the deadline is a local time; it is a day away now";
-    // 23 h 58 min 59.98 s are left, and the label says so.
-    EXPECT_EQ(Timer(), "23:58:59");
+    clock().Advance(-2 * 3600);  // two hours back: the deadline is local time, 2:10 away now
+    Frames(60 * 11);
+    EXPECT_EQ(lives()->currentLives, 3);
+    EXPECT_EQ(Timer(), "2:09:48");
+    EXPECT_FALSE(Logged(LogLevel::Warning, "full refill"));
 
-    clock().Advance(24 * 3600);  // and forward again: past the deadline by a minute
-    const DateTime grant = now();
+    // A day back puts the deadline further ahead than five lives take to refill: no wait of
+    // ours is that long, so it counts as now rather than locking the lives for a day.
+    clock().Advance(-24 * 3600);
+    const DateTime putBack = now();
     Frames(1);
+    EXPECT_TRUE(Logged(LogLevel::Warning, "more than a full refill ahead"));
     EXPECT_EQ(lives()->currentLives, 4);
-    EXPECT_EQ(lives()->nextLifeTime, grant.AddMinutes(30));
+    EXPECT_EQ(lives()->nextLifeTime, putBack.AddMinutes(30));
+    EXPECT_EQ(Timer(), "29:59");
 }
 
 // --- Lives: gains, spends and limits -------------------------------------------------------------
@@ -358,18 +363,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, DeadlineCultureTest,
                                            CultureChange{"en-US", "de-DE"},
                                            CultureChange{"en-US", "ja-JP"}));
 
-TEST_F(EconomyTest, AClockSetBackStillDelaysTheLifeAfterARestart) {
+TEST_F(EconomyTest, ADeadlineWrittenWhileTheClockRanAheadLocksNothingAfterARestart) {
     StartApp("en-GB");
     LoadEconomyScene(/*withLevelStart=*/true);
     Frames(1);
     host->Flush();
     const std::string bytes = storage->bytes;
     StartApp("en-GB", bytes);
-    clock().Advance(-3 * 24 * 3600);  // the phone is set three days back before the launch
+    clock().Advance(-3 * 24 * 3600);  // the clock ran three days ahead; now it is put right
     LoadEconomyScene();
-    Frames(60);
-    EXPECT_EQ(lives()->currentLives, 4) << "our own deadline is read as written, however far";
-    EXPECT_EQ(lives()->nextLifeTime, ManualWallClock::DefaultStart().AddMinutes(30));
+    Frames(1);
+    EXPECT_TRUE(Logged(LogLevel::Warning, "'2026-01-05T09:30:00.000'"));
+    EXPECT_EQ(lives()->currentLives, 5) << "counted as now: the pending life comes at once";
+    EXPECT_EQ(Stored()->GetInt("currentLives"), 5);
 }
 
 TEST_F(EconomyTest, DeadlineReadsBackUnderTheCultureItWasWrittenIn) {

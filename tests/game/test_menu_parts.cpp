@@ -221,11 +221,13 @@ class LeaderboardTest : public MenuTest {
 
 TEST_F(LeaderboardTest, RowsStepDownByTheTemplateHeightAndAMissingLabelIsSkipped) {
     LoadBoard(/*withScore=*/false);
-    ASSERT_EQ(race->highEntryTransformList.size(), 5u);
+    // A new player (score 0) ranks below the five samples.
+    ASSERT_EQ(race->highEntryTransformList.size(), 6u);
     EXPECT_FALSE(race->entryTemplate->activeSelf());
-    const char* ranks[] = {"1st", "2nd", "3rd", "4TH", "5TH"};
-    const char* entryNames[] = {"ABC", "AAC", "ACC", "ABB", "ABB"};
-    for (size_t i = 0; i < 5; ++i) {
+    const char* ranks[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
+    const std::string entryNames[] = {"ABC", "AAC", "ACC",
+                                      "ABB", "ABB", prefs().GetString("UserName")};
+    for (size_t i = 0; i < 6; ++i) {
         GameObject* row = race->highEntryTransformList[i].get();
         EXPECT_TRUE(row->activeSelf());
         EXPECT_EQ(row->parent(), Find("highEntryContainer"));
@@ -236,7 +238,57 @@ TEST_F(LeaderboardTest, RowsStepDownByTheTemplateHeightAndAMissingLabelIsSkipped
         EXPECT_EQ(RowText(i, "nameText"), entryNames[i]);
         EXPECT_EQ(RowText(i, "scoreText"), "<none>");
     }
-    EXPECT_EQ(LevelRace::RankText(11), "11TH");
+    EXPECT_EQ(race->playerRow, race->highEntryTransformList[5]);
+}
+
+TEST_F(LeaderboardTest, ThePlayerIsRankedByTheirScoreAndTheirNameFollowsASubmit) {
+    struct Case {
+        int score;
+        int rank;
+    };
+    // Samples: 54321, 5432, 543, 54, 5. A tie ranks the player first.
+    const Case cases[] = {{99999, 1}, {5432, 2}, {600, 3}, {54, 4}, {6, 5}, {0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        prefs().SetInt("_PlayerScore", c.score);
+        prefs().SetString("UserName", "Mia");
+        LoadBoard(true);
+        ASSERT_EQ(race->highEntryTransformList.size(), 6u);
+        EXPECT_EQ(race->playerRank, c.rank);
+        const size_t at = size_t(c.rank - 1);
+        EXPECT_EQ(race->highEntryTransformList[at], race->playerRow);
+        EXPECT_EQ(RowText(at, "nameText"), "Mia");
+        EXPECT_EQ(RowText(at, "scoreText"), std::to_string(c.score));
+    }
+    names->input->text = "Juno";
+    ASSERT_TRUE(names->submitBtn->Click());
+    EXPECT_EQ(RowText(5, "nameText"), "Juno");
+}
+
+TEST_F(LeaderboardTest, TypingStopsAtTheNameLimitAndEnterSubmits) {
+    LoadBoard(true);
+    UIInput::Focus(names->input.get());
+    UIInput::TypeText("Roadrunner");
+    UIInput::TypeText("s");  // an eleventh letter is not taken
+    EXPECT_EQ(names->input->text, "Roadrunner");
+    EXPECT_EQ(UIInput::ReplaceText("\xF0\x9F\x9A\x97"
+                                   "Roadrunner"),
+              "\xF0\x9F\x9A\x97"
+              "Roadrunn");  // a pasted car emoji takes two of the ten
+    UIInput::Submit();
+    EXPECT_EQ(prefs().GetString("UserName"),
+              "\xF0\x9F\x9A\x97"
+              "Roadrunn");
+    EXPECT_EQ(names->input->text, "");
+    EXPECT_EQ(UIInput::Focused(), nullptr);
+}
+
+TEST(LeaderboardRanks, AreEnglishOrdinalsThroughout) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},    {4, "4th"},   {11, "11th"},
+        {12, "12th"},   {13, "13th"},   {21, "21st"},  {22, "22nd"}, {23, "23rd"},
+        {101, "101st"}, {111, "111th"}, {112, "112th"}};
+    for (const auto& [rank, text] : cases) EXPECT_EQ(LevelRace::RankText(rank), text) << rank;
 }
 
 TEST_F(LeaderboardTest, AMissingContainerIsReportedAndNoRowsAreMade) {

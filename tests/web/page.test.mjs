@@ -243,13 +243,19 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
     });
 
     await step('Share hands the text to the share sheet, or to the clipboard without one', async () => {
-      const text = `Offramp Daily #5 ★★★ ${expected.minimum}/${expected.minimum} moves, streak 1`;
+      // The text ends with the game's link: the page's own address, without the visit's query.
+      const text = `Offramp Daily #5 ★★★ ${expected.minimum}/${expected.minimum} moves, streak 1\n` +
+                   `http://127.0.0.1:${server.address().port}/index.html`;
       await touch(page, 'ShareButton');
       await page.waitForFunction(() => window.sharedTexts.length === 1, null, { timeout: 10000 });
       assert.deepEqual(await page.evaluate(() => window.sharedTexts), [text]);
+      assert.equal((await state(page)).objects.copiedNotice.active, false, 'the share sheet answers for itself');
       await page.evaluate(() => { delete navigator.share; });
       await touch(page, 'ShareButton');
       await page.waitForFunction((s) => navigator.clipboard.readText().then((c) => c === s), text, { timeout: 10000 });
+      // A quiet copy says "Copied" for a moment.
+      await until(page, 'the copy confirmed', (d) => d.objects.copiedNotice.active === true, 2000);
+      await saveScreenshot(page, 'mends-share-copied.png');
       noProblems('share');
     });
 

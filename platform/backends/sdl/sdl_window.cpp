@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -172,8 +173,17 @@ bool Window::PumpEvents() {
                 break;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = ev.key.keysym.sym;
-                if (UIInput::Focused() &&
-                    (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+                const bool paste = k == SDLK_v && (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+                if (UIInput::Focused() && paste) {
+                    // A name copied from elsewhere: one line of it, as a one-line field takes.
+                    if (char* clip = SDL_GetClipboardText()) {
+                        std::string text(clip);
+                        SDL_free(clip);
+                        text = text.substr(0, text.find_first_of("\r\n"));
+                        UIInput::TypeText(text);
+                    }
+                } else if (UIInput::Focused() &&
+                           (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
                     if (k == SDLK_BACKSPACE)
                         UIInput::Backspace();
                     else

@@ -91,6 +91,13 @@ EM_JS(int, offramp_share_text, (const char* text), {
 
 // JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
+EM_JS(int, offramp_has_share_sheet, (), {
+    return typeof navigator.share === 'function' ? 1 : 0;
+});
+// clang-format on
+
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
 EM_JS(char*, offramp_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                     : [navigator.language || ""];
@@ -269,6 +276,10 @@ bool BrowserClipboard::SetText(const std::string& text) {
     if (offramp_share_text(text.c_str())) return true;
     Log::Warning("Clipboard: the browser offers no way to pass the text on; nothing was copied");
     return false;
+}
+
+bool BrowserClipboard::OpensShareSheet() const {
+    return offramp_has_share_sheet() != 0;
 }
 
 bool QueryParameter(const std::string& name, std::string* value) {

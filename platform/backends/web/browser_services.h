@@ -54,6 +54,9 @@ void OnPageHidden(std::function<void()> flush);
 class BrowserClipboard : public Clipboard {
    public:
     bool SetText(const std::string& text) override;
+    // navigator.share exists (a sheet that then fails to open falls back to the clipboard
+    // without a word from the game; the browser logs why).
+    bool OpensShareSheet() const override;
 };
 
 // The value of a query parameter of the page's address ("?fast-boot" gives "" for fast-boot);

@@ -1,0 +1,40 @@
+#include "game/play/share.h"
+
+#include "game/boot/app_settings.h"
+#include "game/play/show.h"
+#include "platform/core/log.h"
+#include "platform/services/services.h"
+
+namespace offramp::game {
+
+namespace {
+
+Task HideLater(Ref<GameObject> notice) {
+    co_await WaitForSecondsRealtime(kCopiedNoticeSeconds);
+    Show(notice, false);
+}
+
+}  // namespace
+
+std::string GameLink() {
+    std::string own = OwnAddress();
+    return own.empty() ? GameSettings().links.game : own;
+}
+
+std::string WithGameLink(const std::string& text) {
+    const std::string link = GameLink();
+    return link.empty() ? text : text + "\n" + link;
+}
+
+bool ShareWithNotice(const std::string& text, Component& owner,
+                     const Ref<GameObject>& copiedNotice) {
+    Clipboard& clipboard = *Services::Current().clipboard;
+    if (!clipboard.SetText(text)) return false;
+    if (!clipboard.OpensShareSheet() && copiedNotice) {
+        Show(copiedNotice, true);
+        owner.StartCoroutine(HideLater(copiedNotice));
+    }
+    return true;
+}
+
+}  // namespace offramp::game
