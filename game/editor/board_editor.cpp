@@ -1,5 +1,9 @@
 #include "game/editor/board_editor.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "game/level/board_framing.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_routes.h"
@@ -26,6 +30,11 @@ constexpr int kMenuScene = 1;
 // The leaderboard's name, which a shared board carries as its maker's.
 constexpr const char* kUserNameKey = "UserName";
 
+double WallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 editor::BoardDraft& EditorDraft() {
@@ -45,6 +54,8 @@ void BoardEditor::Reflect(ClassBuilder<BoardEditor>& c) {
     c.Field("culprit", &BoardEditor::culprit);
     c.Field("cars", &BoardEditor::cars);
     c.Field("code", &BoardEditor::code);
+    c.Field("longestCheckMs", &BoardEditor::longestCheckMs);
+    c.Field("longestEditMs", &BoardEditor::longestEditMs);
     c.Action("Pick", &BoardEditor::Pick);
     c.Action("UseTemplate", &BoardEditor::UseTemplate);
     c.Action("Try", &BoardEditor::Try);
@@ -80,7 +91,9 @@ std::optional<Cell> BoardEditor::CellAt(Vec2 screen) const {
 
 void BoardEditor::Update() {
     if (!job_.done()) {
+        const double started = WallMs();
         job_.Step(kCheckSlice);
+        longestCheckMs = std::max(longestCheckMs, WallMs() - started);
         if (job_.done()) ShowVerdict();
     }
     if (sharePanel && sharePanel->activeSelf()) return;
@@ -101,7 +114,7 @@ void BoardEditor::Update() {
             pressCar_ = draft.CarAt(*cell);
             pressHurdle_ = draft.HurdleAt(*cell);
         }
-        return;
+        // A quick tap on a browser presses and lifts within one frame: it goes on below.
     }
     if (!pressed_) return;
     const std::optional<Cell> over = CellAt(at);
@@ -146,8 +159,10 @@ void BoardEditor::Update() {
 // [SECTION] The board and its verdict
 
 void BoardEditor::Edited() {
+    const double started = WallMs();
     Redraw();
     job_.Start(EditorDraft().File());
+    longestEditMs = std::max(longestEditMs, WallMs() - started);
     ShowVerdict();
 }
 

@@ -28,8 +28,8 @@ class BoardEditor : public Component {
    public:
     static inline Ref<BoardEditor> Instance;
     // The check's share of one frame, in seconds: a phone's frame is 16 ms, and drawing needs
-    // the rest of it.
-    static constexpr double kCheckSlice = 0.006;
+    // the rest of it. (Measured with the wall clock, so a slower device does less a frame.)
+    static constexpr double kCheckSlice = 0.004;
     // A press held this long on a vehicle or a hurdle removes it.
     static constexpr float kLongPress = 0.6f;
 
@@ -51,6 +51,10 @@ class BoardEditor : public Component {
     std::string culprit;  // "car03", "Hurdle1" or ""
     int cars = 0;
     std::string code;  // the last shared code
+    // The longest a frame's slice of the check took, and the longest an edit's redraw took
+    // (milliseconds of the wall clock), for the frame budget the browser test holds it to.
+    double longestCheckMs = 0;
+    double longestEditMs = 0;
 
     static void Reflect(ClassBuilder<BoardEditor>& c);
     void Awake() override;

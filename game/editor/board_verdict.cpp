@@ -24,8 +24,8 @@ void BoardVerdictJob::Start(const level::LevelFile& board) {
     counted.moves = counted.totalMissions = 1;
     counted.minimumMoves = -1;
     if (counted.movesForSpecialVehicle > 1) counted.movesForSpecialVehicle = 1;
-    json_ = levelgen::WriteLevelJson(counted, nullptr);
-    level::LevelLoadResult loaded = level::PlanLevel(json_, "editor");
+    level::LevelLoadResult loaded =
+        level::PlanLevel(levelgen::WriteLevelJson(counted, nullptr), "editor");
     if (!loaded.level) {
         verdict_.state = BoardVerdict::State::Impossible;
         verdict_.line = "This board cannot be played: " + loaded.problems.front().reason + ".";
@@ -51,9 +51,13 @@ bool BoardVerdictJob::Step(double budgetSeconds) {
         } while (next_ < f.cars.size() && spent() < budgetSeconds);
         if (next_ == f.cars.size()) {
             planned_->SetBlockers(std::move(blockers_));
-            phase_ = Phase::Rules;
+            phase_ = Phase::Solve;
         }
         return false;
+    }
+    if (phase_ == Phase::Solve) {
+        Solved();
+        return done();
     }
     if (phase_ == Phase::Rules) {
         Judge();
@@ -62,10 +66,13 @@ bool BoardVerdictJob::Step(double budgetSeconds) {
     return done();
 }
 
-void BoardVerdictJob::Judge() {
-    const levelgen::Solution s = levelgen::Solve(*planned_);
+void BoardVerdictJob::Solved() {
+    solution_ = levelgen::Solve(*planned_);
+    phase_ = Phase::Rules;
+    const levelgen::Solution& s = solution_;
     const level::LevelFile& f = planned_->file;
     if (!s.solvable) {
+        phase_ = Phase::Done;
         verdict_.state = BoardVerdict::State::Impossible;
         verdict_.line = sharing::UnsolvableLine(s);
         if (!s.cycle.empty()) {
@@ -84,18 +91,22 @@ void BoardVerdictJob::Judge() {
             }
         }
         planned_.reset();
-        return;
     }
+}
+
+void BoardVerdictJob::Judge() {
+    const levelgen::Solution& s = solution_;
     // The board as it will be shared: its counts set from the minimum, held to the rules a
     // player's game holds a shared board to.
-    level::LevelFile counted = f;
+    level::LevelFile counted = planned_->file;
     counted.minimumMoves = s.minimumMoves;
     counted.moves = counted.totalMissions = s.minimumMoves + sharing::kSharedSlack;
     if (s.emergency >= 0) counted.movesForSpecialVehicle = counted.moves;
-    json_ = levelgen::WriteLevelJson(counted, nullptr);
     level::PlannedLevel shared = *planned_;
     shared.file = counted;
-    const std::vector<std::string> problems = sharing::SharedBoardProblems(shared, s, json_);
+    // No text: the editor's board carries no generator record, the one thing the rules read
+    // from a file's text.
+    const std::vector<std::string> problems = sharing::SharedBoardProblems(shared, s, "");
     if (!problems.empty()) {
         verdict_.state = BoardVerdict::State::Impossible;
         verdict_.line = problems.front();

@@ -5,8 +5,8 @@
 // vehicle (the blocker lists); a large board's sweeps take longer than a phone's frame. So the
 // check is a job the editor advances every frame by a slice of time: the sweeps run a vehicle at
 // a time until the slice is spent, and the solver and the shared-board rules run once they are
-// all done. An edit restarts the job on the new board; the old verdict shows until the new one
-// is in.
+// all done, each in a frame of its own. An edit restarts the job on the new board; the old verdict
+// shows until the new one is in.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/level/level_table.h"
+#include "game/levelgen/solver.h"
 
 namespace offramp::game::editor {
 
@@ -41,11 +42,13 @@ class BoardVerdictJob {
     std::shared_ptr<const level::PlannedLevel> planned() const { return planned_; }
 
    private:
-    enum class Phase { Idle, Sweeps, Rules, Done };
+    // Each phase's step is one small unit of work: a vehicle's sweep, the solver, the rules.
+    enum class Phase { Idle, Sweeps, Solve, Rules, Done };
+    void Solved();
     void Judge();
 
     Phase phase_ = Phase::Idle;
-    std::string json_;
+    levelgen::Solution solution_;
     std::shared_ptr<level::PlannedLevel> planned_;
     std::vector<std::vector<int>> blockers_;
     size_t next_ = 0;

@@ -120,8 +120,10 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     halo->transform()->SetLocalScale({1.35f, 1, 1.35f});
     Mesh(halo, RouteArrow(carFile.route), kCabinColor)->castsShadow = false;
     col->tapSlop = kCarTapSlop;
-    AttachCarPaint(scene, carFile, body);
+    // A standing picture keeps the model in its route's colour: the paint that replaces it
+    // follows the level being played.
     if (!drives) return car;
+    AttachCarPaint(scene, carFile, body);
 
     auto* wm = car->AddComponent<WaypointManager>();
     wm->ambulance = IsEmergency(carFile.kind);

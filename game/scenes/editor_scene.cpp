@@ -25,7 +25,7 @@ Button* ChoiceButton(Scene& scene, const std::string& name, GameObject* parent, 
     mark = Element(scene, name + "Mark", parent, anchor, pos, {size.x + 16, size.y + 16});
     Picture(mark, "", {1, 0.85f, 0.3f, 1}, 24);
     mark->SetActive(false);
-    return MakeButton(scene, name, parent, anchor, pos, size, sprite::kButtonBlue, caption, 40);
+    return MakeButton(scene, name, parent, anchor, pos, size, sprite::kButtonBlue, caption, 32);
 }
 
 }  // namespace

@@ -391,7 +391,8 @@ void BuildSharedRun(Scene& scene, const sharing::SharedBoard& board, GameManager
     run->minimumMoves = board.minimumMoves;
     run->fromEditor = board.fromEditor;
     GameObject* panel = nullptr;
-    run->resultText = OffTableCard(scene, gm, board.fromEditor ? "Your board" : run->HudTitle(),
+    // The card's rating line names the maker ("Made by Ada · 5 moves"), under a plain title.
+    run->resultText = OffTableCard(scene, gm, board.fromEditor ? "Your board" : "Shared board",
                                    board.fromEditor ? "Edit" : "Home", panel);
     run->resultPanel = panel;
     // The doubled coins lead to the table's next level.

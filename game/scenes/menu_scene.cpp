@@ -414,7 +414,8 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
 MadePanel* BuildMadePanel(Scene& scene, GameObject* canvas, CameraMove* cm, GameObject* loading) {
     GameObject* card = nullptr;
     GameObject* screen = Popup(scene, "madePanel", canvas, {960, 1560}, "Made", card);
-    auto* made = screen->AddComponent<MadePanel>();
+    // On an object of its own that stays active, so a link arriving is seen with the panel shut.
+    auto* made = scene.CreateObject(MadePanel::kClassName, canvas)->AddComponent<MadePanel>();
     made->panel = screen;
     made->loadingScreen = loading;
     GameObject* inputObject =
