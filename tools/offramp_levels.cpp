@@ -111,16 +111,20 @@ bool ParseCount(const std::string& text, long long lo, long long hi, long long& 
     return out >= lo && out <= hi;
 }
 
-// Files and tables named on the command line, checked. A folder is a table.
+// Files and tables named on the command line, checked. A folder is a table; with `curve` its
+// difficulty curve is checked too.
 std::vector<CheckedLevel> CheckPaths(const std::vector<std::string>& paths,
                                      std::vector<LevelProblem>& folderProblems,
-                                     std::vector<std::string>& tableDirs) {
+                                     std::vector<std::string>& tableDirs, bool curve = false) {
     std::vector<CheckedLevel> out;
     for (const std::string& p : paths) {
         std::error_code ec;
         if (fs::is_directory(p, ec)) {
             CheckedTable t = CheckTable(p, true);
             folderProblems.insert(folderProblems.end(), t.problems.begin(), t.problems.end());
+            if (curve)
+                for (LevelProblem& c : TableCurveProblems(t, MeasureTable(t)))
+                    folderProblems.push_back(std::move(c));
             for (auto& l : t.levels) {
                 tableDirs.push_back(p);
                 out.push_back(std::move(l));
@@ -179,7 +183,7 @@ void PlaceLevel(const CheckedLevel& l, const std::string& tableDir, size_t k, Pl
 }
 
 // The narrowest hazard window a careful player must be given, in seconds.
-constexpr double kNarrowestWindow = 1.0;
+constexpr double kNarrowestWindow = 1.5;
 
 std::string WindowText(const LevelFile& f, const HazardWindow& w) {
     std::ostringstream o;
@@ -264,7 +268,7 @@ int Validate(const Args& a) {
     const bool play = a.flags.count("--play") > 0;
     std::vector<LevelProblem> problems;
     std::vector<std::string> dirs;
-    std::vector<CheckedLevel> levels = CheckPaths(a.paths, problems, dirs);
+    std::vector<CheckedLevel> levels = CheckPaths(a.paths, problems, dirs, true);
     for (size_t k = 0; k < levels.size(); ++k) {
         const CheckedLevel& l = levels[k];
         problems.insert(problems.end(), l.problems.begin(), l.problems.end());
@@ -288,7 +292,7 @@ int Validate(const Args& a) {
                          (h.width > 0 ? "a window of " : "no window") +
                          (h.width > 0 ? std::to_string(h.width).substr(0, 3) + " s" : "") +
                          " to tap while the way looks clear and get through; it needs at least " +
-                         "1 s: move the hazard, or the car"});
+                         "1.5 s: move the hazard, or the car"});
     }
     for (const LevelProblem& p : problems) std::cout << p.Text() << "\n";
     std::cout << levels.size() << " level file" << (levels.size() == 1 ? "" : "s") << " checked"
@@ -515,6 +519,53 @@ bool TableBoardHolds(const fs::path& dir, int index, const fs::path& file, std::
     return true;
 }
 
+// Seeds tried per index before `table` gives it up.
+constexpr int kTableSeeds = 2000;
+
+// Whether a generated board keeps the curve at `index` beside the levels of `passOf` (index ->
+// pass rate at the curve's rate): its own rules, no cliff below the ordinary level before it, a
+// boss harder than its band, and an emergency level harder than the first two of its band (so
+// it never falls among its band's easiest quarter). `pass` is its pass rate.
+bool CurveHolds(const Generated& g, int index, const std::map<int, double>& passOf, double& pass,
+                std::string& why) {
+    LevelLoadResult loaded = PlanLevel(g.json, "generated");
+    if (!loaded.level) return false;
+    const Solution s = game::levelgen::Solve(*loaded.level);
+    const Difficulty d = MeasureDifficulty(*loaded.level, s);
+    pass = d.At(kCurveRate).pass;
+    if (auto problems = CurveProblems(*loaded.level, index, d); !problems.empty()) {
+        why = problems.front().reason;
+        return false;
+    }
+    auto before = [&](int i) -> std::optional<double> {
+        for (int k = i - 1; k >= 0; --k)
+            if (!IsBossIndex(k) && passOf.count(k)) return passOf.at(k);
+        return std::nullopt;
+    };
+    if (IsBossIndex(index)) {
+        for (int k = index - 9; k < index; ++k)
+            if (passOf.count(k) && passOf.at(k) <= pass) {
+                why = "boss no harder than level " + std::to_string(k);
+                return false;
+            }
+        return true;
+    }
+    if (auto last = before(index); last && pass < *last - 0.12) {
+        why = "a cliff of more than 12 points below the level before";
+        return false;
+    }
+    // The first two levels of a band are its easiest by design (the curve descends through it):
+    // an emergency level harder than both is not among the band's easiest quarter.
+    const int first = index / 10 * 10;
+    if (s.emergency >= 0 && index >= 10)
+        for (int k = first; k < first + 2 && k < index; ++k)
+            if (passOf.count(k) && pass >= passOf.at(k)) {
+                why = "an emergency level as easy as level " + std::to_string(k);
+                return false;
+            }
+    return true;
+}
+
 int Table(const Args& a) {
     if (!a.values.count("--out")) return Usage("table needs --out DIR");
     long long from = 4, to = 49, base = 7000;
@@ -542,6 +593,14 @@ int Table(const Args& a) {
         }
     int failed = 0;
     std::set<std::string> usedNames;
+    // The simulated player's pass rate of every index written or kept, for the curve's rules
+    // between neighbours.
+    std::map<int, double> passOf;
+    for (const auto& [index, files] : existing)
+        if (index < from || index > to)
+            if (CheckedLevel l = CheckLevelFile(files.front().string(), index);
+                l.level && l.solution.solvable)
+                passOf[index] = MeasureDifficulty(*l.level, l.solution).At(kCurveRate).pass;
     for (const auto& [index, files] : existing)
         if (index < from || index > to)
             for (const fs::path& f : files)
@@ -565,10 +624,15 @@ int Table(const Args& a) {
         std::optional<Generated> g;
         fs::path file;
         uint64_t seed = uint64_t(base + k * 100);
-        for (int t = 0; t < 40 && !g; ++t, ++seed) {
+        double pass = 0;
+        for (int t = 0; t < kTableSeeds && !g; ++t, ++seed) {
             g = Generate(p, seed, error);
             if (!g) continue;
-            if (t < 39 && usedNames.count(g->level.name)) {
+            if (t < kTableSeeds - 1 && usedNames.count(g->level.name)) {
+                g.reset();
+                continue;
+            }
+            if (!CurveHolds(*g, int(k), passOf, pass, error)) {
                 g.reset();
                 continue;
             }
@@ -592,10 +656,12 @@ int Table(const Args& a) {
             continue;
         }
         usedNames.insert(g->level.name);
+        passOf[int(k)] = pass;
         std::cerr << "[" << (k - from + 1) << "/" << (to - from + 1) << "] "
                   << file.filename().string() << ": " << g->level.cars.size() << " cars, depth "
                   << g->blockingDepth << ", moves " << g->level.moves << " (minimum "
-                  << g->minimumMoves << "), seed " << seed - 1 << "\n";
+                  << g->minimumMoves << "), passes " << Percent(pass) << " at e=10 %, seed "
+                  << seed - 1 << "\n";
     }
     return failed ? 1 : 0;
 }
@@ -659,10 +725,10 @@ int Daily(const Args& a) {
             bad = true;
             continue;
         }
-        std::cerr << "daily #" << b->number << " " << game::daily::DateKey(day) << ": "
-                  << b->level->file.cars.size() << " cars, minimum " << b->minimumMoves
-                  << " moves of " << b->level->file.moves << " (seed " << b->attempt + 1 << " of "
-                  << game::daily::kSeedsPerDate << ")\n";
+        std::cerr << "daily #" << b->number << " " << game::daily::DateKey(day) << " ("
+                  << game::daily::DailyKind(day) << "): " << b->level->file.cars.size()
+                  << " cars, minimum " << b->minimumMoves << " moves of " << b->level->file.moves
+                  << " (seed " << b->attempt + 1 << " of " << game::daily::kSeedsPerDate << ")\n";
         if (!a.values.count("--out")) {
             std::cout << b->json;
             continue;

@@ -24,6 +24,7 @@
 #include "app/sim/runner.h"
 #include "app/sim/scenario.h"
 #include "platform/audio/audio.h"
+#include "platform/input/input.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/game_object.h"
@@ -39,7 +40,7 @@
 
 namespace offramp {
 
-// [SECTION] Command line ------------------------------------------------------------------------
+// [SECTION] Command line
 
 const char* DesktopUsage() {
     return "usage: offramp [options]\n"
@@ -60,7 +61,9 @@ const char* DesktopUsage() {
            "  --size WxH            window size in points (default 540x960)\n"
            "  --no-audio            run silent\n"
            "  --help                this text\n"
-           "keys: F1 inspector (click an object to select it, Tab / Shift+Tab to step through)\n";
+           "keys: arrows move the focus over the cars, Enter or Space taps the focused car,\n"
+           "      Tab / Shift+Tab walk the open panel's buttons, Escape closes it or pauses;\n"
+           "      F1 inspector (click an object to select it, Tab / Shift+Tab to step through)\n";
 }
 
 namespace {
@@ -140,7 +143,7 @@ bool ParseDesktopArgs(int argc, char** argv, DesktopOptions& o, std::string& err
     return true;
 }
 
-// [SECTION] Start-up and the frame --------------------------------------------------------------
+// [SECTION] Start-up and the frame
 
 namespace {
 // The font file the build bakes beside the program, and the fonts the renderer bakes from
@@ -260,7 +263,7 @@ bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
-// [SECTION] Running: interactive, screenshot, script --------------------------------------------
+// [SECTION] Running: interactive, screenshot, script
 
 int DesktopApp::Run() {
     using Clock = std::chrono::steady_clock;
@@ -337,7 +340,7 @@ int DesktopApp::Run() {
     return 0;
 }
 
-// [SECTION] Inspector ---------------------------------------------------------------------------
+// [SECTION] Inspector
 
 bool DesktopApp::OverlayPress(Vec2 p) {
     if (windowHost_.OverlayPress(p)) return true;
@@ -353,7 +356,42 @@ void DesktopApp::OnKey(int key, bool shift) {
         inspector_ = !inspector_;
         return;
     }
-    if (!inspector_) return;
+    if (!inspector_) {
+        // The game's own keys (game/access/keyboard_play.h); the inspector's win while it is
+        // open.
+        KeyPress press{Key::Enter, shift};
+        switch (key) {
+            case SDLK_LEFT:
+                press.key = Key::Left;
+                break;
+            case SDLK_RIGHT:
+                press.key = Key::Right;
+                break;
+            case SDLK_UP:
+                press.key = Key::Up;
+                break;
+            case SDLK_DOWN:
+                press.key = Key::Down;
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                press.key = Key::Enter;
+                break;
+            case SDLK_SPACE:
+                press.key = Key::Space;
+                break;
+            case SDLK_TAB:
+                press.key = Key::Tab;
+                break;
+            case SDLK_ESCAPE:
+                press.key = Key::Escape;
+                break;
+            default:
+                return;
+        }
+        Input::PushKey(press);
+        return;
+    }
     if (key == SDLK_TAB) {
         auto named = NamedObjects();
         if (named.empty()) return;

@@ -1,3 +1,5 @@
+// AppHost's set-up and tear-down (app_host.h): the order in which the log, the store, the services
+// and the engine come up and go down, and the one frame every front end runs.
 #include "app/host/app_host.h"
 
 #include <sys/stat.h>

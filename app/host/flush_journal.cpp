@@ -1,3 +1,5 @@
+// The flush journal's storage wrapper (flush_journal.h): each write of the store is noted before
+// and after it reaches the wrapped storage, so a test can tell what a kill at any point leaves.
 #include "app/host/flush_journal.h"
 
 #include <fcntl.h>

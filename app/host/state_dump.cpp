@@ -1,3 +1,5 @@
+// Builds the state dump (state_dump.h) from the live engine: scene, time, prefs, the classes'
+// static instances, the objects and their components, sounds, ads, events and the log.
 #include "app/host/state_dump.h"
 
 #include <map>

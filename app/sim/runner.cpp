@@ -1,3 +1,5 @@
+// The runner's commands (runner.h): each parsed scenario line played against an AppHost, with the
+// expectations compared on the state dump and failures reported with the script's line.
 #include "app/sim/runner.h"
 
 #include <cerrno>
@@ -7,6 +9,7 @@
 
 #include "app/host/state_dump.h"
 #include "platform/core/text.h"
+#include "platform/input/input.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/ui/ui.h"
@@ -32,6 +35,21 @@ bool ParseInt(const std::string& s, long long& out, long long lo, long long hi) 
     if (!ParseDecimal(digits, lo, hi, v)) return false;
     out = v;
     return true;
+}
+
+// A key as a script names it: left, right, up, down, enter, space, tab, shift+tab, escape.
+bool ParseKey(const std::string& name, KeyPress& out) {
+    static const std::pair<const char*, KeyPress> keys[] = {
+        {"left", {Key::Left}}, {"right", {Key::Right}},         {"up", {Key::Up}},
+        {"down", {Key::Down}}, {"enter", {Key::Enter}},         {"space", {Key::Space}},
+        {"tab", {Key::Tab}},   {"shift+tab", {Key::Tab, true}}, {"escape", {Key::Escape}},
+    };
+    for (const auto& [n, k] : keys)
+        if (name == n) {
+            out = k;
+            return true;
+        }
+    return false;
 }
 
 bool KnownOperator(const std::string& op) {
@@ -108,6 +126,9 @@ std::string CheckScenarioArguments(const ScenarioCommand& cmd) {
             return "pref-set kind is int, float or text";
     }
     if (c == "ads") return CheckAds(a);
+    KeyPress key;
+    if (c == "key" && !ParseKey(a[0], key))
+        return "key takes left, right, up, down, enter, space, tab, shift+tab or escape";
     if (c == "state" && !a.empty()) return CheckPointer(a[0]);
     if (c == "expect" || c == "run-until") {
         if (!KnownOperator(a[1]))
@@ -177,6 +198,14 @@ RunResult ScenarioRunner::Execute(const ScenarioCommand& cmd) {
         return kRunOk;
     }
     if (c == "tap") return Tap(cmd);
+    if (c == "key") {
+        // The key reaches the game at the next frame's input stage, as a key press does.
+        KeyPress k;
+        ParseKey(a[0], k);
+        Input::PushKey(k);
+        frame(dt_);
+        return kRunOk;
+    }
     if (c == "click") return Click(cmd);
     if (c == "type") return Type(cmd);
     if (c == "call") return Call(cmd);

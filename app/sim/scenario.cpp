@@ -1,3 +1,5 @@
+// The scenario parser (scenario.h): the whole script is read and every argument range-checked
+// before anything runs, so a bad last line fails at once.
 #include "app/sim/scenario.h"
 
 #include <map>
@@ -24,6 +26,7 @@ const std::map<std::string, Syntax>& Commands() {
         {"state", {0, 1, -1}},     {"expect", {3, 3, 2}},     {"log-expect", {1, 1, 0}},
         {"log-absent", {1, 1, 0}}, {"run-until", {4, 4, -1}}, {"touch", {3, 3, -1}},
         {"drag", {5, 5, -1}},      {"echo", {0, 1, 0}},       {"flush", {0, 0, -1}},
+        {"key", {1, 1, -1}},
     };
     return commands;
 }

@@ -19,7 +19,7 @@
 
 namespace offramp {
 
-// [SECTION] Start-up and the frame --------------------------------------------------------------
+// [SECTION] Start-up and the frame
 
 namespace {
 // The fast boot's step: long frames, as after a hiccup, so the splash's 8.5 s pass in some 85
@@ -127,7 +127,7 @@ void WebApp::Frame() {
     }
 }
 
-// [SECTION] Test hooks --------------------------------------------------------------------------
+// [SECTION] Test hooks
 
 std::string WebApp::StateJson() {
     return BuildStateDump(host()).dump();

@@ -25,7 +25,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
-// [SECTION] Palette -----------------------------------------------------------------------------
+// [SECTION] Palette
 
 namespace {
 Paint Fixed(float r, float g, float b) {
@@ -56,7 +56,7 @@ const Paint kMetal = Fixed(0.62f, 0.64f, 0.68f);
 const Paint kDarkMetal = Fixed(0.28f, 0.29f, 0.31f);
 }  // namespace
 
-// [SECTION] Ground, roads and city --------------------------------------------------------------
+// [SECTION] Ground, roads and city
 
 namespace {
 void Ground(MeshBuilder& b) {
@@ -142,7 +142,7 @@ void StreetLamp(MeshBuilder& b) {
 }
 }  // namespace
 
-// [SECTION] Vehicles ----------------------------------------------------------------------------
+// [SECTION] Vehicles
 
 namespace {
 // A tyre with its hub. Built into a vehicle, only the outer side is made (the inner one is never
@@ -345,7 +345,7 @@ void Wing(MeshBuilder& b) {
 }
 }  // namespace
 
-// [SECTION] Roof arrows -------------------------------------------------------------------------
+// [SECTION] Roof arrows
 
 namespace {
 // A flat arrow following `path` (x-z), its head at the end: a dark rim under a painted face.
@@ -405,7 +405,7 @@ void ArrowUTurn(MeshBuilder& b, float side) {
 }
 }  // namespace
 
-// [SECTION] Hazards and level pieces ------------------------------------------------------------
+// [SECTION] Hazards and level pieces
 
 namespace {
 void Person(MeshBuilder& b, bool lying) {
@@ -525,7 +525,7 @@ void TrafficCone(MeshBuilder& b) {
 }
 }  // namespace
 
-// [SECTION] Distant versions --------------------------------------------------------------------
+// [SECTION] Distant versions
 
 namespace {
 // A vehicle seen from afar: painted lower body, glass band and painted roof, dark wheel strips.
@@ -587,7 +587,7 @@ void FarVersion(std::string_view n, MeshBuilder& b, const MeshData& full) {
 }
 }  // namespace
 
-// [SECTION] Registration --------------------------------------------------------------------------
+// [SECTION] Registration
 
 void RegisterMeshes(ArtCatalogue& catalogue) {
     using namespace mesh;

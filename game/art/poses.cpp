@@ -5,6 +5,7 @@
 
 #include "game/art/art.h"
 #include "game/art/names.h"
+#include "platform/core/presentation.h"
 #include "platform/render/art.h"
 
 namespace offramp::game::art {
@@ -25,7 +26,8 @@ PoseArt Shake(const char* trigger, float rock, float pitch) {
     return {trigger, PoseArt::When::AfterTrigger, kShake, false,
             [rock, pitch](const PoseTime& time, float&, float&) {
                 float dt = time.t;
-                float w = std::sin(dt * 40) * (1 - dt / kShake);
+                // Reduced motion: the hit car stands still (its crash sound and effect stay).
+                float w = Presentation::reducedMotion() ? 0 : std::sin(dt * 40) * (1 - dt / kShake);
                 Vec3 e{0, 0, 0}, off{0, 0, 0};
                 if (rock != 0) e = {0, -5 * rock * w, 7 * rock * w};
                 if (pitch != 0) {

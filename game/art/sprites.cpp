@@ -20,7 +20,7 @@ namespace offramp::game::art {
 
 using namespace offramp::render;
 
-// [SECTION] Helpers -----------------------------------------------------------------------------
+// [SECTION] Helpers
 
 namespace {
 constexpr auto Lit = DrawLit;
@@ -50,7 +50,7 @@ void SymbolIcon(UiPainter& p, const Rect& r, uint32_t cp, Color c, float scale =
 }
 }  // namespace
 
-// [SECTION] Panels and buttons ------------------------------------------------------------------
+// [SECTION] Panels and buttons
 
 namespace {
 void Panel(UiPainter& p, const Rect& r, Color t) {
@@ -109,7 +109,7 @@ void BarFill(UiPainter& p, const Rect& r, Color t) {
 }
 }  // namespace
 
-// [SECTION] Icons -------------------------------------------------------------------------------
+// [SECTION] Icons
 
 namespace {
 void Coin(UiPainter& p, const Rect& r, Color t) {
@@ -446,7 +446,7 @@ void Warning(UiPainter& p, const Rect& r, Color t) {
 }
 }  // namespace
 
-// [SECTION] Countdown and map -------------------------------------------------------------------
+// [SECTION] Countdown and map
 
 namespace {
 // White bold text on one line, the countdown's lettering.
@@ -521,7 +521,7 @@ void Marker(UiPainter& p, const Rect& r, Color t, int kind) {
 }
 }  // namespace
 
-// [SECTION] Registration --------------------------------------------------------------------------
+// [SECTION] Registration
 
 void RegisterSprites(ArtCatalogue& catalogue) {
     auto v = [&](const char* name, SpritePainter painter) {

@@ -1,3 +1,5 @@
+// Audiomanager (audiomanager.h): the effects and the background loop, played through the
+// platform's audio sources, and the sound, music and vibration switches kept in the store.
 #include "game/audio/audiomanager.h"
 
 #include <algorithm>
@@ -106,7 +108,7 @@ void Audiomanager::Start() {
     CheckVibration();
 }
 
-// --- Switches ---------------------------------------------------------------------------------
+// [SECTION] Switches
 
 void Audiomanager::CheckSound() {
     // Only an exact 1 is on: the game writes 1 or 0.0001, and anything else is not its own.
@@ -177,7 +179,7 @@ void Audiomanager::MuteVibration() {
     ShowIcons(VibrationOff, vibrationOn);
 }
 
-// --- Playing ----------------------------------------------------------------------------------
+// [SECTION] Playing
 
 void Audiomanager::PlayRunMusic() {
     AudioSource* s = runClip.get();
@@ -220,7 +222,7 @@ void Audiomanager::PedHit() {
     PlayRequired(padestrainHit, "PedHit", "padestrainHit");
 }
 
-// --- Scene placement --------------------------------------------------------------------------
+// [SECTION] Scene placement
 
 GameObject* BuildAudiomanager(Scene& scene, const AudiomanagerIcons& icons, GameObject* parent) {
     GameObject* object = scene.CreateObject("Audiomanager", parent);

@@ -1,3 +1,5 @@
+// The synthesised clips (clips.h): small voices and envelopes, the clips built from them, and the
+// public look-up by name.
 #include "game/audio/clips.h"
 
 #include <algorithm>

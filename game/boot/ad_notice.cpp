@@ -1,3 +1,5 @@
+// AdNotice (ad_notice.h): shows its line for a moment when a rewarded video was asked for and none
+// was ready.
 #include "game/boot/ad_notice.h"
 
 namespace offramp::game {

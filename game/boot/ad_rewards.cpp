@@ -1,3 +1,4 @@
+// The reward grants (ad_rewards.h), one per reward id, run by AdsManager when a rewarded ad pays.
 #include "game/boot/ad_rewards.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// AdsManager (ads_manager.h): the SDK's start, the interstitial and rewarded loads with their
+// retries, the pacing of interstitials and the hand-over of a paid reward to its grant.
 #include "game/boot/ads_manager.h"
 
 #include <algorithm>
@@ -81,7 +83,7 @@ class AdsManager::FormatListener : public AdListener {
     AdFormat format_;
 };
 
-// --- Set-up -------------------------------------------------------------------------------------
+// [SECTION] Set-up
 
 AdsManager::AdsManager() {
     const AdSettings& ads = GameSettings().ads;
@@ -158,7 +160,7 @@ float AdsManager::RetryDelay(int attempt) {
     return static_cast<float>(std::pow(2.0, std::min(kMaxRetryExponent, attempt)));
 }
 
-// --- Start-up -----------------------------------------------------------------------------------
+// [SECTION] Start-up
 
 void AdsManager::InitializeAdDelay() {
     DontDestroyOnLoad(gameObject());
@@ -183,7 +185,7 @@ void AdsManager::OnSdkInitialized() {
     InitializeRewardedAds();
 }
 
-// --- Interstitial -------------------------------------------------------------------------------
+// [SECTION] Interstitial
 
 void AdsManager::InitializeInterstitialAds() {
     Subscribe(interstitialListener_, AdFormat::Interstitial);
@@ -236,7 +238,7 @@ void AdsManager::OnInterstitialRevenuePaidEvent(double revenue) {
     Log::Info("Interstitial revenue paid=" + RevenueText(revenue));
 }
 
-// --- Rewarded -----------------------------------------------------------------------------------
+// [SECTION] Rewarded
 
 void AdsManager::InitializeRewardedAds() {
     Subscribe(rewardedListener_, AdFormat::Rewarded);
@@ -335,7 +337,7 @@ void AdsManager::GrantReward(int id) {
     }
 }
 
-// --- Banner and medium rectangle ----------------------------------------------------------------
+// [SECTION] Banner and medium rectangle
 
 void AdsManager::ShowAd() {
     Sdk().ShowBanner(BannerAdUnitId);

@@ -1,3 +1,5 @@
+// AnalyticsManager (analytics_manager.h): the progression and design events the game reports to
+// the analytics service.
 #include "game/boot/analytics_manager.h"
 
 #include "platform/core/log.h"

@@ -1,3 +1,5 @@
+// AntiDestroyer (anti_destroyer.h): claims the app-wide instance and keeps its object across
+// scene changes.
 #include "game/boot/anti_destroyer.h"
 
 #include "platform/runtime/scene.h"

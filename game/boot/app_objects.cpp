@@ -1,3 +1,4 @@
+// The app-wide objects (app_objects.h): created once per run, before the first scene's own objects.
 #include "game/boot/app_objects.h"
 
 #include "game/boot/ads_manager.h"

@@ -1,3 +1,5 @@
+// AppServicesInit (app_services_init.h): asks the app platform for its dependency check at
+// start-up.
 #include "game/boot/app_services_init.h"
 
 #include "platform/core/log.h"

@@ -1,3 +1,5 @@
+// The app settings (app_settings.h): content/settings.json read once and cached, with the built-in
+// values where the file or an entry is missing.
 #include "game/boot/app_settings.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// AttributionEventTracker (attribution_event_tracker.h): each event sends its fixed token to the
+// attribution service.
 #include "game/boot/attribution_event_tracker.h"
 
 #include "game/boot/app_settings.h"

@@ -1,3 +1,5 @@
+// The splash scene's components (splash_components.h), one section each: the SDK start-up sequence,
+// the loader of the menu, and the frame-rate lock with the keep-across-scenes marker.
 #include "game/boot/splash_components.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ void LockFrameRate() {
 }
 }  // namespace
 
-// --- SplashScreen_SDKInitializer ----------------------------------------------------------------
+// [SECTION] SplashScreen_SDKInitializer
 
 void SplashScreen_SDKInitializer::Reflect(ClassBuilder<SplashScreen_SDKInitializer>& c) {
     c.Field("adsManager", &SplashScreen_SDKInitializer::adsManager);
@@ -56,7 +58,7 @@ Task SplashScreen_SDKInitializer::BootSequence() {
     SceneManager::LoadScene(kMainMenuSceneIndex);
 }
 
-// --- splashLoader -------------------------------------------------------------------------------
+// [SECTION] splashLoader
 
 void splashLoader::Start() {
     StartCoroutine(LoadMenu());
@@ -67,7 +69,7 @@ Task splashLoader::LoadMenu() {
     SceneManager::LoadSceneAsync(kMainMenuSceneIndex);
 }
 
-// --- FPSLock, KeepAcrossScenes ------------------------------------------------------------------
+// [SECTION] FPSLock, KeepAcrossScenes
 
 void FPSLock::Start() {
     LockFrameRate();
@@ -77,7 +79,7 @@ void KeepAcrossScenes::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-// --- SplashLoadingBar ---------------------------------------------------------------------------
+// [SECTION] SplashLoadingBar
 
 void SplashLoadingBar::Update() {
     elapsed += Time::deltaTime();

@@ -1,3 +1,5 @@
+// CameraPan (camera_pan.h): the intro zoom blocks taps, eases the camera in, then frees the taps
+// and starts the level's introductions.
 #include "game/cars/camera_pan.h"
 
 #include "game/hazards/level_manager.h"

@@ -1,3 +1,5 @@
+// CoinPlayer (coin_player.h) and PopCoinBurst: the coin burst is detached from its car so it stays
+// where it was released.
 #include "game/cars/coin_player.h"
 
 #include "game/cars/waypoint_manager.h"

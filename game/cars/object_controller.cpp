@@ -1,3 +1,5 @@
+// ObjectController (object_controller.h): the tap-to-drive mover of level content that is not a
+// car.
 #include "game/cars/object_controller.h"
 
 #include "platform/core/log.h"

@@ -26,7 +26,7 @@ class ObjectController : public Component {
     // A point counts as reached within this distance.
     static constexpr float kReached = 0.1f;
 
-    // --- Fields, in the design's declaration order --------------------------------------------
+    // [SECTION] Fields, in the design's declaration order
     std::vector<Ref<GameObject>> waypoints;
     std::vector<Quat> rotations;
     float speed = 5.0f;

@@ -1,3 +1,4 @@
+// The car paint's palettes (palettes.h): the route colours of each palette, and the stored choice.
 #include "game/cars/palettes.h"
 
 #include "platform/prefs/prefs.h"

@@ -1,3 +1,5 @@
+// ReplaceCar (replace_car.h): swaps each car's placeholder for the painted body of its route colour
+// and hands the body's wing parts to the flight.
 #include "game/cars/replace_car.h"
 
 #include <array>

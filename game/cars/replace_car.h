@@ -45,7 +45,7 @@ class ReplaceCar : public Component {
     // The name every created body is given.
     static constexpr const char* kBodyName = "Sedan Car Yellow";
 
-    // --- Fields, in the design's declaration order --------------------------------------------
+    // [SECTION] Fields, in the design's declaration order
     Ref<GameObject> thisCar;
     Ref<GameObject> carTemplate;
     // "0: U turn Rigght, 1: U turn left, 2: Left, 3: Right, 4: Straight"
@@ -73,7 +73,7 @@ class ReplaceCar : public Component {
     // Repaints with the colour set now selected on the game manager and draws a new selection.
     void RandomColors();
 
-    // --- Ours -----------------------------------------------------------------------------------
+    // [SECTION] Ours
     // Paints the body again from the sets of the palette now chosen (the player changed it).
     void Repaint();
 

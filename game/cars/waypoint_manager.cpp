@@ -1,3 +1,5 @@
+// WaypointManager (waypoint_manager.h), in the order of a car's life: set-up, the tap, the drive,
+// the crash and the drive back, the special courses. docs/game_flow.md follows a tap through it.
 #include "game/cars/waypoint_manager.h"
 
 #include <algorithm>
@@ -90,8 +92,7 @@ GameManager* WaypointManager::Manager() const {
     return GameManager::Instance.get();
 }
 
-// --- [Set-up]
-// --------------------------------------------------------------------------------------
+// [SECTION] Set-up
 
 void WaypointManager::Awake() {
     carsList2 = carsList;
@@ -125,8 +126,7 @@ void WaypointManager::Start() {
             ambulanceCount->text = std::to_string(e->movesForSpecialVehicle);
 }
 
-// --- [Tap]
-// -------------------------------------------------------------------------------------------
+// [SECTION] Tap
 
 void WaypointManager::OnMouseDown() {
     GameManager* gm = Manager();
@@ -190,7 +190,7 @@ void WaypointManager::OnMouseDown() {
     gm->canFly = false;
 }
 
-// --- [Drive] -------------------------------------------------------------------------------------
+// [SECTION] Drive
 
 void WaypointManager::Update() {
     if (isMoving && !isReturning) MoveAlongPath();
@@ -268,8 +268,7 @@ void WaypointManager::CarDestroy() {
     gameObject()->SetActive(false);
 }
 
-// --- [Crash and drive back]
-// -----------------------------------------------------------------------
+// [SECTION] Crash and drive back
 
 void WaypointManager::OnCollisionEnter(const Collision& collision) {
     // A car sent by a tap never handles its own crashes; the car it runs into does.
@@ -382,7 +381,7 @@ void WaypointManager::RotateAwayFrom(Vec3 targetPosition) {
     t->SetRotation(Quat::Slerp(t->rotation(), look, Time::deltaTime() * rotspeed));
 }
 
-// --- [Special courses] -------------------------------------------------------------------------
+// [SECTION] Special courses
 
 Task WaypointManager::CanMoveNowforAmbulance() {
     co_await WaitForSeconds(3.0f);

@@ -30,7 +30,7 @@ class ReplaceCar;
 class WaypointManager : public Component {
     OFFRAMP_CLASS(WaypointManager)
    public:
-    // --- Fields, in the design's declaration order --------------------------------------------
+    // [SECTION] Fields, in the design's declaration order
     bool carCollected = false;
     Ref<Animator> anim;
     // The cars that stand in this car's way; empty means the route is free.

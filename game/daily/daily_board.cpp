@@ -1,3 +1,5 @@
+// The daily board (daily_board.h): the date's seeds and the weekday's profile, and the first of the
+// date's boards that passes the table's rules.
 #include "game/daily/daily_board.h"
 
 #include <cstdio>
@@ -13,6 +15,8 @@ namespace {
 // The weekday's table index, Sunday first (DateTime::DayOfWeek: 0 = Sunday): the middle of the
 // table, rising from Monday's small jam to Sunday's boss board.
 constexpr int kWeekdayIndex[7] = {29, 12, 14, 17, 23, 25, 28};
+// Sunday's pass rate at the curve's misjudge rate, at least.
+constexpr double kSundayPass = 0.5;
 
 // SplitMix64's finaliser: every bit of the input reaches every bit of the seed, on every
 // compiler and processor.
@@ -58,6 +62,12 @@ int ProfileIndex(DateTime date) {
     return kWeekdayIndex[date.DayOfWeek()];
 }
 
+const char* DailyKind(DateTime date) {
+    static const char* const kKinds[7] = {"boss",      "warm-up",       "deep chains", "traps",
+                                          "bulldozer", "long vehicles", "u-turns"};
+    return kKinds[date.DayOfWeek()];
+}
+
 levelgen::Profile DailyProfile(DateTime date) {
     levelgen::Profile p = levelgen::TableProfile(ProfileIndex(date));
     p.name = "daily-" + DateKey(date);
@@ -65,6 +75,31 @@ levelgen::Profile DailyProfile(DateTime date) {
     p.lights = 0;
     // The table's introductions belong to the level they introduce.
     p.introduction = 0;
+    // Each weekday its own kind of board, not only its own size.
+    switch (date.DayOfWeek()) {
+        case 2:  // Tuesday: long lanes of cars one behind another, few turns to read
+            p.targetDepth += 2;
+            p.turns = 0.15;
+            p.uturns = 0;
+            break;
+        case 3:  // Wednesday: traps, cars whose way is clear up to a turn and blocked after it
+            p.turns = 0.7;
+            p.traps = 1.0;
+            break;
+        case 4:  // Thursday: a hurdle on the road, carried off by a bulldozer
+            p.hurdles = 1;
+            break;
+        case 5:  // Friday: trucks, two cells long, that block two lanes' worth
+            p.trucks = 0.45;
+            break;
+        case 6:  // Saturday: a double road each way, where cars turn back on themselves
+            p.doubleRows = std::max(p.doubleRows, 1);
+            p.rows = std::max(0, p.rows - 1);
+            p.uturns = 0.4;
+            break;
+        default:  // Monday the table's own board; Sunday the boss's
+            break;
+    }
     return p;
 }
 
@@ -78,6 +113,18 @@ std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level,
                                                const std::string& json) {
     levelgen::Solution s = levelgen::Solve(level);
     std::vector<level::LevelProblem> out = levelgen::CheckPlannedLevel(level, index, s, json);
+    if (!s.solvable) return out;
+    // The table's curve for the index whose difficulty the day plays, and Sunday's boss a
+    // challenge a player meets again next week, not a wall: half the plays of a player who
+    // misjudges one tap in ten pass it.
+    const levelgen::Difficulty d = levelgen::MeasureDifficulty(level, s, levelgen::kDifficultyPlays,
+                                                               levelgen::kDifficultySeed, true);
+    for (level::LevelProblem& p : levelgen::CurveProblems(level, index, d)) out.push_back(p);
+    if (index == kWeekdayIndex[0] && d.At(levelgen::kCurveRate).pass < kSundayPass)
+        out.push_back({level.file.source, "/cars",
+                       "Sunday's board passes " +
+                           std::to_string(int(d.At(levelgen::kCurveRate).pass * 100)) +
+                           " % at a 10 % misjudge rate; it must pass at least 50 %"});
     if (levelgen::HasTimingHazards(level.file))
         out.push_back({level.file.source, "/hazards",
                        "has pedestrians, lights or signal volumes, which only a play-through "

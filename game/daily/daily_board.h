@@ -41,12 +41,16 @@ bool ParseDateKey(const std::string& text, DateTime& out);
 // Thursday 23, Friday 25, Saturday 28 and Sunday 29, a boss: 14 cars rising to 28.
 int ProfileIndex(DateTime date);
 // The generator's profile for the date: the table's profile at ProfileIndex without the
-// hazards only a play-through can judge and without introduction pop-ups.
+// hazards only a play-through can judge and without introduction pop-ups, turned to the
+// weekday's kind of board (DailyKind).
 levelgen::Profile DailyProfile(DateTime date);
+// The weekday's kind of board: "warm-up" (Monday, the table's own), "deep chains", "traps",
+// "bulldozer", "long vehicles", "u-turns" and "boss" (Sunday).
+const char* DailyKind(DateTime date);
 // Seed `attempt` (0, 1, ...) of the date: a fixed mix of the date's parts and the attempt.
 uint64_t DailySeed(DateTime date, int attempt);
 // Seeds tried for one date before it is given up (none has ever needed more than a few).
-inline constexpr int kSeedsPerDate = 16;
+inline constexpr int kSeedsPerDate = 32;
 
 struct DailyBoard {
     DateTime date;    // midnight of the day
@@ -58,8 +62,10 @@ struct DailyBoard {
     std::shared_ptr<const level::PlannedLevel> level;
 };
 
-// The rules `offramp-levels validate` holds a board at table index `index` to, plus the daily's
-// own: no hazard only a play-through could judge. Empty when the board may be offered.
+// The rules `offramp-levels validate` holds a board at table index `index` to, its difficulty
+// curve included (CurveProblems), plus the daily's own: no hazard only a play-through could
+// judge, and Sunday's boss passes half the plays at the curve's misjudge rate. Empty when the
+// board may be offered.
 std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level, int index,
                                                const std::string& json);
 

@@ -1,3 +1,5 @@
+// DailyRun and the map's Daily button (daily_play.h): a daily is started from the menu, played in
+// the gameplay scene, and its pass recorded as the daily's own result.
 #include "game/daily/daily_play.h"
 
 #include "game/daily/daily_board.h"
@@ -19,7 +21,7 @@ constexpr int kGameplayScene = 2;
 
 }  // namespace
 
-// --- DailyRun -----------------------------------------------------------------------------------
+// [SECTION] DailyRun
 
 void DailyRun::Reflect(ClassBuilder<DailyRun>& c) {
     c.Instance(&DailyRun::Instance);
@@ -78,7 +80,7 @@ void DailyRun::Share() {
     if (ShareWithNotice(shareText, *this, copiedNotice)) Log::Info("Daily: shared " + shareText);
 }
 
-// --- DailyButton --------------------------------------------------------------------------------
+// [SECTION] DailyButton
 
 void DailyButton::Reflect(ClassBuilder<DailyButton>& c) {
     c.Field("detail", &DailyButton::detail);

@@ -1,3 +1,5 @@
+// The daily results (daily_results.h), kept in one stored text: the best per date, the streak and
+// the stars, read back field by field with range checks.
 #include "game/daily/daily_results.h"
 
 #include <algorithm>

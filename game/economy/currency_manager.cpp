@@ -1,3 +1,5 @@
+// CurrencyManager and ChangeCoinBalance (currency_manager.h): every change of the stored coin
+// balance goes through one function.
 #include "game/economy/currency_manager.h"
 
 #include <climits>

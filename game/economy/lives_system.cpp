@@ -1,3 +1,5 @@
+// LivesSystem (lives_system.h): spending and giving back lives, the 30-minute refill counted from
+// the stored clock, and the timer text the offers show.
 #include "game/economy/lives_system.h"
 
 #include <climits>

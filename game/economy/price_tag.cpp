@@ -1,3 +1,5 @@
+// PriceTag (price_tag.h): follows the coin balance and switches its button between payable and
+// short of coins.
 #include "game/economy/price_tag.h"
 
 #include "game/art/names.h"

@@ -1,3 +1,4 @@
+// The hazard content components (hazard_content.h) the level builder attaches to hazard objects.
 #include "game/hazards/hazard_content.h"
 
 #include "game/cars/waypoint_manager.h"

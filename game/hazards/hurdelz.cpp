@@ -1,3 +1,5 @@
+// Hurdelz (hurdelz.h): an ordinary car crashes into the block and drives back; a bulldozer carries
+// it away.
 #include "game/hazards/hurdelz.h"
 
 #include "game/cars/waypoint_manager.h"

@@ -1,3 +1,5 @@
+// LevelManager (level_manager.h): the failure and level-complete screens, the latch that keeps a
+// lost level lost, and the way on to the next level.
 #include "game/hazards/level_manager.h"
 
 #include "game/audio/audiomanager.h"

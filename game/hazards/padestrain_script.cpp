@@ -1,3 +1,5 @@
+// PadestrainScript (padestrain_script.h): the pedestrian's walk along its loop and what a car that
+// runs into it costs.
 #include "game/hazards/padestrain_script.h"
 
 #include "game/art/names.h"

@@ -1,3 +1,5 @@
+// The emergency vehicle's destinations (patient_script.h), one section each: the burning site and
+// the patient.
 #include "game/hazards/patient_script.h"
 
 #include "game/audio/audiomanager.h"
@@ -31,8 +33,7 @@ void HandCounter(const Ref<GameObject>& counter) {
 
 }  // namespace
 
-// --- PatientScript
-// ---------------------------------------------------------------------------------
+// [SECTION] PatientScript
 
 void PatientScript::Reflect(ClassBuilder<PatientScript>& c) {
     c.Instance(&PatientScript::Instance);
@@ -100,8 +101,7 @@ Task PatientScript::DestroyObject() {
     gameObject()->SetActive(false);
 }
 
-// --- PatientScriptV2
-// -------------------------------------------------------------------------------
+// [SECTION] PatientScriptV2
 
 void PatientScriptV2::Reflect(ClassBuilder<PatientScriptV2>& c) {
     c.Field("help", &PatientScriptV2::help);

@@ -1,3 +1,5 @@
+// The traffic lights (traffic.h), one section each: the light's red/green cycle and the detector
+// that decides after a crossing.
 #include "game/hazards/traffic.h"
 
 #include "game/play/game_manager.h"
@@ -9,8 +11,7 @@
 
 namespace offramp::game {
 
-// --- TrafficManager
-// --------------------------------------------------------------------------------
+// [SECTION] TrafficManager
 
 void TrafficManager::Reflect(ClassBuilder<TrafficManager>& c) {
     c.Field("greenTimer", &TrafficManager::greenTimer);
@@ -76,8 +77,7 @@ Task TrafficManager::DestroySprite() {
     if (timerImage) timerImage->gameObject()->SetActive(false);
 }
 
-// --- TrafficDetector
-// -------------------------------------------------------------------------------
+// [SECTION] TrafficDetector
 
 void TrafficDetector::Reflect(ClassBuilder<TrafficDetector>& c) {
     c.Field("moveCOunter", &TrafficDetector::moveCOunter);

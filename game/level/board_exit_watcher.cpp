@@ -1,3 +1,5 @@
+// BoardExitWatcher (board_exit_watcher.h): a car's own deactivation takes it out of every other
+// car's blocker list.
 #include "game/level/board_exit_watcher.h"
 
 #include "game/play/level_data.h"

@@ -1,3 +1,5 @@
+// BoardFraming (board_framing.h): fits the gameplay camera to the layout's board and the screen's
+// shape, leaving room for the HUD.
 #include "game/level/board_framing.h"
 
 #include <algorithm>

@@ -15,11 +15,13 @@ class Camera;
 
 namespace offramp::game::level {
 
-// The gameplay camera looks down on the board at this pitch (degrees below the horizon): 40,
-// that is 50 degrees off vertical, so the cars' sides and the buildings' walls show. The camera
+// The gameplay camera looks down on the board at this pitch (degrees below the horizon): 55,
+// steep enough that a car behind another in a lane still stands a fingertip from it on screen
+// (a row shows at 0.82 of a column), flat enough that the cars' sides and the buildings' walls
+// show. The camera
 // stays orthographic: every cell of the board is drawn the same size, so a car at the far edge
 // of a large board is as easy to hit as one at the near edge, and taps map back exactly.
-inline constexpr float kBoardCameraPitch = 40.0f;
+inline constexpr float kBoardCameraPitch = 55.0f;
 // The camera's distance from the board's centre along its view axis.
 inline constexpr float kBoardCameraDistance = 30.0f;
 

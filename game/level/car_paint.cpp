@@ -1,3 +1,5 @@
+// The paint set-up of a built car (car_paint.h): its body template, colour and wing parts by route
+// kind and vehicle.
 #include "game/level/car_paint.h"
 
 #include <string>

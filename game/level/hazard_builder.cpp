@@ -1,3 +1,5 @@
+// The hazard builder (hazard_builder.h), in two stages: reading a level file's hazard lists into
+// checked entries, then building their objects into a layout.
 #include "game/level/hazard_builder.h"
 
 #include <algorithm>
@@ -31,8 +33,7 @@ namespace {
 
 using nlohmann::json;
 
-// --- [Entries] the hazard entries as the builder uses them
-// ----------------------------------------
+// [SECTION] Entries: the hazard entries as the builder uses them
 
 struct PointF {
     float x = 0, y = 0;  // cell coordinates; whole numbers are cell centres
@@ -89,7 +90,7 @@ struct Entries {
     std::vector<LevelProblem> problems;
 };
 
-// --- [Reading] ----------------------------------------------------------------------------------
+// [SECTION] Reading
 
 std::string CellText(Cell c) {
     return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + "]";
@@ -423,7 +424,7 @@ Entries ReadEntries(const LevelFile& f) {
     return out;
 }
 
-// --- [Building] ----------------------------------------------------------------------------------
+// [SECTION] Building
 
 Vec3 Direction(Heading h) {
     switch (h) {

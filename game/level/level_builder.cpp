@@ -1,3 +1,5 @@
+// The level builder (level_builder.h): the objects of one layout from a planned level: roads,
+// cars with their routes and end points, hazards, and the layout root's LevelData.
 #include "game/level/level_builder.h"
 
 #include <cstdio>

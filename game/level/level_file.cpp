@@ -1,3 +1,4 @@
+// The level file reader (level_file.h): JSON to a checked level; a refused file logs why.
 #include "game/level/level_file.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Route planning (level_routes.h): the world place of each car, its waypoints off the board, and
+// the blocker lists the routes give.
 #include "game/level/level_routes.h"
 
 #include "platform/physics/physics.h"

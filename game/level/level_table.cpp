@@ -1,3 +1,5 @@
+// The level table (level_table.h): the folder's level files in order, read, checked and planned;
+// a refused file keeps its index with no layout.
 #include "game/level/level_table.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Share codes (share_code.h): a board packed into bits and written as short text, and read back
+// with every field range-checked.
 #include "game/level/share_code.h"
 
 #include <cmath>

@@ -1,6 +1,8 @@
+// The board rules (board_check.h) a generated or shared board must meet before a player gets it.
 #include "game/levelgen/board_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "game/level/hazard_builder.h"
@@ -20,8 +22,60 @@ std::string Ids(const LevelFile& f, const std::vector<int>& cars) {
 
 }  // namespace
 
-int RequiredSlack(int index) {
-    return index >= 0 && index < kFirstCountedIndex ? 2 : 1;
+std::vector<LevelProblem> CurveProblems(const PlannedLevel& level, int index, const Difficulty& d) {
+    std::vector<LevelProblem> out;
+    if (index < 0) return out;
+    auto problem = [&](const std::string& field, const std::string& reason) {
+        out.push_back({level.file.source, field, reason});
+    };
+    auto percent = [](double share) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f %%", share * 100);
+        return std::string(text);
+    };
+    auto lives = [](double v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return std::string(text);
+    };
+    const RateFigures& r = d.At(kCurveRate);
+    const std::string at = " at a 10 % misjudge rate";
+    if (index <= 8 && r.pass < 0.95)
+        problem("/cars", "passes " + percent(r.pass) + at + "; the first boards (0-8) must pass " +
+                             "at least 95 %: fewer cars, or more moves to spare");
+    if (IsBossIndex(index)) {
+        if (r.pass < 0.35 || r.lives > 2.0)
+            problem("/cars", "boss passes " + percent(r.pass) + at + " (" + lives(r.lives) +
+                                 " expected lives); a boss must pass at least 35 % and cost at " +
+                                 "most 2 lives");
+    } else if (r.lives > 1.5) {
+        problem("/cars", "costs " + lives(r.lives) + " expected lives" + at + " (passes " +
+                             percent(r.pass) + "); an ordinary level may cost at most 1.5");
+    }
+    if (index >= 20 && d.LookFreeShare() < 0.25)
+        problem("/cars", std::to_string(d.lookFreeAtStart) + " of the " +
+                             std::to_string(d.blockedAtStart) +
+                             " blocked cars at the start look free (clear up to their turn, "
+                             "blocked after it); from index 20 at least a quarter must");
+    if (index >= 10 && d.closure > 0) {
+        std::string why;
+        if (d.closure < 4)
+            why += "; its way needs only " + std::to_string(d.closure - 1) + " car" +
+                   (d.closure == 2 ? "" : "s") + " gone (3 at least)";
+        if (d.branching < 2) why += "; its way never offers two cars at once";
+        if (d.decoysAtStart < 3)
+            why += "; only " + std::to_string(d.decoysAtStart) + " free decoys at the start (3)";
+        if (d.randomClear > 0.5)
+            why += "; a player clearing free cars at random passes " + percent(d.randomClear) +
+                   " (at most 50 %)";
+        if (d.closureOnly < 1.0)
+            why += "; a player clearing only its way passes " + percent(d.closureOnly) +
+                   " (it must always)";
+        if (!why.empty())
+            problem("/movesForSpecialVehicle",
+                    "the emergency vehicle's way is no puzzle" + why.substr(1));
+    }
+    return out;
 }
 
 std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index, const Solution& s,
@@ -57,7 +111,7 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
                                      std::to_string(s.minimumMoves) +
                                      " moves; the level-complete stars would be given against "
                                      "the wrong count (scripts/stamp-minimum-moves sets it)");
-    const int slack = RequiredSlack(index);
+    const int slack = kRequiredSlack;
     if (f.moves < s.minimumMoves)
         problem("/moves", "allows " + std::to_string(f.moves) +
                               " moves but clearing the board takes " +
@@ -66,11 +120,8 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
         problem("/moves", "allows " + std::to_string(f.moves) + " moves for a board that takes " +
                               std::to_string(s.minimumMoves) + "; give it at least " +
                               std::to_string(s.minimumMoves + slack) + " (" +
-                              std::to_string(slack) + " to spare" +
-                              (slack > 1 ? ": the move counter is not shown before index " +
-                                               std::to_string(kFirstCountedIndex)
-                                         : ": one mis-tap must not end the level") +
-                              ")");
+                              std::to_string(slack) +
+                              " to spare: one mis-tap must not end the level)");
     if (s.emergency >= 0) {
         const CarSpec& v = f.cars[size_t(s.emergency)];
         const std::string field = "/cars/" + std::to_string(s.emergency);

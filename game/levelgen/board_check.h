@@ -9,21 +9,35 @@
 #include <vector>
 
 #include "game/level/level_table.h"
+#include "game/levelgen/difficulty.h"
 #include "game/levelgen/solver.h"
 
 namespace offramp::game::levelgen {
 
-// Moves a level must allow beyond the fewest that pass it. Before the move counter shows
-// (indices 0-7) a player cannot count, so one mis-tap must not be the end: two spare moves;
-// from index 8 on, one, the boss boards included.
-int RequiredSlack(int index);
-// The first table index whose move counter is shown during play.
-constexpr int kFirstCountedIndex = 8;
+// Moves a level must allow beyond the fewest that pass it: two everywhere, the bosses included.
+// One mis-tap must never be the end of a level, and before the move counter shows (indices
+// 0-7) a player cannot count at all.
+inline constexpr int kRequiredSlack = 2;
 
 // The rules for one planned level; `index` is its table index (-1 unknown), `raw` its JSON.
 std::vector<game::level::LevelProblem> CheckPlannedLevel(const game::level::PlannedLevel& level,
                                                          int index, const Solution& solution,
                                                          const std::string& rawText);
+
+// Whether a table index is a boss level (9, 19, ... 49: the last of each band of ten).
+inline bool IsBossIndex(int index) {
+    return index >= 0 && index % 10 == 9;
+}
+
+// The rules of the difficulty curve one board keeps at table `index` (none for -1), from the
+// simulated player's figures at the curve's rate (kCurveRate): the first boards (0-8) pass
+// almost always; an ordinary level costs at most 1.5 expected lives and a boss at most 2,
+// passing at least 35 %; from index 20 a quarter of the blocked cars at the start look free;
+// from index 10 an emergency vehicle's way is a puzzle (a closure of 4 cars at least that
+// branches, 3 free decoys at the start, a budget a random clearer misses at least half the
+// time and a closure-only clearer always meets).
+std::vector<game::level::LevelProblem> CurveProblems(const game::level::PlannedLevel& level,
+                                                     int index, const Difficulty& d);
 
 // Whether the level has hazards whose timing matters (pedestrians, lights, signal volumes): only
 // a play-through tells whether a careful player gets past them.

@@ -1,3 +1,5 @@
+// The difficulty model (difficulty.h): a misjudging player plays the board's removal graph many
+// times, and the board is rated by how often that player runs out of moves.
 #include "game/levelgen/difficulty.h"
 
 #include <algorithm>
@@ -85,9 +87,16 @@ class Player {
     }
 
     void Reset() {
-        gone_.assign(b_.blockers.size(), false);
+        const size_t n = b_.blockers.size();
+        gone_.assign(n, false);
         waiting_ = startWaiting_;
         waitingBeforeTurn_ = startBeforeTurn_;
+        helpful_.clear();
+        decoys_.clear();
+        at_.assign(n, -1);
+        for (size_t i = 0; i < n; ++i)
+            if (waiting_[i] == 0) Add(int(i));
+        blocked_ = int(n) - int(helpful_.size() + decoys_.size());
     }
     bool Free(size_t i) const { return !gone_[i] && waiting_[i] == 0; }
     bool LooksFree(size_t i) const {
@@ -96,19 +105,8 @@ class Player {
 
     bool Play(double misjudge, bool anyFree, Rng& rng, PlayStats* stats) {
         Reset();
-        const size_t n = b_.blockers.size();
         int left = b_.emergency >= 0 ? 1 : b_.counted;
         for (int moves = b_.moves; moves > 0 && left > 0; --moves) {
-            helpful_.clear();
-            decoys_.clear();
-            bool anyBlocked = false;
-            for (size_t i = 0; i < n; ++i) {
-                if (gone_[i]) continue;
-                if (Free(i))
-                    (b_.closure[i] ? helpful_ : decoys_).push_back(int(i));
-                else
-                    anyBlocked = true;
-            }
             if (stats) {
                 ++stats->steps;
                 stats->freeSum += int64_t(helpful_.size());
@@ -116,7 +114,7 @@ class Player {
             }
             // A crash: the move is spent and the board stays as it was, so which blocked car
             // was tapped (one that looks free is the likelier) changes nothing that follows.
-            if (anyBlocked && rng.Unit() < misjudge) continue;
+            if (blocked_ > 0 && rng.Unit() < misjudge) continue;
             int tap = -1;
             if (anyFree) {
                 const size_t all = helpful_.size() + decoys_.size();
@@ -140,10 +138,26 @@ class Player {
         int car;
         bool beforeTurn;
     };
+    // The free cars are kept in two lists (those that help, the decoys), each car knowing its
+    // place, so a tap costs only the cars it frees, not a look at the whole board.
+    std::vector<int>& ListOf(int car) { return b_.closure[size_t(car)] ? helpful_ : decoys_; }
+    void Add(int car) {
+        std::vector<int>& list = ListOf(car);
+        at_[size_t(car)] = int(list.size());
+        list.push_back(car);
+    }
     void Leave(int car) {
         gone_[size_t(car)] = true;
+        std::vector<int>& list = ListOf(car);
+        const int at = at_[size_t(car)];
+        list[size_t(at)] = list.back();
+        at_[size_t(list[size_t(at)])] = at;
+        list.pop_back();
         for (const Edge& e : blocks_[size_t(car)]) {
-            --waiting_[size_t(e.car)];
+            if (--waiting_[size_t(e.car)] == 0) {
+                Add(e.car);
+                --blocked_;
+            }
             if (e.beforeTurn) --waitingBeforeTurn_[size_t(e.car)];
         }
     }
@@ -154,6 +168,8 @@ class Player {
     std::vector<bool> gone_;
     std::vector<int> waiting_, waitingBeforeTurn_;  // remaining blockers, all and before the turn
     std::vector<int> helpful_, decoys_;
+    std::vector<int> at_;  // each free car's place in its list
+    int blocked_ = 0;      // cars on the board that are not free
 };
 
 }  // namespace
@@ -164,29 +180,35 @@ const RateFigures& Difficulty::At(double rate) const {
     return rates[0];
 }
 
-Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays, uint64_t seed) {
+Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays, uint64_t seed, bool curveOnly) {
     Difficulty d;
-    Rng rng(seed);
     Player player(b);
-    for (size_t k = 0; k < std::size(kMisjudgeRates); ++k) {
+    // Each run has a seed of its own, so the curve's rate gives the same figures measured alone.
+    auto share = [&](uint64_t run, double misjudge, bool anyFree, PlayStats* stats) {
+        Rng rng(seed * 16 + run);
         int passed = 0;
-        for (int p = 0; p < plays; ++p)
-            passed += player.Play(kMisjudgeRates[k], false, rng, nullptr);
+        for (int p = 0; p < plays; ++p) passed += player.Play(misjudge, anyFree, rng, stats);
+        return plays ? double(passed) / plays : 0;
+    };
+    for (size_t k = 0; k < std::size(kMisjudgeRates); ++k) {
         RateFigures& r = d.rates[k];
         r.rate = kMisjudgeRates[k];
-        r.pass = plays ? double(passed) / plays : 0;
+        if (curveOnly && r.rate != kCurveRate) {
+            r.pass = r.lives = -1;
+            continue;
+        }
+        r.pass = share(k, r.rate, false, nullptr);
         r.lives = r.pass > 0 ? (1 - r.pass) / r.pass : 1e9;
     }
-    PlayStats calm;
-    int closurePassed = 0, randomPassed = 0;
-    for (int p = 0; p < plays; ++p) closurePassed += player.Play(0, false, rng, &calm);
-    d.closureOnly = plays ? double(closurePassed) / plays : 0;
-    d.freePerStep = calm.steps ? double(calm.freeSum) / double(calm.steps) : 0;
-    if (b.emergency >= 0) {
-        for (int p = 0; p < plays; ++p) randomPassed += player.Play(0, true, rng, nullptr);
-        d.randomClear = plays ? double(randomPassed) / plays : 0;
-        d.branching = calm.maxClosureFree;
-        for (bool c : b.closure) d.closure += c ? 1 : 0;
+    if (!curveOnly || b.emergency >= 0) {
+        PlayStats calm;
+        d.closureOnly = share(8, 0, false, &calm);
+        d.freePerStep = calm.steps ? double(calm.freeSum) / double(calm.steps) : 0;
+        if (b.emergency >= 0) {
+            d.randomClear = share(9, 0, true, nullptr);
+            d.branching = calm.maxClosureFree;
+            for (bool c : b.closure) d.closure += c ? 1 : 0;
+        }
     }
     player.Reset();
     const Player& start = player;
@@ -201,9 +223,9 @@ Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays, uint64_t seed)
     return d;
 }
 
-Difficulty MeasureDifficulty(const PlannedLevel& level, const Solution& s, int plays,
-                             uint64_t seed) {
-    return MeasureDifficulty(DifficultyBoardOf(level, s), plays, seed);
+Difficulty MeasureDifficulty(const PlannedLevel& level, const Solution& s, int plays, uint64_t seed,
+                             bool curveOnly) {
+    return MeasureDifficulty(DifficultyBoardOf(level, s), plays, seed, curveOnly);
 }
 
 }  // namespace offramp::game::levelgen

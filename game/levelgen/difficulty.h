@@ -30,6 +30,7 @@ inline constexpr double kMisjudgeRates[] = {0.05, 0.10, 0.20};
 // The rate the table's curve is held to.
 inline constexpr double kCurveRate = 0.10;
 inline constexpr int kDifficultyPlays = 10000;
+inline constexpr uint64_t kDifficultySeed = 2029;
 
 // A board's shape as the model sees it: the removal graph, which cars look free when blocked,
 // and on an emergency board the vehicle's closure.
@@ -71,10 +72,13 @@ struct Difficulty {
     }
 };
 
-// The figures of a board, with `plays` plays per rate from `seed`.
+// The figures of a board, with `plays` plays per rate from `seed`. With `curveOnly` only what
+// the curve's rules read: the curve's rate (the other rates stay unmeasured, pass -1), the
+// start figures and, on an emergency board, its closure figures.
 Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays = kDifficultyPlays,
-                             uint64_t seed = 2029);
+                             uint64_t seed = kDifficultySeed, bool curveOnly = false);
 Difficulty MeasureDifficulty(const game::level::PlannedLevel& level, const Solution& s,
-                             int plays = kDifficultyPlays, uint64_t seed = 2029);
+                             int plays = kDifficultyPlays, uint64_t seed = kDifficultySeed,
+                             bool curveOnly = false);
 
 }  // namespace offramp::game::levelgen

@@ -1,3 +1,5 @@
+// The level generator (generator.h): cars added one at a time, a candidate that would close a
+// cycle in the removal graph never taken, and the one nearest the profile's target depth kept.
 #include "game/levelgen/generator.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace offramp::game::levelgen {
 using namespace level;
 using nlohmann::json;
 
-// --- [Profiles] -------------------------------------------------------------------------------
+// [SECTION] Profiles
 
 json ProfileToJson(const Profile& p) {
     json j = json::object();
@@ -39,6 +41,7 @@ json ProfileToJson(const Profile& p) {
     j["lights"] = p.lights;
     j["hurdles"] = p.hurdles;
     j["coins"] = p.coins;
+    j["traps"] = p.traps;
     return j;
 }
 
@@ -73,7 +76,8 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
                                       "rows",        "doubleColumns", "doubleRows", "cars",
                                       "targetDepth", "slack",         "trucks",     "turns",
                                       "uturns",      "emergency",     "siren",      "introduction",
-                                      "pedestrians", "lights",        "hurdles",    "coins"};
+                                      "pedestrians", "lights",        "hurdles",    "coins",
+                                      "traps"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }) == std::end(known)) {
             error = "profile field '" + it.key() + "' is unknown (a misspelt name?)";
@@ -92,7 +96,7 @@ bool ProfileFromJson(const json& j, Profile& out, std::string& error) {
         !num("doubleColumns", p.doubleColumns, 0, 4) || !num("doubleRows", p.doubleRows, 0, 4) ||
         !num("cars", p.cars, 1, kMaxCars) || !num("targetDepth", p.targetDepth, 1, 50) ||
         !num("slack", p.slack, 0, 99) || !share("trucks", p.trucks) || !share("turns", p.turns) ||
-        !share("uturns", p.uturns) || !num("siren", p.siren, 0, 1) ||
+        !share("uturns", p.uturns) || !share("traps", p.traps) || !num("siren", p.siren, 0, 1) ||
         !num("introduction", p.introduction, 0, 3) || !num("pedestrians", p.pedestrians, 0, 8) ||
         !num("lights", p.lights, 0, 8) || !num("hurdles", p.hurdles, 0, 3) ||
         !num("coins", p.coins, 0, 16))
@@ -122,25 +126,35 @@ Profile TableProfile(int index) {
     Profile p;
     p.name = "table-" + std::to_string(index);
     const bool boss = index % 10 == 9;
-    // The table ends at index 49 (the game then draws from 10 to 45), so the last band carries
-    // the deepest jams and the last boss is the hardest board.
-    // Cars: a gentle climb from 5 to 32, with each boss level a clear step above its band.
-    int cars = index < 10 ? 5 + std::max(0, index - 4) / 2 : int(std::lround(8 + index * 0.5));
-    if (index % 10 < 2 && index >= 10) cars -= 2;  // a breather after each boss
-    static const int kBossCars[] = {12, 22, 28, 33, 40};
-    if (boss) cars = kBossCars[std::min(index / 10, 4)];
-    // Blocking depth and the moves to spare follow the same curve; the last ordinary boards
-    // (46-48; the taxi on 46 one less) reach depth 7 before the final boss's 9.
-    p.targetDepth = 2 + index / 10 + (boss ? 2 : 0) + (index >= 46 && !boss ? 1 : 0);
-    if (index == 49) p.targetDepth = 9;
-    // Spare moves: two at least before the move counter shows (index 8), then four, three and
-    // two; the bosses keep fewer, but one at least, so a single mis-tap never ends a boss.
-    p.slack = std::max(2, 4 - index / 15);
-    static const int kBossSlack[] = {2, 2, 1, 1, 1};
-    if (boss) p.slack = kBossSlack[std::min(index / 10, 4)];
+    const int band = std::min(index / 10, 4);
+    const int step = index % 10;  // 0-8 in a band, 9 its boss
+    // A simulated player who misjudges one tap in ten passes the boards of a band a little less
+    // often, step by step, and its boss least; a band starts about where the last one's middle
+    // stood. What a mis-tap costs depends on the taps made while some car is still blocked and
+    // on the moves to spare, so the cars climb gently inside a band and the interest comes from
+    // the jam's shape: deeper chains band by band, and traps (cars whose way is clear up to a
+    // turn and blocked after it) from index 20.
+    int cars = 0;
+    if (index < 9) {
+        cars = 5 + std::max(0, index - 4) / 2;
+    } else if (boss) {
+        static const int kBossCars[] = {14, 21, 24, 26, 28};
+        cars = kBossCars[band];
+    } else {
+        static const int kBandCars[] = {0, 12, 15, 17, 19};
+        cars = kBandCars[band] + (step * 3 + 2) / 5;  // +0 ... +5 over the band
+    }
+    // Depth: 2 on the first boards, then 3-4, 4-5, 5-6 and 6-7 over the bands (the bosses one
+    // more).
+    p.targetDepth = index < 9 ? 2 : 2 + band + (step >= 5 ? 1 : 0) + (boss ? 2 : 0);
+    // Two spare moves at least everywhere: one mis-tap must never be the end of a level, and a
+    // second one gives a player who misjudged once room to breathe. Four before the move counter
+    // shows (index 8), three over the first band after it.
+    p.slack = index < 8 ? 4 : band == 1 && !boss ? 3 : 2;
+    p.traps = index < 20 ? 0.3 : 1.0;
 
     // Emergency vehicles from index 8: the ambulance, the taxi from 15, the fire truck from 24;
-    // a last taxi on 46.
+    // from index 10 each is a puzzle of its own (a branching way, decoys about it) in every band.
     struct Special {
         int index;
         const char* kind;
@@ -155,39 +169,28 @@ Profile TableProfile(int index) {
             p.emergency = s.kind;
             p.introduction = s.introduction;
             p.siren = 1;
-            cars = std::max(6, cars - 4);
-            p.targetDepth = std::max(2, p.targetDepth - 1);
+            // From index 10 a way of three cars at least behind the vehicle, with the moves
+            // counted closely: the decoys are what a player must see past.
+            p.targetDepth = std::max(index >= 10 ? 3 : 2, p.targetDepth - 1);
+            if (index >= 10) p.slack = 2;
         }
     p.cars = cars;
 
-    // Boards grow with the cars; double roads (and with them U-turns) from index 11.
-    struct Size {
-        int cars, width, height, columns, rows;
-    };
-    // Past 17 cars the boards grow in rows only: a phone held upright has its room in its
-    // height, and eleven columns (with the double road) is as wide as a board can be while a
-    // car still shows 24 CSS px across on a 412 px phone. Eighteen rows still fit between the
-    // HUD bands of a 9:16 screen at that scale.
-    static const Size kSizes[] = {{7, 7, 9, 1, 1},    {12, 9, 11, 2, 1},  {17, 10, 12, 2, 2},
-                                  {24, 10, 15, 2, 3}, {30, 10, 16, 3, 4}, {200, 10, 17, 3, 5}};
-    for (const Size& s : kSizes)
-        if (cars <= s.cars) {
-            p.width = s.width;
-            p.height = s.height;
-            p.columns = s.columns;
-            p.rows = s.rows;
-            break;
-        }
+    // Boards for a phone held upright: seven columns at most, so neighbouring cars stand well
+    // apart under a fingertip on a 360 px phone, and eleven rows from index 9 on, which fill the
+    // height between the HUD bands of a 20:9 screen and still fit whole on a 9:16 one.
+    p.width = 7;
+    p.height = index < 9 ? 9 : 11;
+    p.columns = index < 9 ? 1 : 2;
+    p.rows = index < 9 ? 1 : index < 20 ? 2 : 3;
     if (index >= 11) {
         p.columns -= 1;
         p.doubleColumns = 1;
-        p.width += 1;
         p.uturns = 0.15;
     }
     if (index >= 30) {
         p.rows -= 1;
         p.doubleRows = 1;
-        p.height += 1;
     }
     // Hazards where the game introduces them, each kind recurring afterwards: pedestrians from
     // index 5, traffic lights from 18, hurdles with their bulldozer from 31.
@@ -206,11 +209,11 @@ Profile TableProfile(int index) {
     // Coin volumes from index 26, every fourth level.
     if (index >= 26 && index % 4 == 2) p.coins = index < 45 ? 2 : 3;
     p.trucks = index < 6 ? 0 : index < 20 ? 0.1 : 0.15;
-    p.turns = index < 6 ? 0.25 : 0.35;
+    p.turns = index < 6 ? 0.25 : index < 20 ? 0.35 : 0.5;
     return p;
 }
 
-// --- [Street names and strips] ----------------------------------------------------------------
+// [SECTION] Street names and strips
 
 namespace {
 
@@ -303,6 +306,13 @@ bool Meets(const LevelFile& board, const CarSpec& a, const PlannedRoute& ra, con
     return !ComputeBlockers(pair, {ra, rb})[0].empty();
 }
 
+// A route up to its first turn: what a player sees of the way before the car swings round.
+PlannedRoute BeforeTurn(const PlannedRoute& r) {
+    PlannedRoute cut = r;
+    cut.waypoints.resize(std::min<size_t>(2, r.waypoints.size()));
+    return cut;
+}
+
 bool Acyclic(const std::vector<std::vector<int>>& g) {
     std::vector<int> d = BlockingDepths(g);
     return std::none_of(d.begin(), d.end(), [](int x) { return x < 0; });
@@ -316,7 +326,7 @@ CarKind KindOf(const std::string& name) {
 
 }  // namespace
 
-// --- [Writing] --------------------------------------------------------------------------------
+// [SECTION] Writing
 
 namespace {
 
@@ -385,7 +395,7 @@ std::string WriteLevelJson(const LevelFile& f, const json& generator) {
     return o.str();
 }
 
-// --- [Generation] -----------------------------------------------------------------------------
+// [SECTION] Generation
 
 namespace {
 
@@ -518,6 +528,7 @@ class Attempt {
                 Candidate cand;
                 if (!MakeCandidate(emergency, dozer, cand)) continue;
                 Scored s{cand, {}, {}, 0};
+                int traps = 0;  // cars that look free by this candidate: it stands past their turn
                 bool reject = false;
                 for (size_t j = 0; j < placed_.size() && !reject; ++j) {
                     const Candidate& o = placed_[j];
@@ -528,7 +539,21 @@ class Attempt {
                                      : oFull;
                     // A car beyond the vehicle's stop would sit in its list but never be reached.
                     if (oFull != oStop) reject = true;
-                    if (oFull) s.in.push_back(int(j));
+                    if (oFull) {
+                        s.in.push_back(int(j));
+                        if (p_.traps > 0 && o.route.waypoints.size() > 2 &&
+                            !Meets(f_, o.car, BeforeTurn(o.route), cand.car, cand.route))
+                            ++traps;
+                    }
+                }
+                // The candidate itself looks free when all it meets lies past its turn.
+                if (p_.traps > 0 && !s.out.empty() && cand.route.waypoints.size() > 2) {
+                    const PlannedRoute early = BeforeTurn(cand.route);
+                    if (std::none_of(s.out.begin(), s.out.end(), [&](int j) {
+                            return Meets(f_, cand.car, early, placed_[size_t(j)].car,
+                                         placed_[size_t(j)].route);
+                        }))
+                        ++traps;
                 }
                 if (reject) continue;
                 if (emergency && !s.out.empty()) continue;  // the first car has no one to meet
@@ -542,8 +567,9 @@ class Attempt {
                 // Deeper than the profile is a harder board than asked for: the bosses stand out
                 // only if the boards around them keep to their depth.
                 if (d > p_.targetDepth) continue;
-                s.score =
-                    d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 + rng_.Unit();
+                s.score = d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 +
+                          p_.traps * 8.0 * traps + rng_.Unit();
+                if (emergencyIndex_ >= 0 && !emergency) s.score += VehiclePuzzleScore(g, s.out);
                 if (!best || s.score > best->score) best = std::move(s);
             }
             if (!best) continue;
@@ -555,6 +581,34 @@ class Attempt {
             placed_.push_back(best->c);
         }
         return int(placed_.size()) >= p_.cars;
+    }
+
+    // On an emergency board the vehicle's way should be a puzzle: a closure (the cars that must
+    // go before it, and theirs) of half the board that branches, among free decoys that
+    // help nothing. A candidate that joins a small closure, or stands free outside it while
+    // decoys are few, is worth a level of depth.
+    double VehiclePuzzleScore(const std::vector<std::vector<int>>& g,
+                              const std::vector<int>& out) const {
+        std::vector<bool> closure(g.size(), false);
+        std::vector<int> todo = {emergencyIndex_};
+        closure[size_t(emergencyIndex_)] = true;
+        int size = 1;
+        while (!todo.empty()) {
+            const int i = todo.back();
+            todo.pop_back();
+            for (int j : g[size_t(i)])
+                if (!closure[size_t(j)]) {
+                    closure[size_t(j)] = true;
+                    ++size;
+                    todo.push_back(j);
+                }
+        }
+        const int candidate = int(g.size()) - 1;
+        if (closure[size_t(candidate)]) return size <= std::max(6, p_.cars / 2) ? 4.0 : 0.0;
+        if (!out.empty()) return 0;
+        int decoys = 0;
+        for (size_t i = 0; i + 1 < g.size(); ++i) decoys += !closure[i] && g[i].empty() ? 1 : 0;
+        return decoys < 4 ? 4.0 : 0.0;
     }
 
     bool IsTaken(Cell c) const { return f_.OnBoard(c) && taken_[size_t(c.x)][size_t(c.y)]; }

@@ -35,6 +35,9 @@ struct Profile {
     int lights = 0;         // traffic lights with a stop line on a route
     int hurdles = 0;        // hurdles on a bulldozer's route (the board gets the bulldozer)
     int coins = 0;          // coin volumes on cells that routes run through
+    // Weight 0-1 of traps among the candidates: blocked cars whose way is clear up to their
+    // turn and blocked after it, which look free to a player who does not follow the route.
+    double traps = 0;
 };
 
 // The profile as JSON (as recorded in a level file) and back; false with the reason on a bad

@@ -1,3 +1,5 @@
+// The removal solver (solver.h): a cycle in the removal graph means no order clears the board;
+// otherwise a topological order clears it, and the fewest moves are counted from it.
 #include "game/levelgen/solver.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// CameraMove (camera_move.h): the level map's camera and the menu's actions (coins, lives, links,
+// level launch).
 #include "game/menu/camera_move.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The alternative level-map controllers (camera_variants.h) that scene content may use instead of
+// CameraMove.
 #include "game/menu/camera_variants.h"
 
 #include <cstdio>
@@ -41,7 +43,7 @@ Task LoadAfterLoadingScreen(Ref<GameObject> screen, Ref<Image> bar, int sceneNum
     SceneManager::LoadScene(sceneNum);
 }
 
-// --- CameraMove1 --------------------------------------------------------------------------------
+// [SECTION] CameraMove1
 
 void CameraMove1::Reflect(ClassBuilder<CameraMove1>& c) {
     ReflectMotion(c);
@@ -97,7 +99,7 @@ void CameraMove1::LoadScene(int sceneNum) {
     StartCoroutine(LoadAfterLoadingScreen(ldScreen, img, sceneNum));
 }
 
-// --- PanZoom ------------------------------------------------------------------------------------
+// [SECTION] PanZoom
 
 void PanZoom::Reflect(ClassBuilder<PanZoom>& c) {
     c.Instance(&PanZoom::instance);
@@ -206,7 +208,7 @@ void PanZoom::LoadScene(int sceneNum) {
     StartCoroutine(LoadAfterLoadingScreen(ldScreen, img, sceneNum));
 }
 
-// --- MenuCamera ---------------------------------------------------------------------------------
+// [SECTION] MenuCamera
 
 void MenuCamera::Reflect(ClassBuilder<MenuCamera>& c) {
     c.Field("origin", &MenuCamera::origin);

@@ -1,3 +1,5 @@
+// CarSmoothPathFollow2D (car_smooth_path_follow_2d.h): the map's progress strip, driven along its
+// path up to the current level.
 #include "game/menu/car_smooth_path_follow_2d.h"
 
 #include <cmath>

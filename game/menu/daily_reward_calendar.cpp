@@ -1,3 +1,5 @@
+// DailyRewardCalendar (daily_reward_calendar.h): which prize today brings, claimed once per day
+// by the stored date.
 #include "game/menu/daily_reward_calendar.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The menu's daily-reward hooks (daily_rewards_for_menu.h) and the scripts that keep the menu's
+// labels current.
 #include "game/menu/daily_rewards_for_menu.h"
 
 #include <string>

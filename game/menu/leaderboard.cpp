@@ -1,3 +1,5 @@
+// The leaderboard screen (leaderboard.h): its sample rows, the player's own row by stored name and
+// score, and the name field.
 #include "game/menu/leaderboard.h"
 
 #include <string>

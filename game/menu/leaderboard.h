@@ -48,7 +48,7 @@ class LevelRace : public Component {
     // The sample entries.
     std::vector<HighscoreEntry> highscoreEntryList;
 
-    // --- Ours: the player's own row -------------------------------------------------------------
+    // [SECTION] Ours: the player's own row
     // The player's entry (their score and name), its rank and its row in the table.
     HighscoreEntry playerEntry;
     int playerRank = 0;

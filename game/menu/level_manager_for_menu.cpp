@@ -1,3 +1,5 @@
+// LevelManagerForMenu (level_manager_for_menu.h): the map markers' looks from the stored
+// progress.
 #include "game/menu/level_manager_for_menu.h"
 
 #include <string>

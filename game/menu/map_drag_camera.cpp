@@ -1,3 +1,4 @@
+// The shared drag and glide of the level-map cameras (map_drag_camera.h).
 #include "game/menu/map_drag_camera.h"
 
 #include <cmath>

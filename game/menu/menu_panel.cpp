@@ -1,3 +1,4 @@
+// MenuPanel (menu_panel.h): shows and hides its panel on a button's action.
 #include "game/menu/menu_panel.h"
 
 namespace offramp::game {

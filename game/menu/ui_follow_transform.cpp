@@ -1,3 +1,4 @@
+// UIFollowTransform (ui_follow_transform.h): keeps an interface element where its transform says.
 #include "game/menu/ui_follow_transform.h"
 
 #include "platform/ui/ui.h"

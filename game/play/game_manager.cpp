@@ -1,3 +1,6 @@
+// GameManager (game_manager.h): the level start, the moves, a car's removal and the decision, the
+// game's action entries and the crashes. Hints, power-ups and leaving are in hints.cpp,
+// power_ups.cpp and pause_and_leave.cpp; docs/game_flow.md shows how they are reached.
 #include "game/play/game_manager.h"
 
 #include <algorithm>
@@ -180,7 +183,7 @@ LevelInfo* GameManager::CurrentEntry() {
     return &Levels[size_t(currentLevel)];
 }
 
-// --- Level start ---------------------------------------------------------------------------------
+// [SECTION] Level start
 
 void GameManager::Awake() {
     if (Instance) return;
@@ -350,8 +353,7 @@ void GameManager::CanMove() {
     Log::Info("False");
 }
 
-// --- Moves, removal, completion
-// --------------------------------------------------------------------
+// [SECTION] Moves, removal, completion
 
 void GameManager::UpdateMissions(GameObject* car) {
     LevelInfo* e = CurrentEntry();
@@ -479,8 +481,7 @@ void GameManager::Temp() {
     if (e->currentMission <= 0 && !(isLevelCompleted && AnyCarUnderWay(*e))) FailForMoves();
 }
 
-// --- Game actions
-// ---------------------------------------------------------------------------------
+// [SECTION] Game actions
 
 void GameManager::SpendMove(GameObject* car) {
     UpdateMissions(car);
@@ -614,8 +615,7 @@ void GameManager::DoubleCoins() {
         Log::Warning("GameManager: no ad manager is running; the double-coins ad cannot show");
 }
 
-// --- Crashes
-// ----------------------------------------------------------------------------------------
+// [SECTION] Crashes
 
 void GameManager::HandleCollision(WaypointManager* objectA, WaypointManager* objectB) {
     if (!objectA || !objectB) return;
@@ -632,8 +632,7 @@ void GameManager::ToggleCollidersForAllCars(bool toggle) {
             if (auto* col = car->GetComponent<BoxCollider>()) col->SetEnabled(toggle);
 }
 
-// --- Called by the level's other parts
-// -------------------------------------------------------------
+// [SECTION] Called by the level's other parts
 
 Task GameManager::HintsWithDelay() {
     co_await WaitForSeconds(0.1f);

@@ -42,7 +42,7 @@ class GameManager : public Component {
     static inline const std::string LEVEL_GET = "_CurrentUserLevel";
     static inline const std::string COINS = "_Coins";
 
-    // --- Fields, in the design's declaration order --------------------------------------------
+    // [SECTION] Fields, in the design's declaration order
     std::string url;
     std::vector<LevelInfo> Levels;
     Ref<GameObject> collisionParticles;
@@ -113,7 +113,7 @@ class GameManager : public Component {
     int amountForHint = 3;
     int amountOfFly = 3;
 
-    // --- Ours: prices ---------------------------------------------------------------------------
+    // [SECTION] Ours: prices
     // The restock asks that the balance reach this (it takes nothing).
     static constexpr int kPowerUpMinimumBalance = 220;
 
@@ -128,7 +128,7 @@ class GameManager : public Component {
     // Keeps the lives offer's refill timer current.
     void Update() override;
 
-    // --- Level start ---------------------------------------------------------------------------
+    // [SECTION] Level start
     // Chooses the table entry, keeps its layout, destroys the others, restores the score.
     void LevelsManager();
     // Shows the level number and unlocks the power-up buttons by it.
@@ -141,7 +141,7 @@ class GameManager : public Component {
     void CannotMove();
     void CanMove();
 
-    // --- Moves, removal, completion ----------------------------------------------------------
+    // [SECTION] Moves, removal, completion
     // Spends one move for `car`; fails the level when none was left.
     void UpdateMissions(GameObject* car);
     // Takes `car` off the board once: coin, score, count, then the decision routine.
@@ -161,13 +161,13 @@ class GameManager : public Component {
     // Rewarded ad with reward id 0 (double coins, then the next level).
     void DoubleCoins();
 
-    // --- Crashes ---------------------------------------------------------------------------
+    // [SECTION] Crashes
     // Pushes `objectB` 0.2 away from `objectA` and starts its drive back.
     void HandleCollision(WaypointManager* objectA, WaypointManager* objectB);
     // Enables or disables the collider of every car of the level in play.
     void ToggleCollidersForAllCars(bool toggle);
 
-    // --- Called by the level's other parts ----------------------------------------------------
+    // [SECTION] Called by the level's other parts
     // The level introductions after the intro zoom.
     Task HintsWithDelay();
     // Pauses the siren.
@@ -184,13 +184,13 @@ class GameManager : public Component {
     void PlaySpecialCarSound();
     Task PlaySpecialCarSoundWithDelay();
 
-    // --- Hints (hints.cpp) ---------------------------------------------------------------------
+    // [SECTION] Hints (hints.cpp)
     // The hint power-up: spends one "Hint" to put the glow on the first free, unmarked car.
     void HintForMove();
     // The shine hint: lights the shine marker of one free car, three times per level.
     void HintPowerUp();
 
-    // --- Power-ups, extra moves and skip (power_ups.cpp) ----------------------------------------
+    // [SECTION] Power-ups, extra moves and skip (power_ups.cpp)
     // Arms the flying car, or opens its restock offer when the stock is empty.
     void EnableFlying();
     // Restock with coins (a balance of 220 is needed, nothing is taken); 0 hint, else flying.
@@ -213,7 +213,7 @@ class GameManager : public Component {
     // Sets `gameStopOnPowerUp` (scene controls may call it; no rule reads it).
     void GameStopOnPowerUp();
 
-    // --- Pause, replay and leaving (pause_and_leave.cpp) ----------------------------------------
+    // [SECTION] Pause, replay and leaving (pause_and_leave.cpp)
     // Marks that the pause action happened in this level.
     void IsPauseAction();
     // The settings panel opened: time stands still. / It closed: time runs again.
@@ -241,7 +241,7 @@ class GameManager : public Component {
     // Opens `url` (http and https only); an empty address is logged and opens nothing.
     void PrivacyPolicy();
 
-    // --- Game actions (ours) ---------------------------------------------------------------------
+    // [SECTION] Game actions (ours)
     // One entry for each thing that happens in play, so no caller writes a rule out again and
     // docs/game_flow.md can name the one place each happens.
     //

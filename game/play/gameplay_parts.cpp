@@ -1,3 +1,5 @@
+// The gameplay scene's small scripts (gameplay_parts.h): the end point, the level-complete screen's
+// flying coin and the switch that hides the boards.
 #include "game/play/gameplay_parts.h"
 
 #include "game/audio/audiomanager.h"

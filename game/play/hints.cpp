@@ -116,7 +116,7 @@ void GameManager::HintPowerUp() {
     }
 }
 
-// --- HintScript ------------------------------------------------------------------------------
+// [SECTION] HintScript
 
 void HintScript::OnEnable() {
     if (GamePlayManagement* g = GamePlayManagement::instance.get()) g->DisableLevels();

@@ -1,3 +1,5 @@
+// LevelData (level_data.h): the layout root's actions and the blocker-list upkeep that
+// BoardExitWatcher calls.
 #include "game/play/level_data.h"
 
 #include <algorithm>

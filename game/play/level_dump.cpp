@@ -1,3 +1,4 @@
+// The "/level" section of the state dump (level_dump.h), read from the entry in play.
 #include "game/play/level_dump.h"
 
 #include "game/cars/waypoint_manager.h"

@@ -1,3 +1,4 @@
+// PassRating (pass_rating.h): the level-complete card's moves and stars, shown when the card opens.
 #include "game/play/pass_rating.h"
 
 #include <cmath>

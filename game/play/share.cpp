@@ -1,3 +1,5 @@
+// Sharing a text (share.h): the share sheet where the platform has one, else the clipboard with
+// the game's "Copied" notice.
 #include "game/play/share.h"
 
 #include "game/boot/app_settings.h"

@@ -1,3 +1,4 @@
+// The star rule (stars.h) and the stored key of a table index's best rating.
 #include "game/play/stars.h"
 
 #include <algorithm>

@@ -1,7 +1,10 @@
+// The gameplay scene's builder (gameplay_scene.h): the referee and its handles, the layouts of the
+// level table, the camera and the interface.
 #include "game/scenes/gameplay_scene.h"
 
 #include <memory>
 
+#include "game/access/keyboard_play.h"
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
@@ -129,6 +132,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildTutorial(scene, *gm, hands);
     if (todays) BuildDailyRun(scene, *todays, *gm);
     if (opened) BuildSharedRun(scene, *opened, *gm);
+    AddKeyboardPlay(scene);
 }
 
 void RegisterGameplayScene() {

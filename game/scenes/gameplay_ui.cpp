@@ -1,3 +1,5 @@
+// The gameplay scene's interface (gameplay_ui.h): the HUD, the outcome screens, the tutorial, the
+// referee's panels and the daily's labels.
 #include "game/scenes/gameplay_ui.h"
 
 #include <string>
@@ -62,6 +64,7 @@ void CloseButton(Scene& scene, GameObject* card, GameObject* popup, GameManager&
                  bool restoresColliders) {
     Button* ok = MakeButton(scene, popup->name + "Ok", card, {0.5f, 0}, {0, 120}, {420, 140},
                             art::sprite::kButtonGreen, "OK", 52);
+    ok->cancel = true;
     ok->BindAction(&gm, "CanMove");
     if (restoresColliders) ok->BindAction(&gm, "ToggleCollidersForAllCars", "true");
     // On a siren level the siren waits for the introduction to go (GameManager.HintsWithDelay).

@@ -1,9 +1,12 @@
+// The menu scene's builder (menu_scene.h): the map's geometry, the interface helpers, the scene's
+// parts, then the scene itself.
 #include "game/scenes/menu_scene.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/access/keyboard_play.h"
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/boot/app_objects.h"
@@ -37,7 +40,7 @@ namespace offramp::game {
 
 using namespace ui;
 
-// [SECTION] Map geometry ----------------------------------------------------------------------
+// [SECTION] Map geometry
 
 float MenuMapLayout::LookAhead() {
     return kCameraHeight / fm::Tan(kCameraPitch * kDeg2Rad);
@@ -78,7 +81,7 @@ GameObject* MeshObject(Scene& scene, const std::string& name, GameObject* parent
     return g;
 }
 
-// [SECTION] Interface helpers -------------------------------------------------------------------
+// [SECTION] Interface helpers
 
 // A pop-up: a dimmed full-screen panel with a card in the middle. Returns the panel; the card
 // is `card`.
@@ -103,7 +106,7 @@ void Bind(Button* button, Component* target, const std::string& action, std::str
     button->BindAction(target, action, std::move(argument));
 }
 
-// [SECTION] Scene parts --------------------------------------------------------------------------
+// [SECTION] Scene parts
 
 struct MapParts {
     LevelManagerForMenu* markers = nullptr;
@@ -324,6 +327,7 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     Bind(bossPlay, cm, "BossLevelSelected");
     Button* bossClose = MakeButton(scene, "bossCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
                                    sprite::kButtonRed, "X", 56);
+    bossClose->cancel = true;
     Bind(bossClose, p.boss->GetComponent<MenuPanel>(), "Hide");
     Bind(bossClose, cm, "CanDrag");
 
@@ -342,6 +346,7 @@ Panels BuildPanels(Scene& scene, GameObject* canvas, CameraMove* cm) {
     Bind(ad, cm, "GetLifeWithAd");
     Button* noLivesClose = MakeButton(scene, "getMoreLivesCloseButton", card, {1, 1}, {-30, -30},
                                       {110, 110}, sprite::kButtonRed, "X", 56);
+    noLivesClose->cancel = true;
     Bind(noLivesClose, p.noLives->GetComponent<MenuPanel>(), "Hide");
 
     // The lives keeper slides the notice in from 1400 px below (local position) and back out.
@@ -398,6 +403,7 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
                                 sprite::kButtonGreen, "OK", 52);
     Button* close = MakeButton(scene, "leaderboardCloseButton", card, {1, 1}, {-30, -30},
                                {110, 110}, sprite::kButtonRed, "X", 56);
+    close->cancel = true;
     Bind(close, screen->GetComponent<MenuPanel>(), "Hide");
     Bind(close, cm, "CanDrag");
 
@@ -475,6 +481,7 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
     if (audio) Bind(claim, audio, "DailyRewardSound");
     Button* close = MakeButton(scene, "dailyCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
                                sprite::kButtonRed, "X", 56);
+    close->cancel = true;
     Bind(close, panel->GetComponent<DailyRewardsForMenu>(), "dragWithDailyRewards");
     Bind(close, calendar, "ClosePanel");
     Bind(close, cm, "CanDrag");
@@ -508,7 +515,6 @@ int LevelTableSize() {
 }  // namespace
 
 // [SECTION] The scene
-// ------------------------------------------------------------------------------
 
 void BuildMenuScene(Scene& scene) {
     BuildMenuScene(scene, LevelTableSize());
@@ -555,6 +561,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     cm->totalCoins = hud.coins;
     cm->playButton = hud.play;
     BuildAdNotice(scene, canvas);
+    AddKeyboardPlay(scene);
 
     auto* daily = hud.daily->gameObject()->AddComponent<DailyButton>();
     daily->detail = hud.dailyDetail;

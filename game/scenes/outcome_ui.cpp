@@ -1,3 +1,4 @@
+// The failure screens' controls and art (outcome_ui.h).
 #include "game/scenes/outcome_ui.h"
 
 #include <string>

@@ -1,9 +1,12 @@
+// The power-up, pause and leaving controls (power_up_ui.h): the HUD buttons, their restock offers
+// and the settings panel.
 #include "game/scenes/power_up_ui.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/access/player_settings.h"
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/palettes.h"
@@ -172,10 +175,19 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
             ChoosePalette(Palette((int(ChosenPalette()) + 1) % kPaletteCount));
             if (sceneRoot) RepaintCars(*sceneRoot->scene());
         }));
+    refreshes.push_back(SettingButton(
+        scene, card, "motionButton", {0, 90},
+        [] { return std::string("Motion: ") + (ReducedMotionChosen() ? "Reduced" : "Full"); },
+        [] { ChooseReducedMotion(!ReducedMotionChosen()); }));
+    refreshes.push_back(SettingButton(
+        scene, card, "textSizeButton", {0, -25},
+        [] { return std::string("Text: ") + (LargerTextChosen() ? "Larger" : "Standard"); },
+        [] { ChooseLargerText(!LargerTextChosen()); }));
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -200}, {560, 130},
                                 art::sprite::kButtonGreen, "Resume", 44);
+    resume->cancel = true;
     resume->BindAction(&gm, "MusicOnBtn");
     resume->BindAction(&gm, "OnSettingsClosed");
     resume->BindAction(&gm, "UnMutemusic");
@@ -284,9 +296,10 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
         MakeButton(scene, "livesAdButton", card, {0.5f, 0}, {200, 120}, {360, 130},
                    art::sprite::kButtonBlue, "Watch Ad", 44)
             ->BindAction(&gm, "GetLifeWithAd");
-        Hide(IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80},
-                        art::sprite::kClose),
-             gm.getMoreLivePanel.get());
+        Button* close = IconButton(scene, "getMoreLivePanelClose", card, {1, 1}, {-80, -80},
+                                   art::sprite::kClose);
+        close->cancel = true;
+        Hide(close, gm.getMoreLivePanel.get());
     }
 
     if (root) BuildSettingsPanel(scene, gm, root);
@@ -307,6 +320,7 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
     if (GameObject* panel = scene.Find("flyingBtnPanel")) {
         Button* cancel = IconButton(scene, "flyingCancelButton", panel, {1, 0.5f}, {-60, 0},
                                     art::sprite::kClose);
+        cancel->cancel = true;
         cancel->BindAction(&gm, "DisableFlying");
         Hide(cancel, panel);
     }

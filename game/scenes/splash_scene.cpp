@@ -1,3 +1,5 @@
+// The splash scene's builder (splash_scene.h): the boot components, the app-wide objects and the
+// logo with its loading bar.
 #include "game/scenes/splash_scene.h"
 
 #include "game/boot/app_objects.h"

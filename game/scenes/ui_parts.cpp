@@ -1,3 +1,4 @@
+// The shared interface parts (ui_parts.h) the scene builders assemble their screens from.
 #include "game/scenes/ui_parts.h"
 
 #include "game/art/names.h"

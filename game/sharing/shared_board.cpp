@@ -1,3 +1,5 @@
+// Shared boards (shared_board.h): a code read into a playable board, checked by the board rules
+// first.
 #include "game/sharing/shared_board.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Animators and particle effects (animator.h): the parameters and play state the game sets and
+// the state dump shows.
 #include "platform/anim/animator.h"
 
 #include "platform/runtime/engine.h"

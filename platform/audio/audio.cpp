@@ -1,3 +1,5 @@
+// Audio sources, mixers and clips (audio.h): play state and parameters; the mix (mix.cpp) turns
+// them into sound.
 #include "platform/audio/audio.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Sound measurements (measure.h): RMS, peak and the other figures the audio tests compare.
 #include "platform/audio/measure.h"
 
 #include <algorithm>

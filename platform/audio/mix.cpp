@@ -1,3 +1,5 @@
+// The mix (mix.h): every playing source as a voice, scaled and summed, the switches and fades
+// applied, and the limiter last.
 #include "platform/audio/mix.h"
 
 #include <algorithm>

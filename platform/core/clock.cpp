@@ -1,3 +1,4 @@
+// The wall clocks (clock.h): the system's local clock and the one headless runs own.
 #include "platform/core/clock.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Cultures (culture.h): the date-and-time patterns and names of each supported culture.
 #include "platform/core/culture.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// DateTime and TimeSpan (datetime.h): calendar arithmetic on milliseconds since year 1, clamped to
+// years 1..9999 with a warning.
 #include "platform/core/datetime.h"
 
 #include <cmath>

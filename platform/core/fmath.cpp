@@ -1,3 +1,5 @@
+// The portable transcendental functions (fmath.h): evaluated in double precision with only +, -,
+// *, / and sqrt, then rounded to float, so every processor gives the same bits.
 #include "platform/core/fmath.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The engine log (log.h): the sinks every line goes to, and the file sink.
 #include "platform/core/log.h"
 
 #include <algorithm>

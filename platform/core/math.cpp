@@ -1,3 +1,4 @@
+// Vectors, rotations and scalar helpers (math.h).
 #include "platform/core/math.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The content and data paths (paths.h), settable for tests and the runner.
 #include "platform/core/paths.h"
 
 #ifndef OFFRAMP_CONTENT_DIR

@@ -1,3 +1,4 @@
+// The seeded random source (random.h).
 #include "platform/core/random.h"
 
 namespace offramp {

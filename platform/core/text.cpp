@@ -1,3 +1,4 @@
+// Field splitting and whole-number reading (text.h), without string streams.
 #include "platform/core/text.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Input (input.h): the per-frame touches and pointer state built from the queued events.
 #include "platform/input/input.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace offramp {
 std::vector<Vec2> InputState::BeginFrame() {
     std::vector<Vec2> presses;
     mouseDown = mouseUp = false;
+    keys.swap(keyQueue_);
+    keyQueue_.clear();
     // Touches that ended last frame are gone; the others are stationary until they move.
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -81,6 +84,12 @@ Vec2 Input::mousePosition() {
 }
 void Input::Push(const PointerEvent& e) {
     Engine::Current().input().Push(e);
+}
+const std::vector<KeyPress>& Input::keysDown() {
+    return Engine::Current().input().keys;
+}
+void Input::PushKey(KeyPress k) {
+    Engine::Current().input().PushKey(k);
 }
 
 }  // namespace offramp

@@ -28,6 +28,14 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// A key the game is played with, as every backend names it (the desktop's keyboard, the page's
+// key events, the runner's `key` step).
+enum class Key { Left, Right, Up, Down, Enter, Space, Tab, Escape };
+struct KeyPress {
+    Key key = Key::Enter;
+    bool shift = false;
+};
+
 namespace Input {
 // This frame's touches.
 int touchCount();
@@ -38,8 +46,12 @@ bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 mousePosition();
 
+// The keys pressed this frame, in the order pressed.
+const std::vector<KeyPress>& keysDown();
+
 // Backends: queue an event for the next frame's input stage.
 void Push(const PointerEvent& e);
+void PushKey(KeyPress k);
 }  // namespace Input
 
 // The state behind the Input functions; owned by the engine.
@@ -48,13 +60,16 @@ class InputState {
     // Turns the queued events into this frame's touches; returns the presses of this frame.
     std::vector<Vec2> BeginFrame();
     void Push(const PointerEvent& e) { queue_.push_back(e); }
+    void PushKey(KeyPress k) { keyQueue_.push_back(k); }
 
     std::vector<Touch> touches;
+    std::vector<KeyPress> keys;  // pressed this frame
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     Vec2 mousePos;
 
    private:
     std::vector<PointerEvent> queue_;
+    std::vector<KeyPress> keyQueue_;
 };
 
 }  // namespace offramp

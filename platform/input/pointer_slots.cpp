@@ -1,3 +1,4 @@
+// PointerSlots (pointer_slots.h): finger ids mapped to slots, and events sent to the engine.
 #include "platform/input/pointer_slots.h"
 
 namespace offramp {

@@ -148,8 +148,7 @@ std::shared_ptr<FileOps> PosixFileOps() {
     return ops;
 }
 
-// ---------------------------------------------------------------------------------------------
-// FilePrefStorage
+// [SECTION] FilePrefStorage
 
 FilePrefStorage::FilePrefStorage(std::string path, std::shared_ptr<FileOps> ops)
     : path_(std::move(path)), ops_(std::move(ops)) {}
@@ -245,8 +244,7 @@ void FilePrefStorage::KeepAside(const std::string& reason) {
     Log::Info("Kept the damaged preference store aside as \"" + *target + "\" (" + reason + ").");
 }
 
-// ---------------------------------------------------------------------------------------------
-// MemoryPrefStorage
+// [SECTION] MemoryPrefStorage
 
 bool MemoryPrefStorage::Read(std::string& out, std::string& error) {
     if (failReads) {

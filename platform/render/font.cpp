@@ -1,3 +1,5 @@
+// The interface font (font.h): the baked font file loaded, the bake itself (the build step and the
+// desktop's fallback), and the glyph metrics for layout.
 #include "platform/render/font.h"
 
 #include <algorithm>
@@ -70,7 +72,7 @@ float Font::Kern(FontFace face, uint32_t a, uint32_t b) const {
     return it == k.end() ? 0.0f : it->second;
 }
 
-// [SECTION] The font file ------------------------------------------------------------------------
+// [SECTION] The font file
 //
 // Little-endian throughout (every target of the game is): a header, the vertical metrics and
 // the atlas size, per face its glyphs and kerning pairs in whole atlas pixels and font units

@@ -1,3 +1,4 @@
+// The OpenGL ES 2.0 entry points (gl_api.h), loaded once a context exists.
 #include "platform/render/gl_api.h"
 
 namespace offramp::render::gl {

@@ -1,3 +1,5 @@
+// The renderer's GL helpers (gl_util.h): shader programs with the shared GLSL prelude, compiled
+// with readable errors.
 #include "platform/render/gl_util.h"
 
 #include <vector>

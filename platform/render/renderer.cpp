@@ -13,6 +13,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/core/presentation.h"
 #include "platform/render/art.h"
 #include "platform/render/gl_util.h"
 #include "platform/render/mesh_builder.h"
@@ -28,7 +29,7 @@ namespace offramp::render {
 
 using namespace gl;
 
-// [SECTION] Shaders -----------------------------------------------------------------------------
+// [SECTION] Shaders
 
 namespace {
 const char* kMeshVertex = R"(
@@ -166,7 +167,7 @@ float Luminance(Color c) {
 
 }  // namespace
 
-// [SECTION] Set-up ------------------------------------------------------------------------------
+// [SECTION] Set-up
 
 FrameTarget FitPortrait(int dw, int dh) {
     FrameTarget t;
@@ -343,7 +344,7 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::string& name) {
     return &placeholder_;
 }
 
-// [SECTION] Frame -------------------------------------------------------------------------------
+// [SECTION] Frame
 
 void Renderer::Begin(const FrameTarget& target) {
     target_ = target;
@@ -442,7 +443,7 @@ void Renderer::DrawScene() {
     DrawInterface();
 }
 
-// [SECTION] Scene collection and animator poses -------------------------------------------------
+// [SECTION] Scene collection and animator poses
 
 float Renderer::PixelsPerUnit(Vec3 world) const {
     const float H = float(Screen::height());
@@ -567,7 +568,7 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
     for (GameObject* c : g->children()) Collect(c, world, lift, swing);
 }
 
-// [SECTION] 3D passes: meshes, shadow blobs, particles ------------------------------------------
+// [SECTION] 3D passes: meshes, shadow blobs, particles
 
 void Renderer::DrawMeshes(const Mat4& viewProj) {
     glUseProgram(meshProgram_);
@@ -755,12 +756,16 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
         uint8_t r, g, b, a;
     };
     std::vector<V> verts;
+    // Reduced motion: a third of each effect's particles, kept closer to where it starts.
+    const bool calm = Presentation::reducedMotion();
+    const float spread = calm ? 0.6f : 1.0f;
     for (const Emitter& em : emitters_) {
         const EffectArt& e = *em.effect;
         for (int i = 0; i < e.count; ++i) {
+            if (calm && i % Presentation::kReducedBurstEvery != 0) continue;
             Particle p;
             if (!SampleParticle(e, i, em.age, em.looping, em.seed, em.forward, p)) continue;
-            Vec3 c = em.position + p.offset * em.scale;
+            Vec3 c = em.position + p.offset * (em.scale * spread);
             float size = std::max(0.001f, p.size * em.scale) *
                          (p.shape == ParticleShape::Puff ? -1.0f : 1.0f);
             auto u8 = [](float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); };
@@ -790,7 +795,7 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
     for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
 }
 
-// [SECTION] Interface: world-space sprites and screen elements ----------------------------------
+// [SECTION] Interface: world-space sprites and screen elements
 
 void Renderer::DrawWorldSprites(const Mat4& viewProj, Vec3 right) {
     const float W = float(Screen::width()), H = float(Screen::height());
@@ -828,6 +833,16 @@ void Renderer::DrawInterface() {
     std::vector<GameObject*> order = UIInput::DrawOrder();
     stats_.uiElements = int(order.size());
     for (GameObject* g : order) DrawElement(g);
+    // The keyboard's focus: a bright ring on a dark rim, so it shows on light cards and dark
+    // buttons alike.
+    if (GameObject* focus = UIInput::KeyFocus())
+        if (auto* ur = focus->GetComponent<UIRect>()) {
+            UIRect::Box b = ur->ScreenBox();
+            Rect r{b.x - 12, b.y - 12, b.w + 24, b.h + 24};
+            float corner = std::min(r.h * 0.3f, 40.0f);
+            painter_.RoundRectOutline(r, corner, 12, {0.08f, 0.1f, 0.16f, 0.9f});
+            painter_.RoundRectOutline(r, corner, 6, {1.0f, 0.85f, 0.1f, 1});
+        }
 }
 
 void Renderer::DrawElement(GameObject* g) {
@@ -892,7 +907,8 @@ void Renderer::DrawElement(GameObject* g) {
                 r, std::min(r.h * 0.25f, 28.0f), f->focused ? 6.0f : 4.0f,
                 f->focused ? Color{0.25f, 0.55f, 0.95f, 1} : Color{0.7f, 0.72f, 0.78f, 1});
         }
-        float size = std::min(r.h * 0.5f, 56.0f), pad = size * 0.5f;
+        float size = std::min(std::min(r.h * 0.5f, 56.0f) * Presentation::textScale(), r.h * 0.7f);
+        float pad = size * 0.5f;
         Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
         TextOptions o;
         o.size = size;
@@ -913,7 +929,7 @@ void Renderer::DrawElement(GameObject* g) {
     }
     if (auto* t = g->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
         TextOptions o;
-        o.size = t->fontSize * (r.w / std::max(1.0f, b.w));
+        o.size = t->fontSize * Presentation::textScale() * (r.w / std::max(1.0f, b.w));
         o.color = grey(t->color);
         o.bold = t->bold;
         o.align = t->alignment == TextAlign::Left    ? HAlign::Left

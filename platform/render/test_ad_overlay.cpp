@@ -1,3 +1,4 @@
+// The test ad's full-screen overlay (test_ad_overlay.h) and its buttons' presses.
 #include "platform/render/test_ad_overlay.h"
 
 #include <string>

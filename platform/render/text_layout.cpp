@@ -1,3 +1,4 @@
+// Text layout (text_layout.h): tags, wrapping, alignment and best-fit shrinking of a label.
 #include "platform/render/text_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The interface painter (ui_painter.h): its shapes batched into few draw calls.
 #include "platform/render/ui_painter.h"
 
 #include <algorithm>

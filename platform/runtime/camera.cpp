@@ -1,3 +1,4 @@
+// Cameras (camera.h): projections and world-screen conversions.
 #include "platform/runtime/camera.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Box colliders (collider.h): their bodies in the physics world and their world boxes.
 #include "platform/runtime/collider.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Components (component.h): enabling, the hooks' bookkeeping, and the timed sequences and delayed
+// calls started on them.
 #include "platform/runtime/component.h"
 
 #include "platform/core/log.h"
@@ -93,7 +95,7 @@ void Component::DumpState(Json& objectJson) const {
     objectJson[class_->name] = class_->Dump(this);
 }
 
-// --- Hooks ---------------------------------------------------------------------------------------
+// [SECTION] Hooks
 
 void ComponentHooks::Activate(Component* c) {
     if (!c->awoken_) {

@@ -28,7 +28,7 @@ class Component : public Object {
     Component();
     ~Component() override;
 
-    // --- Hooks -------------------------------------------------------------------------------
+    // [SECTION] Hooks
     // When the object is created active (or first becomes active).
     virtual void Awake() {}
     // Every time the component becomes active and enabled.
@@ -48,7 +48,7 @@ class Component : public Object {
     // The player tapped (pressed on) a collider of this object.
     virtual void OnMouseDown() {}
 
-    // --- Owner -------------------------------------------------------------------------------
+    // [SECTION] Owner
     GameObject* gameObject() const { return owner_; }
     Transform* transform() const;
     const std::string& name() const;
@@ -64,7 +64,7 @@ class Component : public Object {
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-    // --- Timed sequences and delayed calls ------------------------------------------------------
+    // [SECTION] Timed sequences and delayed calls
     // Starts a sequence on this component and runs it up to its first wait. Refused (with a
     // warning) when the object is inactive, as a sequence on an inactive object would never run.
     CoroutineHandle StartCoroutine(Task task);
@@ -77,7 +77,7 @@ class Component : public Object {
     void CancelInvoke(std::string_view method = {});
     bool IsInvoking(std::string_view method = {}) const;
 
-    // --- Description -------------------------------------------------------------------------
+    // [SECTION] Description
     // The class description (name, fields, actions); platform components without Reflect
     // have an empty one.
     const ClassInfo& classInfo() const { return *class_; }

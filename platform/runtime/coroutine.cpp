@@ -1,3 +1,5 @@
+// Timed sequences (coroutine.h): the scheduler that resumes each waiting sequence when its wait is
+// over.
 #include "platform/runtime/coroutine.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The engine (engine.h): scene loads, the frame order (RunFrame), physics and tap dispatch, and the
+// frame clock. docs/game_flow.md describes the frame as the game sees it.
 #include "platform/runtime/engine.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-// --- Delayed calls -------------------------------------------------------------------------------
+// [SECTION] Delayed calls
 
 void DelayedCalls::Add(Component* owner, std::string method, double fireAt) {
     calls_.push_back({owner->id(), owner, std::move(method), fireAt, nextSeq_++});
@@ -58,7 +60,7 @@ void DelayedCalls::Tick(double scaledTime) {
     }
 }
 
-// --- Engine --------------------------------------------------------------------------------------
+// [SECTION] Engine
 
 Engine::Engine() : Engine(Config{}) {}
 
@@ -269,12 +271,15 @@ GameObject* Engine::DispatchTap(Vec2 screenPoint) {
     else
         c = NearestWithinSlop(*cam, screenPoint);
     if (!c) return nullptr;
-    GameObject* g = c->gameObject();
+    TapObject(c->gameObject());
+    return c->gameObject();
+}
+
+void Engine::TapObject(GameObject* g) {
     std::vector<Component*> comps;
     for (const auto& comp : g->components()) comps.push_back(comp.get());
     for (Component* comp : comps)
         if (Object::Resolve(comp->id()) && comp->isActiveAndEnabled()) comp->OnMouseDown();
-    return g;
 }
 
 BoxCollider* Engine::NearestWithinSlop(const Camera& cam, Vec2 screenPoint) const {
@@ -423,7 +428,7 @@ void Engine::RunFrame(double realDelta) {
     if (onEndOfFrame) onEndOfFrame();
 }
 
-// --- Time ----------------------------------------------------------------------------------------
+// [SECTION] Time
 
 float Time::deltaTime() {
     return float(Engine::Current().clock().deltaTime);

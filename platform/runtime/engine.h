@@ -123,6 +123,9 @@ class Engine {
     // none is under it, the collider with a tap slop whose box on screen lies nearest within
     // that slop. Returns the object hit, or null.
     GameObject* DispatchTap(Vec2 screenPoint);
+    // Taps this object as a finger on its collider would (the keyboard's Enter on the focused
+    // car), whatever lies in front of it on screen.
+    void TapObject(GameObject* g);
 
    private:
     BoxCollider* NearestWithinSlop(const Camera& cam, Vec2 screenPoint) const;

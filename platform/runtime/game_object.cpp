@@ -1,3 +1,4 @@
+// Scene objects (game_object.h): hierarchy, active state, transforms and components.
 #include "platform/runtime/game_object.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace offramp {
 
 void ChangeSubtreeActivation(GameObject* top, bool nowActive);
 
-// --- Transform -----------------------------------------------------------------------------------
+// [SECTION] Transform
 
 Transform* Transform::parent() const {
     return owner_->parent_ ? owner_->parent_->transform() : nullptr;
@@ -144,7 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         ChangeSubtreeActivation(self, !wasActive);
 }
 
-// --- GameObject ----------------------------------------------------------------------------------
+// [SECTION] GameObject
 
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
 

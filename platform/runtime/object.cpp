@@ -1,3 +1,4 @@
+// Engine objects and handles (object.h): ids, resolution and destruction.
 #include "platform/runtime/object.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// Class descriptions (reflect.h): the registry of classes and their fields and actions by name.
 #include "platform/runtime/reflect.h"
 
 #include <cerrno>

@@ -45,7 +45,7 @@ inline uint64_t RemapKey(ObjectId id) {
 // the way the values were written and stay byte-identical between runs.
 double FloatForJson(float v);
 
-// --- JSON of field values ---------------------------------------------------------------------
+// [SECTION] JSON of field values
 std::string NameOfObject(const Object* o);  // object's name, or the owning object's name
 
 class GameObject;
@@ -154,7 +154,7 @@ struct JsonOf<T> {
     static Json Get(T v) { return static_cast<int>(v); }
 };
 
-// --- Handle remapping ---------------------------------------------------------------------------
+// [SECTION] Handle remapping
 template <class T>
 struct RemapOf {
     static void Apply(T&, const RefRemap&) {}
@@ -173,7 +173,7 @@ struct RemapOf<std::vector<T>> {
     }
 };
 
-// --- Descriptions ------------------------------------------------------------------------------
+// [SECTION] Descriptions
 // Arguments of an action called by name arrive as text (from a script or a button binding).
 using ActionArgs = std::vector<std::string>;
 

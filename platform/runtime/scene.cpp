@@ -1,3 +1,4 @@
+// Scenes (scene.h): the objects of a load, their destruction, and the builders by build index.
 #include "platform/runtime/scene.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void Scene::FlushDestroyed() {
     going.clear();
 }
 
-// --- Scene registry ------------------------------------------------------------------------------
+// [SECTION] Scene registry
 
 namespace {
 struct Registration {
@@ -159,7 +160,7 @@ void SceneRegistry::Clear() {
     Registrations().clear();
 }
 
-// --- Object functions ----------------------------------------------------------------------------
+// [SECTION] Object functions
 
 GameObject* RuntimeAccess::CloneTree(const GameObject* src, Scene* into, GameObject* parent,
                                      RefRemap& remap,

@@ -105,7 +105,7 @@ struct AsyncOperation {
     bool allowSceneActivation = true;
 };
 
-// --- Object functions game code calls --------------------------------------------------------
+// [SECTION] Object functions game code calls
 // Copies a template (or any object) with its children and components into the active scene,
 // under `parent` when given. Handles inside the copy that pointed into the original point into
 // the copy. The copy's hooks run at once when it is active.

@@ -1,3 +1,4 @@
+// Ad mediation (ads.h): the SDK role and the test ad network with its steerable loads.
 #include "platform/services/ads.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Analytics, attribution and the dependency check (analytics.h): the SDK roles and the stand-ins
+// the desktop, web and headless builds run.
 #include "platform/services/analytics.h"
 
 #include <algorithm>

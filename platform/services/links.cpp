@@ -1,3 +1,4 @@
+// Opening links (links.h): only http and https addresses reach the browser.
 #include "platform/services/links.h"
 
 #include "platform/core/log.h"

@@ -1,3 +1,4 @@
+// The main-thread queue (main_thread_queue.h): posted work runs in the next frame's drain.
 #include "platform/services/main_thread_queue.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The installed services (services.h), and the abort that names the set-up a missing bundle needs.
 #include "platform/services/services.h"
 
 #include <cstdio>

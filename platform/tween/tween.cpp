@@ -1,7 +1,9 @@
+// Tweens (tween.h): each running tween stepped per frame with its easing, in scaled or real time.
 #include "platform/tween/tween.h"
 
 #include <algorithm>
 
+#include "platform/core/presentation.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
@@ -113,11 +115,16 @@ void TweenManager::Tick(double scaledDelta, double realDelta) {
         }
         t.elapsed += dt;
         float p = t.duration > 0 ? Clamp01(t.elapsed / t.duration) : 1.0f;
-        float e = Evaluate(t.ease, p);
+        // Under reduced motion the motion arrives within a share of the time; the call back
+        // still waits for the whole duration, so what the game times by it keeps its time.
+        float shown = p;
+        if (Presentation::reducedMotion() && t.duration > 0)
+            shown = Clamp01(t.elapsed / (t.duration * Presentation::kReducedTweenShare));
+        float e = Evaluate(t.ease, shown);
         if (t.isVec)
-            t.setV(p >= 1.0f ? t.toV : t.fromV + (t.toV - t.fromV) * e);
+            t.setV(shown >= 1.0f ? t.toV : t.fromV + (t.toV - t.fromV) * e);
         else
-            t.setF(p >= 1.0f ? t.toF : t.fromF + (t.toF - t.fromF) * e);
+            t.setF(shown >= 1.0f ? t.toF : t.fromF + (t.toF - t.fromF) * e);
         if (p >= 1.0f) finished.push_back(t.id);
     }
     for (uint64_t id : finished) {
@@ -131,8 +138,7 @@ void TweenManager::Tick(double scaledDelta, double realDelta) {
     }
 }
 
-// --- Convenience starters
-// --------------------------------------------------------------------------
+// [SECTION] Convenience starters
 
 TweenHandle Tweens::Move(GameObject* target, Vec3 to, float duration) {
     Ref<GameObject> r(target);

@@ -1,3 +1,4 @@
+// The interface models (ui.h): rectangles, labels, images, buttons and input fields.
 #include "platform/ui/ui.h"
 
 #include "platform/core/log.h"

@@ -70,6 +70,8 @@ class Button : public Component {
     OFFRAMP_CLASS(Button)
    public:
     bool interactable = true;
+    // Escape presses it while its panel is the open one: the panel's close or resume button.
+    bool cancel = false;
 
     // Adds a click listener.
     void AddListener(std::function<void()> fn, std::string description = "code");

@@ -1,8 +1,12 @@
+// Interface presses (ui_input.h): the element under a press, clicks on lift, and the focused
+// field.
 #include "platform/ui/ui_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
 #include "platform/ui/ui.h"
@@ -11,6 +15,8 @@ namespace offramp {
 
 namespace {
 Ref<InputField> gFocused;
+// The control the keyboard walks to with Tab.
+Ref<GameObject> gKeyFocus;
 // The button under a finger that is still down: it clicks when that finger lifts on it, and
 // lets go when the finger drags away (a drag that starts on a map marker scrolls the map).
 Ref<Button> gPressed;
@@ -198,6 +204,96 @@ void UIInput::EndEdit() {
 void UIInput::ClearFocus() {
     if (InputField* f = gFocused.get()) f->focused = false;
     gFocused = {};
+}
+
+// [SECTION] Keyboard focus ---------------------------------------------------------------------
+
+namespace {
+bool Focusable(GameObject* g) {
+    if (auto* b = g->GetComponent<Button>()) return b->isActiveAndEnabled() && b->interactable;
+    if (auto* f = g->GetComponent<InputField>()) return f->isActiveAndEnabled() && f->interactable;
+    return false;
+}
+
+}  // namespace
+
+GameObject* UIInput::OpenPanel() {
+    std::vector<GameObject*> order = DrawOrder();
+    const float w = float(Screen::width()), h = float(Screen::height());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* img = (*it)->GetComponent<Image>();
+        if (!img || !img->isActiveAndEnabled()) continue;
+        UIRect::Box b = (*it)->GetComponent<UIRect>()->ScreenBox();
+        if (b.x <= 1 && b.y <= 1 && b.x + b.w >= w - 1 && b.y + b.h >= h - 1) return *it;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> UIInput::FocusableControls() {
+    GameObject* panel = OpenPanel();
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> order = DrawOrder();
+    // With a panel open, only what is drawn over its backdrop is in reach.
+    bool over = panel == nullptr;
+    for (GameObject* g : order) {
+        if (g == panel) over = true;
+        if (over && Focusable(g)) out.push_back(g);
+    }
+    std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
+        UIRect::Box ba = a->GetComponent<UIRect>()->ScreenBox();
+        UIRect::Box bb = b->GetComponent<UIRect>()->ScreenBox();
+        const float ya = ba.y + ba.h * 0.5f, yb = bb.y + bb.h * 0.5f;
+        // One row while the centres lie within half a button of each other.
+        if (std::abs(ya - yb) > std::min(ba.h, bb.h) * 0.5f) return ya > yb;
+        return ba.x < bb.x;
+    });
+    return out;
+}
+
+GameObject* UIInput::KeyFocus() {
+    if (gKeyFocus && !(gKeyFocus->activeInHierarchy() && Focusable(gKeyFocus.get())))
+        gKeyFocus = {};
+    return gKeyFocus.get();
+}
+
+GameObject* UIInput::FocusNext(bool backwards) {
+    std::vector<GameObject*> walk = FocusableControls();
+    if (walk.empty()) {
+        gKeyFocus = {};
+        return nullptr;
+    }
+    auto at = std::find(walk.begin(), walk.end(), KeyFocus());
+    size_t i = 0;
+    if (at == walk.end())
+        i = backwards ? walk.size() - 1 : 0;
+    else
+        i = size_t(at - walk.begin());
+    if (at != walk.end())
+        i = backwards ? (i + walk.size() - 1) % walk.size() : (i + 1) % walk.size();
+    gKeyFocus = Ref<GameObject>(walk[i]);
+    return walk[i];
+}
+
+void UIInput::ClearKeyFocus() {
+    gKeyFocus = {};
+}
+
+bool UIInput::PressKeyFocus() {
+    GameObject* g = KeyFocus();
+    if (!g) return false;
+    if (auto* f = g->GetComponent<InputField>()) {
+        Focus(f);
+        return true;
+    }
+    EndEdit();
+    if (auto* b = g->GetComponent<Button>()) b->Click();
+    return true;
+}
+
+Button* UIInput::CancelButton() {
+    for (GameObject* g : FocusableControls())
+        if (auto* b = g->GetComponent<Button>(); b && b->cancel) return b;
+    return nullptr;
 }
 
 }  // namespace offramp

@@ -20,6 +20,7 @@
 namespace offramp {
 
 class GameObject;
+class Button;
 class InputField;
 
 namespace UIInput {
@@ -57,6 +58,30 @@ std::string ReplaceText(const std::string& utf8);
 void EndEdit();
 // Drops the focus without ending the edit (scene change).
 void ClearFocus();
+
+// [SECTION] Keyboard focus over the interface
+//
+// Tab walks the buttons and text fields of the open panel in reading order (top to bottom,
+// then left to right); Enter presses the focused one. The open panel is the topmost shown
+// element that covers the whole screen with a picture (a popup's dimmed backdrop): what lies
+// under it cannot be reached, as a finger cannot see it. With no panel open, every shown
+// control of the screen is walked.
+
+// The open panel, or null.
+GameObject* OpenPanel();
+// The controls Tab walks now, in reading order.
+std::vector<GameObject*> FocusableControls();
+// The control with the keyboard focus, or null (it lost the focus when hidden).
+GameObject* KeyFocus();
+// Moves the focus to the next control (the previous one with `backwards`); from none, to the
+// first (the last). Returns the focused control, or null when there is none to walk.
+GameObject* FocusNext(bool backwards);
+void ClearKeyFocus();
+// Presses the focused control as a tap would: a button clicks, a text field takes the typing.
+// False when nothing has the focus.
+bool PressKeyFocus();
+// The button of the open panel that Escape presses (its close or resume button), or null.
+Button* CancelButton();
 
 }  // namespace UIInput
 }  // namespace offramp

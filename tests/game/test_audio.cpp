@@ -58,8 +58,7 @@ class AudioTest : public GameAppTest {
     }
 };
 
-// --- Switches
-// -------------------------------------------------------------------------------------
+// [SECTION] Switches
 
 TEST_F(AudioTest, FreshStartTurnsEverythingOnAndStartsTheLoop) {
     StartApp();
@@ -212,8 +211,7 @@ TEST_F(AudioTest, AnyStoredVibrationOtherThanOneCountsAsOff) {
     EXPECT_TRUE(Shown("vibrationOffIcon"));
 }
 
-// --- Playing
-// --------------------------------------------------------------------------------------
+// [SECTION] Playing
 
 struct PlayCase {
     const char* operation;
@@ -291,10 +289,9 @@ TEST_F(AudioTest, TheFirstManagerOfASceneIsTheInstanceAndTheNextSceneGetsItsOwn)
     EXPECT_NE(audio()->gameObject()->scene(), &host->engine().persistentScene());
 }
 
-// --- Clips
-// ----------------------------------------------------------------------------------------
+// [SECTION] Clips
 
-// --- The mixer, heard through a recorder ------------------------------------------------------
+// [SECTION] The mixer, heard through a recorder
 
 // A loud, smooth tone: its own steps stay under 0.05 of full scale, so any larger jump in the
 // mix is the mixer's doing, while a cut in one sample would jump by up to 0.8.

@@ -11,6 +11,8 @@
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
 #include "game/level/level_table.h"
+#include "game/levelgen/difficulty.h"
+#include "game/levelgen/solver.h"
 #include "platform/prefs/prefs.h"
 
 using namespace offramp;
@@ -198,4 +200,45 @@ TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {
 TEST_F(DailyResults, TheShareTextNamesThePuzzleStarsMovesAndStreak) {
     EXPECT_EQ(daily::ShareText(42, 3, 14, 14, 5), "Offramp Daily #42 ★★★ 14/14 moves, streak 5");
     EXPECT_EQ(daily::ShareText(7, 1, 20, 15, 1), "Offramp Daily #7 ★☆☆ 20/15 moves, streak 1");
+}
+
+// Each weekday has its own kind of board: one week's boards show the kind their day names
+// (a deeper chain on Tuesday than on Monday, a hurdle and its bulldozer on Thursday, more
+// trucks on Friday, a double road each way on Saturday), and Sunday's boss passes half the
+// plays of a player who misjudges one tap in ten.
+TEST(DailyBoard, EachWeekdayHasItsOwnKindOfBoard) {
+    std::map<int, levelgen::Solution> solved;
+    std::map<int, level::LevelFile> files;
+    std::map<int, std::optional<daily::DailyBoard>> boards;
+    for (int d = 0; d < 7; ++d) {
+        const DateTime date = Day(2026, 3, 2).AddDays(d);  // Monday to Sunday
+        std::string error;
+        std::optional<daily::DailyBoard> b = daily::MakeDailyBoard(date, error);
+        ASSERT_TRUE(b) << error;
+        solved[date.DayOfWeek()] = levelgen::Solve(*b->level);
+        files[date.DayOfWeek()] = b->level->file;
+        boards[date.DayOfWeek()] = std::move(b);
+    }
+    auto trucks = [](const level::LevelFile& f) {
+        return std::count_if(f.cars.begin(), f.cars.end(), [](const level::CarSpec& c) {
+            return c.kind == level::CarKind::Truck;
+        });
+    };
+    EXPECT_GT(solved[2].blockingDepth, solved[1].blockingDepth);
+    EXPECT_EQ(files[4].hazards.hurdles.size(), 1u);
+    EXPECT_TRUE(std::any_of(files[4].cars.begin(), files[4].cars.end(),
+                            [](const auto& c) { return c.kind == level::CarKind::Bulldozer; }));
+    EXPECT_GT(trucks(files[5]), trucks(files[6]));
+    EXPECT_GE(trucks(files[5]), 4);
+    // Saturday's rows: a double road is two neighbouring rows that are road all across.
+    int fullRows = 0, pairs = 0;
+    for (size_t y = 0; y < files[6].roads.size(); ++y) {
+        const bool full = files[6].roads[y].find('.') == std::string::npos;
+        pairs += full && fullRows > 0 ? 1 : 0;
+        fullRows = full ? fullRows + 1 : 0;
+    }
+    EXPECT_GE(pairs, 1);
+    EXPECT_GE(
+        levelgen::MeasureDifficulty(*boards[0]->level, solved[0]).At(levelgen::kCurveRate).pass,
+        0.5);
 }

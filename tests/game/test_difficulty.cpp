@@ -60,6 +60,8 @@ TEST(Difficulty, FiguresRepeatForASeedAndFreeCarsAreNeverMisjudged) {
     const DifficultyBoard chain = Chain(20, 22);
     const Difficulty a = MeasureDifficulty(chain, 3000, 11), b = MeasureDifficulty(chain, 3000, 11);
     for (size_t k = 0; k < std::size(a.rates); ++k) EXPECT_EQ(a.rates[k].pass, b.rates[k].pass);
+    // The curve's rate alone, as the daily measures it, gives the same figure.
+    EXPECT_EQ(MeasureDifficulty(chain, 3000, 11, true).At(kCurveRate).pass, a.At(kCurveRate).pass);
 
     // Nothing is blocked, so no tap is a crash: even without a spare move every play passes.
     DifficultyBoard open = Chain(12, 12);

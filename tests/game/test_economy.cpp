@@ -55,7 +55,7 @@ class EconomyTest : public GameAppTest {
     offramp::Text* timerLabel = nullptr;
 };
 
-// --- Coins ------------------------------------------------------------------------------------
+// [SECTION] Coins
 
 TEST_F(EconomyTest, CoinChangesReachStorageAtOnceAndHaveNoFloor) {
     StartApp();
@@ -110,7 +110,7 @@ TEST_F(EconomyTest, KeepersSurviveSceneChangesAndALaterCopyDoesNotTakeOver) {
     EXPECT_EQ(keepers, 2);
 }
 
-// --- Lives: loading and the refill clock ---------------------------------------------------------
+// [SECTION] Lives: loading and the refill clock
 
 TEST_F(EconomyTest, FirstStartHasFiveFullLivesAndSavesNothing) {
     StartApp();
@@ -241,7 +241,7 @@ TEST_F(EconomyTest, AClockSetBackDelaysTheLifeOnlyUpToAFullRefill) {
     EXPECT_EQ(Timer(), "29:59");
 }
 
-// --- Lives: gains, spends and limits -------------------------------------------------------------
+// [SECTION] Lives: gains, spends and limits
 
 TEST_F(EconomyTest, ASixthLifeShowsFullAndIsSpentWithoutTouchingTheDeadline) {
     StartApp();
@@ -302,8 +302,7 @@ TEST_F(EconomyTest, ASavedNegativeCountReadsAsNoLivesWithAWarning) {
     EXPECT_EQ(lives()->currentLives, 0);
 }
 
-// --- Lives: the culture of the saved deadline
-// -----------------------------------------------------
+// [SECTION] Lives: the culture of the saved deadline
 
 struct CultureChange {
     const char* before;
@@ -403,8 +402,7 @@ TEST_F(EconomyTest, DamagedDeadlineTextCountsAsNow) {
     EXPECT_TRUE(Logged(LogLevel::Warning, "counting it as now"));
 }
 
-// --- Buying a life
-// --------------------------------------------------------------------------------
+// [SECTION] Buying a life
 
 struct PurchaseCase {
     int coinsBefore;

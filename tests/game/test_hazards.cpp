@@ -190,7 +190,7 @@ TEST_F(Hazards, APedestrianStandsTallEnoughToSeeHoweverSmallItsBoardIsFramed) {
         int width;
         const char* expect;  // "base", "minimum" or "cap"
     };
-    const Case cases[] = {{5, "base"}, {16, "minimum"}, {32, "cap"}};
+    const Case cases[] = {{5, "base"}, {12, "minimum"}, {32, "cap"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " columns");
         std::string row(size_t(c.width), '.');

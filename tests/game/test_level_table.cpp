@@ -126,20 +126,20 @@ TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
 }
 
 // Every step of the solution that meets a pedestrian or a light leaves a careful player a window
-// of at least a second: tap moments, 0.1 s apart, at which the way looks clear and the car gets
+// of at least 1.5 s: tap moments, 0.1 s apart, at which the way looks clear and the car gets
 // through. The sweep replays the level up to the step for every moment it tries.
-TEST_P(TableLevel, EveryStepThatMeetsAHazardLeavesACarefulPlayerASecond) {
+TEST_P(TableLevel, EveryStepThatMeetsAHazardLeavesACarefulPlayerASecondAndAHalf) {
     const game::level::LevelFile& f = level_.level->file;
     if (!HasTimingHazards(f)) GTEST_SKIP() << "no pedestrian or light on this board";
-    // A step's sweep stops at the first window of a second: that is all this test asks, and
-    // it halves the plays (`offramp-levels solve --play` measures the windows to 2 s).
+    // A step's sweep stops at the first window of 1.5 s: that is all this test asks, and it
+    // saves plays (`offramp-levels solve --play` measures the windows to 2 s).
     WindowSweepOptions sweep;
-    sweep.cap = 1.0;
+    sweep.cap = 1.5;
     WindowSweep w =
         SweepHazardWindows(levels_, GetParam(), *level_.level, level_.solution, {}, sweep);
     ASSERT_TRUE(w.play.passed) << f.source << ": " << w.play.detail;
     for (const HazardWindow& h : w.windows)
-        EXPECT_GE(h.width, 1.0 - 1e-9)
+        EXPECT_GE(h.width, 1.5 - 1e-9)
             << f.source << ": step " << h.step + 1 << ", car '" << f.cars[size_t(h.car)].id << "' ("
             << h.hazards << "): a window of " << h.width << " s";
     if (w.narrowest >= 0) {
@@ -287,30 +287,29 @@ namespace {
 
 // CSS pixels of a phone 412 CSS px wide (1080 reference pixels across).
 constexpr float kCssPerReference = 412.0f / 1080.0f;
-// A car's short side on screen must reach this on a 412 px phone (a fingertip's half).
-constexpr float kSmallestCarCss = 24.0f;
+// On the 20:9 reference screen (1080 x 2400, a 412 or 360 px phone) a car's short side reaches
+// 73 reference pixels (28 CSS px on a 412 px phone) and two cars' centres stand 105 apart (40
+// CSS px): a fingertip lands on one car, not between two. A 9:16 screen fits a tall board whole
+// at a smaller scale and keeps 85 % of both.
+constexpr float kSmallestCar = 73.0f;
+constexpr float kNearestCentres = 105.0f;
+constexpr float kNineBySixteenShare = 0.85f;
+// From index 10 a board spans this share of the height between the HUD bands on 20:9.
+constexpr float kBoardHeightShare = 0.70f;
 
-// The car-size rule on the phone widths players hold: the short side of every car on screen
-// reaches `smallestCss` CSS px on a phone `cssWidth` CSS px wide. Both phones show the same
-// 1080 reference pixels across, so a car of `shortSide` reference pixels is measured on each.
-struct PhoneWidth {
-    float cssWidth, smallestCss;
-};
-constexpr PhoneWidth kPhoneWidths[] = {{412, kSmallestCarCss}, {360, 20}};
+float ScreenShare(int screenHeight) {
+    return screenHeight * 9 >= Screen::kReferenceWidth * 20 ? 1.0f : kNineBySixteenShare;
+}
 
-// Why a car `shortSide` reference pixels across is too small to tap, or nothing.
-std::string TooSmallToTap(float shortSide) {
-    std::string why;
-    for (const PhoneWidth& p : kPhoneWidths) {
-        const float css = shortSide * p.cssWidth / float(Screen::kReferenceWidth);
-        char line[96];
-        if (css < p.smallestCss) {
-            std::snprintf(line, sizeof line, "%s%.1f CSS px on a %.0f px phone (%.0f needed)",
-                          why.empty() ? "" : "; ", css, p.cssWidth, p.smallestCss);
-            why += line;
-        }
-    }
-    return why;
+// Why a car `shortSide` reference pixels across is too small to tap on a screen
+// `screenHeight` tall, or nothing.
+std::string TooSmallToTap(float shortSide, int screenHeight) {
+    const float needed = kSmallestCar * ScreenShare(screenHeight);
+    if (shortSide >= needed) return "";
+    char line[96];
+    std::snprintf(line, sizeof line, "%.0f reference px (%.1f CSS px), %.0f needed", shortSide,
+                  shortSide * kCssPerReference, needed);
+    return line;
 }
 
 struct Rect {
@@ -371,10 +370,11 @@ bool ActiveInHierarchy(AppHost& host, const std::string& name) {
 
 // Each board brings its camera framing: the intro zoom eases out to it from half a unit inside.
 // There, on a 9:16 and on a 20:9 phone, every car is on screen and clear of the HUD, a press
-// just beside a car reaches the nearest car within the tap slop, and the smallest car of each
-// level is reported in CSS pixels of a 412 px wide phone and fails the level when it is too
-// small to tap (TooSmallToTap). The rectangles are measured as the level starts: the screen's
-// shape changes only the framing, so no level is played twice.
+// just beside a car reaches the nearest car within the tap slop, and a level fails when its
+// smallest car is too small to tap (TooSmallToTap), when two cars' drawn centres stand closer
+// than a fingertip, or when the board does not fit between the HUD bands (from index 10, when
+// it fills less than 70 % of their room on 20:9). The rectangles are measured as the level
+// starts: the screen's shape changes only the framing, so no level is played twice.
 TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTwentyByNine) {
     const size_t count = TableFiles().size();
     ASSERT_GT(count, 0u);
@@ -459,59 +459,94 @@ TEST(LevelTableFraming, EveryBoardIsFramedBetweenTheHudBandsOnNineBySixteenAndTw
                 }
             }
 
-            const float css = smallest * kCssPerReference;
-            std::printf("level %02zu at %dx%d: smallest car %s %.0f px (%.1f CSS px)%s\n", index,
-                        sw, sh, smallestName.c_str(), smallest, css,
-                        css < kSmallestCarCss ? "  << too small" : "");
-            if (css < kSmallestCarCss)
+            const std::string tooSmallToTap = TooSmallToTap(smallest, sh);
+            if (!tooSmallToTap.empty())
                 tooSmall.push_back(std::to_string(index) + "@" + std::to_string(sh));
-            const std::string tooSmallToTap = TooSmallToTap(smallest);
             EXPECT_TRUE(tooSmallToTap.empty())
                 << smallestName << " is too small to tap: " << tooSmallToTap;
+
+            // The nearest two cars' drawn centres: a car one behind another in a lane is the
+            // usual pair, foreshortened by the tilt.
+            float nearest = 1e9f;
+            std::string pair;
+            for (size_t a = 0; a < cars.size(); ++a)
+                for (size_t b = a + 1; b < cars.size(); ++b) {
+                    const Rect &ra = cars[a].second, &rb = cars[b].second;
+                    const float d = std::hypot(ra.x + ra.w / 2 - rb.x - rb.w / 2,
+                                               ra.y + ra.h / 2 - rb.y - rb.h / 2);
+                    if (d < nearest) {
+                        nearest = d;
+                        pair = cars[a].first->name + " and " + cars[b].first->name;
+                    }
+                }
+            if (cars.size() > 1)
+                EXPECT_GE(nearest, kNearestCentres * ScreenShare(sh))
+                    << pair << " are drawn " << nearest << " reference px apart";
+
+            // The board's near and far edges on screen, against the room between the bands.
+            const float bandTop = std::min(game::level::kHudTopBand, sh * 0.3f);
+            const float bandBottom = std::min(game::level::kHudBottomBand, sh * 0.3f);
+            const Vec3 centre = layout->transform()->position();
+            const float half = float(board->height) * 0.5f;
+            const float nearY = cam->WorldToScreenPoint(centre + Vec3{0, 0, -half}).y;
+            const float farY = cam->WorldToScreenPoint(centre + Vec3{0, 0, half}).y;
+            const float span = std::fabs(farY - nearY);
+            const float room = float(sh) - bandTop - bandBottom;
+            EXPECT_LE(span, room + 1) << "the board does not fit between the HUD bands";
+            if (sh == 2400 && index >= 10)
+                EXPECT_GE(span, kBoardHeightShare * room)
+                    << "the board spans " << span << " of the " << room
+                    << " reference px between the HUD bands";
+            std::printf(
+                "level %02zu at %dx%d: smallest car %s %.0f px (%.1f CSS px), nearest centres "
+                "%.0f px, board %.0f%% of the height between the bands\n",
+                index, sw, sh, smallestName.c_str(), smallest, smallest * kCssPerReference, nearest,
+                100 * span / room);
         }
     }
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     std::string list;
     for (const std::string& l : tooSmall) list += (list.empty() ? "" : " ") + l;
-    std::printf("levels whose smallest car is under %.0f CSS px (index@height): %s\n",
-                kSmallestCarCss, list.empty() ? "none" : list.c_str());
+    std::printf("levels whose smallest car is too small to tap (index@height): %s\n",
+                list.empty() ? "none" : list.c_str());
     RecordProperty("carsTooSmall", list);
     EXPECT_LT(framing.front(), framing.back())
         << "the tutorial board is shown larger than the last";
 }
 
 // The car-size check tells the widest board a phone can take from one a column wider: a car
-// parked along a road of a board eleven columns wide reaches 24 CSS px on a 412 px phone, on
-// twelve it does not, on a 9:16 and on a 20:9 screen alike (the width limits both).
+// parked along a road of a board nine columns wide reaches 73 reference px on a 20:9 screen, on
+// ten it does not; a 9:16 screen, held to 85 % of that, takes eleven columns but not twelve
+// (the width limits both).
 TEST(LevelTableFraming, TheCarSizeCheckFailsACarOnABoardTooWideForAPhone) {
     const struct {
-        int width;
+        int width, screenHeight;
         bool fits;
-    } cases[] = {{11, true}, {12, false}};
-    for (const auto& c : cases)
-        for (int sh : {1920, 2400}) {
-            SCOPED_TRACE(std::to_string(c.width) + " columns at 1080x" + std::to_string(sh));
-            const fs::path dir =
-                fs::path(OFFRAMP_TEST_TMP) / ("car-size-" + std::to_string(c.width) + "-columns");
-            fs::remove_all(dir);
-            fs::create_directories(dir);
-            std::string roads;
-            for (int y = 0; y < 6; ++y)
-                roads += std::string(y ? "," : "") + "\"" + std::string(size_t(c.width / 2), '.') +
-                         "#" + std::string(size_t(c.width - c.width / 2 - 1), '.') + "\"";
-            std::ofstream(dir / "00_one_car.json")
-                << "{\"format\": 1, \"board\": {\"width\": " << c.width
-                << ", \"height\": 6, \"roads\": [" << roads << "]}, \"moves\": 3, \"cars\": "
-                << "[{\"id\": \"a\", \"cell\": [" << c.width / 2
-                << ", 1], \"heading\": \"north\", \"route\": \"straight\"}]}";
-            Screen::SetSize(1080, sh);
-            StartedLevel app(dir.string());
-            ASSERT_TRUE(app.Start(0, "run 1.2\n"));
-            ASSERT_TRUE(LevelData::Instance.get());
-            const CarsOnScreen m = MeasureCars(app.host, *LevelData::Instance);
-            ASSERT_EQ(m.smallestName, "a");
-            EXPECT_EQ(TooSmallToTap(m.smallest).empty(), c.fits) << m.smallest << " px";
-        }
+    } cases[] = {{9, 2400, true}, {10, 2400, false}, {11, 1920, true}, {12, 1920, false}};
+    for (const auto& c : cases) {
+        const int sh = c.screenHeight;
+        SCOPED_TRACE(std::to_string(c.width) + " columns at 1080x" + std::to_string(sh));
+        const fs::path dir =
+            fs::path(OFFRAMP_TEST_TMP) / ("car-size-" + std::to_string(c.width) + "-columns");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string roads;
+        for (int y = 0; y < 6; ++y)
+            roads += std::string(y ? "," : "") + "\"" + std::string(size_t(c.width / 2), '.') +
+                     "#" + std::string(size_t(c.width - c.width / 2 - 1), '.') + "\"";
+        std::ofstream(dir / "00_one_car.json")
+            << "{\"format\": 1, \"board\": {\"width\": " << c.width
+            << ", \"height\": 6, \"roads\": [" << roads << "]}, \"moves\": 3, \"cars\": "
+            << "[{\"id\": \"a\", \"cell\": [" << c.width / 2
+            << ", 1], \"heading\": \"north\", \"route\": \"straight\"}]}";
+        Screen::SetSize(1080, sh);
+        StartedLevel app(dir.string());
+        ASSERT_TRUE(app.Start(0, "run 1.2\n"));
+        ASSERT_TRUE(LevelData::Instance.get());
+        const CarsOnScreen m = MeasureCars(app.host, *LevelData::Instance);
+        ASSERT_EQ(m.smallestName, "a");
+        EXPECT_EQ(TooSmallToTap(m.smallest, sh).empty(), c.fits) << m.smallest << " px";
+    }
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 }
 

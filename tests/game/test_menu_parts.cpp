@@ -20,7 +20,7 @@ using offramp::game::testing::MenuTest;
 
 namespace {
 
-// --- Markers -------------------------------------------------------------------------------------
+// [SECTION] Markers
 
 class MenuMarkersTest : public MenuTest {
    protected:
@@ -88,7 +88,7 @@ TEST_F(MenuMarkersTest, EmptyEntriesAndPositionsPastTheListAreSkipped) {
     for (int i : {0, 2, 3}) EXPECT_NE(Looks(i), "C");
 }
 
-// --- Road progress -------------------------------------------------------------------------------
+// [SECTION] Road progress
 
 class RoadProgressTest : public MenuTest {
    protected:
@@ -186,7 +186,7 @@ TEST_F(RoadProgressTest, FewerThanFourWaypointsIsLoggedAndTheCarStays) {
     EXPECT_EQ(Find("Car")->transform()->position(), Vec3{});
 }
 
-// --- Leaderboard ---------------------------------------------------------------------------------
+// [SECTION] Leaderboard
 
 class LeaderboardTest : public MenuTest {
    protected:
@@ -338,7 +338,7 @@ TEST_F(LeaderboardTest, NamesOfOneToTenUtf16UnitsAreAcceptedAndOthersShowError) 
     }
 }
 
-// --- Daily rewards -------------------------------------------------------------------------------
+// [SECTION] Daily rewards
 
 class DailyCalendarTest : public MenuTest {
    protected:

@@ -81,7 +81,7 @@ class MenuVariantsTest : public MenuTest {
     offramp::Camera* camera = nullptr;
 };
 
-// --- CameraMove1 --------------------------------------------------------------------------------
+// [SECTION] CameraMove1
 
 TEST_F(MenuVariantsTest, CameraMove1CentresOnAnchorTempItselfAndLoadsWithoutALivesCheck) {
     CameraMove1* cm = nullptr;
@@ -143,7 +143,7 @@ TEST_F(MenuVariantsTest, CameraMove1AtIndexOneStaysAndItsPlayActionDoesNothing) 
     EXPECT_EQ(SceneIndex(), kTestScene);
 }
 
-// --- PanZoom -------------------------------------------------------------------------------------
+// [SECTION] PanZoom
 
 TEST_F(MenuVariantsTest, PanZoomOpensOnAnchorOneByDefaultOrItsStartOutsideTheAnchors) {
     struct Case {
@@ -243,7 +243,7 @@ TEST_F(MenuVariantsTest, PanZoomPlayGlidesToItsLevelAndOtherwiseLoadsTheMenu) {
     EXPECT_EQ(SceneIndex(), 1);
 }
 
-// --- MenuCamera ----------------------------------------------------------------------------------
+// [SECTION] MenuCamera
 
 TEST_F(MenuVariantsTest, MenuCameraKeepsTheGrabbedWorldPointUnderThePointer) {
     MenuCamera* mc = nullptr;

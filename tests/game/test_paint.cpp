@@ -118,7 +118,7 @@ TEST_F(PaintTest, MissingPlaceholderTemplateOrMaterialsAreReportedAndTheCarKeeps
     EXPECT_TRUE(Logged(LogLevel::Warning, "route kind 3 has no entry in a material set of 2"));
 }
 
-// [SECTION] What the colours tell every player -------------------------------------------------
+// [SECTION] What the colours tell every player
 
 namespace {
 

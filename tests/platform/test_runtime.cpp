@@ -176,8 +176,7 @@ TEST_F(RuntimeTest, StaticInstanceIsClaimedOnceAndFreedWithItsObject) {
     EXPECT_FALSE(slot);  // an instance whose object was destroyed counts as none
 }
 
-// --- Timed sequences
-// -------------------------------------------------------------------------------
+// [SECTION] Timed sequences
 
 class Sequencer : public Component {
     OFFRAMP_CLASS(Sequencer)
@@ -313,8 +312,7 @@ TEST_F(SequenceTest, DelayedCallsFireAfterTheirDelayAndCanBeCancelled) {
     EXPECT_EQ(seq->marks.size(), 1u);
 }
 
-// --- Scenes
-// ------------------------------------------------------------------------------------------
+// [SECTION] Scenes
 
 TEST_F(RuntimeTest, LoadsReplaceTheSceneAtALaterFrameAndSurvivorsKeepTheirState) {
     buildA = [](Scene& s) {
@@ -493,8 +491,7 @@ TEST_F(RuntimeTest, ContentJoinedDuringStartRunsInThatFrameInHierarchyOrder) {
     }
 }
 
-// --- Contacts and taps
-// -----------------------------------------------------------------------------
+// [SECTION] Contacts and taps
 
 class ContactTest : public RuntimeTest {
    protected:

@@ -1,6 +1,7 @@
 // Tweens: easing ends, delays, scaled versus real time, completion and owner destruction.
 #include <gtest/gtest.h>
 
+#include "platform/core/presentation.h"
 #include "platform/runtime/engine.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
@@ -60,6 +61,23 @@ TEST_F(TweenTest, TimeScaleZeroHoldsTweensUnlessTheyIgnoreIt) {
     Frames(20);
     EXPECT_EQ(image->fillAmount, 1.0f);
     EXPECT_EQ(obj->transform()->localPosition().y, 1.0f);
+}
+
+// Reduced motion shortens what is seen, never when the game hears of the end: the move
+// arrives within 40 % of its time, and the call back still comes after the whole of it.
+TEST_F(TweenTest, UnderReducedMotionTheMoveArrivesSoonerAndTheCallBackKeepsItsTime) {
+    Presentation::SetReducedMotion(true);
+    int done = 0;
+    Tweens::Move(obj, {3, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    Frames(25);  // 0.42 s
+    EXPECT_EQ(obj->transform()->position().x, 3.0f);
+    EXPECT_EQ(done, 0);
+    Frames(37);  // past 1 s
+    EXPECT_EQ(done, 1);
+    Presentation::SetReducedMotion(false);
+    Tweens::Move(obj, {0, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Frames(25);
+    EXPECT_GT(obj->transform()->position().x, 1.0f) << "full motion takes its whole time";
 }
 
 TEST_F(TweenTest, ATweenEndsSilentlyWithItsObject) {

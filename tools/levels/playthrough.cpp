@@ -1,3 +1,5 @@
+// The playthrough (playthrough.h): the gameplay scene on a table index, introductions closed, and
+// each car tapped in the given order as soon as its way is clear.
 #include "tools/levels/playthrough.h"
 
 #include <algorithm>
@@ -145,7 +147,7 @@ PlayResult PlayLevel(const std::string& levelsDir, int index, const PlannedLevel
     return PlayLevelOn(host, index, level, steps, options);
 }
 
-// [SECTION] One play of a level ------------------------------------------------------------------
+// [SECTION] One play of a level
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The level preview (preview.h): a level drawn top-down into a PNG.
 #include "tools/levels/preview.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The headless backend (headless_backend.h): installs the reference screen and no window or
+// sound.
 #include "platform/backends/headless/headless_backend.h"
 
 #include "platform/audio/audio.h"

@@ -1,3 +1,5 @@
+// The OpenAL audio device (openal_audio.h): the mix rendered into a few queued buffers, refilled
+// as OpenAL plays them.
 #include "platform/backends/sdl/openal_audio.h"
 
 #include <AL/al.h>

@@ -1,3 +1,4 @@
+// The desktop clipboard (sdl_clipboard.h), through SDL.
 #include "platform/backends/sdl/sdl_clipboard.h"
 
 #include <SDL.h>

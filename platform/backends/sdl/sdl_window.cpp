@@ -1,3 +1,5 @@
+// The SDL window (sdl_window.h): the window and its GL context, and mouse, touch and keyboard
+// events turned into the engine's pointer events.
 #include "platform/backends/sdl/sdl_window.h"
 
 #include <SDL.h>
