@@ -56,6 +56,9 @@ void BoardEditor::Reflect(ClassBuilder<BoardEditor>& c) {
     c.Field("code", &BoardEditor::code);
     c.Field("longestCheckMs", &BoardEditor::longestCheckMs);
     c.Field("longestEditMs", &BoardEditor::longestEditMs);
+    c.Field("longestCheckStage", &BoardEditor::longestCheckStage);
+    c.Field("checkSlices", &BoardEditor::checkSlices);
+    c.Field("checkSlicesOver16", &BoardEditor::checkSlicesOver16);
     c.Action("Pick", &BoardEditor::Pick);
     c.Action("UseTemplate", &BoardEditor::UseTemplate);
     c.Action("Try", &BoardEditor::Try);
@@ -92,8 +95,14 @@ std::optional<Cell> BoardEditor::CellAt(Vec2 screen) const {
 void BoardEditor::Update() {
     if (!job_.done()) {
         const double started = WallMs();
+        const char* stage = job_.stage();
         job_.Step(kCheckSlice);
-        longestCheckMs = std::max(longestCheckMs, WallMs() - started);
+        ++checkSlices;
+        if (WallMs() - started > 16) ++checkSlicesOver16;
+        if (WallMs() - started > longestCheckMs) {
+            longestCheckMs = WallMs() - started;
+            longestCheckStage = stage;
+        }
         if (job_.done()) ShowVerdict();
     }
     if (sharePanel && sharePanel->activeSelf()) return;

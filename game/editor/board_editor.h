@@ -27,9 +27,11 @@ class BoardEditor : public Component {
     OFFRAMP_CLASS(BoardEditor)
    public:
     static inline Ref<BoardEditor> Instance;
-    // The check's share of one frame, in seconds: a phone's frame is 16 ms, and drawing needs
-    // the rest of it. (Measured with the wall clock, so a slower device does less a frame.)
-    static constexpr double kCheckSlice = 0.004;
+    // The check's share of one frame, in seconds of the wall clock (a slower device does less a
+    // frame): a phone's frame is 16 ms and drawing needs most of it. Short, too, because a
+    // browser that throttles the page pauses it for tens of milliseconds at a time, and the
+    // longer a slice, the likelier a pause lands in it.
+    static constexpr double kCheckSlice = 0.002;
     // A press held this long on a vehicle or a hurdle removes it.
     static constexpr float kLongPress = 0.6f;
 
@@ -55,6 +57,9 @@ class BoardEditor : public Component {
     // (milliseconds of the wall clock), for the frame budget the browser test holds it to.
     double longestCheckMs = 0;
     double longestEditMs = 0;
+    std::string longestCheckStage;  // the step of the longest slice: sweeps, solve or rules
+    int checkSlices = 0;            // slices run, and those that took more than 16 ms
+    int checkSlicesOver16 = 0;
 
     static void Reflect(ClassBuilder<BoardEditor>& c);
     void Awake() override;

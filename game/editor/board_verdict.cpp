@@ -38,6 +38,19 @@ void BoardVerdictJob::Start(const level::LevelFile& board) {
     phase_ = Phase::Sweeps;
 }
 
+const char* BoardVerdictJob::stage() const {
+    switch (phase_) {
+        case Phase::Sweeps:
+            return "sweeps";
+        case Phase::Solve:
+            return "solve";
+        case Phase::Rules:
+            return "rules";
+        default:
+            return "done";
+    }
+}
+
 bool BoardVerdictJob::Step(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();

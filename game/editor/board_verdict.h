@@ -37,6 +37,8 @@ class BoardVerdictJob {
     // Advances the check for about `budgetSeconds` of this frame; true once the verdict is in.
     bool Step(double budgetSeconds);
     bool done() const { return phase_ == Phase::Done; }
+    // What the next step does: "sweeps", "solve", "rules" or "done".
+    const char* stage() const;
     const BoardVerdict& verdict() const { return verdict_; }
     // The checked board, planned, once the verdict is Clear (what Try plays).
     std::shared_ptr<const level::PlannedLevel> planned() const { return planned_; }

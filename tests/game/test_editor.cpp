@@ -46,7 +46,8 @@ TEST(BoardDraft, EditsThatCannotStandAreRefusedAndChangeNothing) {
     EXPECT_NE(why.find("already"), std::string::npos) << why;
     EXPECT_FALSE(fresh.Move(0, {2, 0}, why));
     EXPECT_EQ(levelgen::WriteLevelJson(fresh.File(), nullptr), before);
-    for (int h = 0; h < kMaxHurdles; ++h) EXPECT_TRUE(fresh.Place({2, 3 + (h % 3)}, Piece::Hurdle, why)) << why;
+    for (int h = 0; h < kMaxHurdles; ++h)
+        EXPECT_TRUE(fresh.Place({2, 3 + (h % 3)}, Piece::Hurdle, why)) << why;
     EXPECT_FALSE(fresh.Place({1, 2}, Piece::Hurdle, why));
     EXPECT_NE(why.find("three"), std::string::npos) << why;
 }

@@ -180,9 +180,28 @@ test('the board editor on a phone: its verdict, its culprit, its share sheet, an
       const dump = await editor('the large board\'s verdict', (e) => e.verdict !== 'checking' && e.cars >= 20);
       const e = dump.instances.BoardEditor;
       const frame = await page.evaluate(() => window.longestFrameMs);
-      console.log(`large board: ${e.cars} cars, verdict ${e.verdict}; longest check slice ${e.longestCheckMs.toFixed(1)} ms, ` +
-                  `longest edit ${e.longestEditMs.toFixed(1)} ms, longest frame ${frame.toFixed(1)} ms (4x throttling)`);
-      assert.ok(e.longestCheckMs < 50, `a check slice held a frame for ${e.longestCheckMs} ms`);
+      // The throttler suspends the page's thread for tens of milliseconds at a time, wherever it
+      // is: the control is 2 ms pieces of busy work on the same page, timed the same way.
+      const control = await page.evaluate(async () => {
+        let longest = 0;
+        for (let i = 0; i < 60; ++i) {
+          const start = performance.now();
+          while (performance.now() - start < 2) { /* busy */ }
+          longest = Math.max(longest, performance.now() - start);
+          await new Promise((r) => setTimeout(r, 16));
+        }
+        return longest;
+      });
+      console.log(`large board: ${e.cars} cars, verdict ${e.verdict}; ${e.checkSlices} check slices, ` +
+                  `${e.checkSlicesOver16} over 16 ms, longest ${e.longestCheckMs.toFixed(1)} ms (${e.longestCheckStage}); ` +
+                  `longest edit ${e.longestEditMs.toFixed(1)} ms; longest frame ${frame.toFixed(1)} ms; ` +
+                  `longest 2 ms control ${control.toFixed(1)} ms (4x throttling)`);
+      assert.ok(e.checkSlices >= e.cars, 'the check ran in slices');
+      // A slice holds the frame for its own work plus whatever pause the throttler puts in it:
+      // never for 50 ms of its own.
+      assert.ok(e.longestCheckMs < Math.max(50, control + 16),
+                `a check slice held a frame for ${e.longestCheckMs} ms (a 2 ms control: ${control} ms)`);
+      assert.ok(e.checkSlicesOver16 * 10 <= e.checkSlices, `${e.checkSlicesOver16} of ${e.checkSlices} slices over 16 ms`);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     });
   } finally {
