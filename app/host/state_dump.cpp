@@ -244,6 +244,11 @@ Json BuildStateDump(AppHost& host) {
     d["events"] = events;
     // What a player would paste: the last text a Share button put on the clipboard.
     d["clipboard"] = host.services().clipboard().Text();
+    // The vibrations the game asked for, oldest first (the last few dozen).
+    Json haptics = Json::array();
+    for (const RecordingHaptics::Entry& h : host.services().haptics().Entries())
+        haptics.push_back(Json{{"cue", h.cue}, {"pattern", h.pattern}});
+    d["haptics"] = haptics;
 
     // The most recent lines only: a soak run writes far more than a test reads.
     Json log = Json::array();

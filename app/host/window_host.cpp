@@ -33,6 +33,11 @@ void WindowHost::CopyTextsWith(std::unique_ptr<Clipboard> clipboard) {
     InstallServices();
 }
 
+void WindowHost::VibrateWith(std::unique_ptr<Haptics> device) {
+    haptics_ = std::move(device);
+    app_->services().haptics().PassTo(haptics_.get());
+}
+
 void WindowHost::InstallServices() {
     Services bundle = app_->services().Bundle();
     if (links_) bundle.links = links_.get();

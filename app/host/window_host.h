@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/openal_audio.h"
 #include "platform/render/renderer.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/haptics.h"
 #include "platform/services/links.h"
 
 namespace offramp {
@@ -43,6 +44,8 @@ class WindowHost {
     void OpenLinksWith(std::unique_ptr<LinkOpener> opener);
     // Shared texts go to the platform's `clipboard` instead of being recorded. After StartApp.
     void CopyTextsWith(std::unique_ptr<Clipboard> clipboard);
+    // Vibrations go on to the platform's `device` as well as being recorded. After StartApp.
+    void VibrateWith(std::unique_ptr<Haptics> device);
     // Registers the game's art and starts the renderer on the current GL context (`es`: an
     // OpenGL ES or WebGL context) with the font file the build baked (`font.fontFile`; the
     // renderer falls back to baking from `font.fontDir` when one is given); false with the
@@ -79,6 +82,7 @@ class WindowHost {
     // The player's link opener outlives the app, whose game code holds the installed services.
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<Clipboard> clipboard_;
+    std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<AppHost> app_;
     render::Renderer renderer_;
     sdl::OpenALDevice audio_;

@@ -66,9 +66,11 @@ bool WebApp::Start(std::string& error) {
     Log::Info("Culture: " + Culture::Current().Name() +
               " (the browser's languages: " + web::BrowserLanguages() + ")");
     // The stand-ins serve everything but the links, which open for real in a new tab, and the
-    // shared texts, which go to the share sheet or the clipboard.
+    // shared texts, which go to the share sheet or the clipboard; vibrations are recorded and
+    // reach the phone too.
     windowHost_.OpenLinksWith(CreateSystemLinkOpener());
     windowHost_.CopyTextsWith(std::make_unique<web::BrowserClipboard>());
+    windowHost_.VibrateWith(std::make_unique<web::BrowserHaptics>());
 
     if (!canvas_.Open(options_.canvas, error)) return false;
     if (!windowHost_.StartRenderer(&web::Canvas::GetProc, true, {options_.fontFile, "", nullptr},

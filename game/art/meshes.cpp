@@ -140,6 +140,132 @@ void StreetLamp(MeshBuilder& b) {
     b.Box({-0.01f, 0.78f, 0}, {0.01f, 0.8f, 0.18f}, kDarkMetal);
     b.Box({-0.04f, 0.75f, 0.14f}, {0.04f, 0.78f, 0.22f}, Glow(1.0f, 0.93f, 0.7f));
 }
+
+// The city's lots. The board camera looks up +z with no turn, so of a box only the top, the
+// front (-z) and the sides can ever show: those are all a lot is made of, which keeps a town of
+// a few hundred lots to a few vertices each. Their tiles stop 0.02 short of the cell's back
+// edge, so a lot never laps over the cell behind it.
+const Paint kLawn = Painted(1.0f);
+const Paint kHedge = Fixed(0.24f, 0.52f, 0.26f);
+const Paint kSoil = Fixed(0.46f, 0.33f, 0.22f);
+const Paint kWood = Fixed(0.62f, 0.42f, 0.24f);
+const Paint kRoofTiles = Fixed(0.78f, 0.36f, 0.28f);
+const Paint kRoofFlat = Fixed(0.56f, 0.57f, 0.6f);
+const Paint kWindow = Fixed(0.50f, 0.70f, 0.86f);
+const Paint kDoor = Fixed(0.42f, 0.28f, 0.2f);
+
+// The visible faces of the box min..max.
+void Block(MeshBuilder& b, Vec3 lo, Vec3 hi, const Paint& p) {
+    b.Quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z},
+           {0, 1, 0}, p);
+    b.Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+           {0, 0, -1}, p);
+    b.Quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z},
+           {-1, 0, 0}, p);
+    b.Quad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z},
+           {1, 0, 0}, p);
+}
+
+// The lot's own ground, lawn or paving, just above the grass and the road's plane.
+void LotTile(MeshBuilder& b, const Paint& p) {
+    b.Quad({-0.5f, 0.002f, -0.5f}, {0.5f, 0.002f, -0.5f}, {0.5f, 0.002f, 0.48f},
+           {-0.5f, 0.002f, 0.48f}, {0, 1, 0}, p);
+}
+
+// A pane on a front wall at z (facing -z).
+void Pane(MeshBuilder& b, float x0, float x1, float y0, float y1, float z, const Paint& p) {
+    b.Quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, {0, 0, -1}, p);
+}
+
+void Bench(MeshBuilder& b, float x, float z) {
+    Block(b, {x - 0.14f, 0.05f, z - 0.04f}, {x + 0.14f, 0.07f, z + 0.04f}, kWood);
+    Block(b, {x - 0.14f, 0.07f, z + 0.03f}, {x + 0.14f, 0.11f, z + 0.05f}, kWood);
+    Block(b, {x - 0.12f, 0, z - 0.03f}, {x - 0.1f, 0.05f, z + 0.03f}, kDarkMetal);
+    Block(b, {x + 0.1f, 0, z - 0.03f}, {x + 0.12f, 0.05f, z + 0.03f}, kDarkMetal);
+}
+
+void LotGarden(MeshBuilder& b) {
+    LotTile(b, Painted(0.86f));
+    Block(b, {-0.44f, 0, -0.46f}, {0.44f, 0.1f, -0.38f}, kHedge);
+    Block(b, {-0.3f, 0, -0.28f}, {0.3f, 0.04f, 0.04f}, kSoil);
+    const Paint flowers[] = {Fixed(0.95f, 0.35f, 0.45f), Fixed(0.99f, 0.83f, 0.25f),
+                             Fixed(0.96f, 0.96f, 0.94f), Fixed(0.72f, 0.45f, 0.9f)};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -0.22f + 0.15f * float(i);
+        Block(b, {x - 0.04f, 0.04f, -0.18f}, {x + 0.04f, 0.08f, -0.08f}, flowers[i]);
+    }
+    b.Sphere({0.36f, 0.07f, -0.22f}, 0.07f, 6, 3, Fixed(0.3f, 0.6f, 0.3f));
+}
+
+void LotPlaza(MeshBuilder& b) {
+    LotTile(b, Painted(0.8f));
+    // Paving joints.
+    for (int i = -1; i <= 1; ++i)
+        b.Quad({float(i) * 0.25f - 0.006f, 0.004f, -0.5f},
+               {float(i) * 0.25f + 0.006f, 0.004f, -0.5f},
+               {float(i) * 0.25f + 0.006f, 0.004f, 0.48f},
+               {float(i) * 0.25f - 0.006f, 0.004f, 0.48f}, {0, 1, 0}, Fixed(0.6f, 0.58f, 0.55f));
+    Bench(b, -0.18f, -0.3f);
+    Block(b, {0.14f, 0, -0.16f}, {0.34f, 0.08f, 0.04f}, Fixed(0.7f, 0.66f, 0.6f));
+    b.Sphere({0.24f, 0.1f, -0.06f}, 0.07f, 6, 3, Fixed(0.36f, 0.66f, 0.32f));
+}
+
+void LotPark(MeshBuilder& b) {
+    LotTile(b, Painted(0.9f));
+    for (auto [x, z] : {std::pair{-0.2f, 0.12f}, std::pair{0.22f, -0.12f}}) {
+        b.Cylinder({x, 0, z}, {x, 0.28f, z}, 0.035f, 5, Fixed(0.45f, 0.30f, 0.18f), false, false);
+        b.Sphere({x, 0.42f, z}, 0.19f, 6, 4, Fixed(0.34f, 0.64f, 0.3f));
+        b.Sphere({x + 0.05f, 0.56f, z - 0.03f}, 0.12f, 5, 3, Fixed(0.42f, 0.74f, 0.34f));
+    }
+    Bench(b, 0.0f, -0.36f);
+}
+
+void LotHouse(MeshBuilder& b) {
+    LotTile(b, kPaving);
+    Block(b, {-0.34f, 0, -0.22f}, {0.34f, 0.4f, 0.28f}, Painted());
+    // A pitched roof, its ridge along x, its eaves a little out.
+    const float y0 = 0.4f, y1 = 0.64f, zf = -0.27f, zb = 0.32f, zr = 0.03f, x0 = -0.37f, x1 = 0.37f;
+    b.Quad({x0, y0, zf}, {x1, y0, zf}, {x1, y1, zr}, {x0, y1, zr}, {0, 0.8f, -0.6f}, kRoofTiles);
+    b.Quad({x0, y1, zr}, {x1, y1, zr}, {x1, y0, zb}, {x0, y0, zb}, {0, 0.8f, 0.6f}, kRoofTiles);
+    b.TriangleFacing({x0, y0, zf}, {x0, y0, zb}, {x0, y1, zr}, {-1, 0, 0}, Painted(0.85f));
+    b.TriangleFacing({x1, y0, zf}, {x1, y0, zb}, {x1, y1, zr}, {1, 0, 0}, Painted(0.85f));
+    Pane(b, -0.06f, 0.06f, 0, 0.2f, -0.223f, kDoor);
+    Pane(b, -0.26f, -0.14f, 0.16f, 0.3f, -0.223f, kWindow);
+    Pane(b, 0.14f, 0.26f, 0.16f, 0.3f, -0.223f, kWindow);
+    b.Sphere({-0.4f, 0.06f, -0.36f}, 0.07f, 6, 3, Fixed(0.3f, 0.6f, 0.3f));
+}
+
+void LotShop(MeshBuilder& b) {
+    LotTile(b, kPaving);
+    Block(b, {-0.4f, 0, -0.3f}, {0.4f, 0.5f, 0.38f}, Painted());
+    Block(b, {-0.42f, 0.5f, -0.32f}, {0.42f, 0.54f, 0.4f}, Painted(0.8f));
+    Pane(b, -0.3f, 0.3f, 0.04f, 0.26f, -0.303f, kWindow);
+    // The striped awning over the window, leaning out.
+    for (int i = 0; i < 6; ++i) {
+        const float x0 = -0.36f + 0.12f * float(i), x1 = x0 + 0.12f;
+        const Paint& p = i % 2 == 0 ? kWhite : kRed;
+        b.Quad({x0, 0.3f, -0.4f}, {x1, 0.3f, -0.4f}, {x1, 0.38f, -0.3f}, {x0, 0.38f, -0.3f},
+               {0, 0.8f, -0.6f}, p);
+    }
+    Pane(b, -0.2f, 0.2f, 0.41f, 0.48f, -0.303f, kMarking);
+}
+
+// A block of `floors` floors, windows on its front, a flat roof with its plant.
+void Tall(MeshBuilder& b, int floors) {
+    LotTile(b, kPaving);
+    const float h = 0.28f * float(floors) + 0.1f;
+    Block(b, {-0.42f, 0, -0.42f}, {0.42f, h, 0.42f}, Painted());
+    Block(b, {-0.44f, h, -0.44f}, {0.44f, h + 0.04f, 0.44f}, Painted(0.78f));
+    Block(b, {-0.2f, h + 0.04f, -0.05f}, {0.1f, h + 0.12f, 0.2f}, kRoofFlat);
+    Pane(b, -0.08f, 0.08f, 0, 0.18f, -0.423f, kDoor);
+    for (int f = 0; f < floors; ++f) {
+        const float y0 = 0.22f + 0.28f * float(f), y1 = y0 + 0.14f;
+        for (int i = 0; i < 3; ++i) {
+            const float x0 = -0.32f + 0.24f * float(i);
+            Pane(b, x0, x0 + 0.16f, y0, y1, -0.423f, kWindow);
+        }
+    }
+}
 }  // namespace
 
 // [SECTION] Vehicles
@@ -615,6 +741,13 @@ void RegisterMeshes(ArtCatalogue& catalogue) {
         {{kBuildingTall, "tower, eight floors", 0, 0}, [](MeshBuilder& b) { Building(b, 8); }},
         {{kTree, "tree", 0.2f, 0.2f}, Tree},
         {{kStreetLamp, "street lamp", 0, 0}, StreetLamp},
+        {{kLotGarden, "city lot: garden", 0, 0}, LotGarden},
+        {{kLotPlaza, "city lot: plaza", 0, 0}, LotPlaza},
+        {{kLotPark, "city lot: park", 0, 0}, LotPark},
+        {{kLotHouse, "city lot: house", 0, 0}, LotHouse},
+        {{kLotShop, "city lot: shop", 0, 0}, LotShop},
+        {{kLotFlats, "city lot: block of flats", 0, 0}, [](MeshBuilder& b) { Tall(b, 4); }},
+        {{kLotTower, "city lot: office tower", 0, 0}, [](MeshBuilder& b) { Tall(b, 7); }},
         {{kCar, "sedan", 0.27f, 0.5f}, Car},
         {{kTaxi, "taxi", 0.27f, 0.5f}, Taxi},
         {{kAmbulance, "ambulance", 0.28f, 0.55f}, Ambulance},

@@ -47,6 +47,17 @@ inline constexpr const char* kBuilding = "building";  // city block 1 x 1 x 1.2 
 inline constexpr const char* kBuildingTall = "building_tall";  // tower 1 x 1 x 2.4
 inline constexpr const char* kTree = "tree";                   // low-poly tree, 0.7 high
 inline constexpr const char* kStreetLamp = "street_lamp";      // lamp post, 0.8 high
+// City lots, one per cell around a board (game/level/scenery.h): each covers its 1 x 1 cell
+// with its own ground (lawn or paving) and what stands on it; only the faces the board camera
+// can see are made (the top, the front toward -z, the sides). Walls (and a lawn's or a
+// plaza's ground) are painted. Lowest first:
+inline constexpr const char* kLotGarden = "lot_garden";  // lawn, hedge, flower bed; 0.13 high
+inline constexpr const char* kLotPlaza = "lot_plaza";    // paving, bench, planter; 0.15 high
+inline constexpr const char* kLotPark = "lot_park";      // lawn with two trees and a bench
+inline constexpr const char* kLotHouse = "lot_house";    // small house with a pitched roof
+inline constexpr const char* kLotShop = "lot_shop";      // corner shop with a striped awning
+inline constexpr const char* kLotFlats = "lot_flats";    // block of flats, four floors
+inline constexpr const char* kLotTower = "lot_tower";    // office tower, seven floors
 
 // [Vehicles] on y = 0, facing +z. Full vehicles:
 inline constexpr const char* kCar = "car";              // sedan, 0.9 long, 0.45 wide, 0.36 high

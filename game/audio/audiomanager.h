@@ -10,7 +10,7 @@
 // The start-up check counts only an exact 1 as on, so a stored 0.5 (never written by the game)
 // counts as off and the mute that follows rewrites it as 0.0001. The vibration switch only
 // stores its value and shows its icons: the car crash reads "_Vibration" and plays the hit sound
-// only at 1. Nothing here makes the phone vibrate.
+// only at 1. The vibrations themselves are game/audio/haptics.h's, which read the same switch.
 //
 // One Audiomanager lives per scene load (it is not app-wide); `Audiomanager::Instance` is the
 // first live one. Scene builders place it with BuildAudiomanager.

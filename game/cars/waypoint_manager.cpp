@@ -6,7 +6,9 @@
 
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
+#include "game/audio/haptics.h"
 #include "game/cars/camera_nudge.h"
+#include "game/cars/crash_mark.h"
 #include "game/cars/replace_car.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
@@ -278,6 +280,7 @@ void WaypointManager::OnCollisionEnter(const Collision& collision) {
     if (!other) return;
     if (PrefStore::Current().GetInt("_Vibration", 1) == 1)
         if (Audiomanager* a = Audiomanager::Instance.get()) a->PlayHitSound();
+    Buzz(HapticCue::Crash);
     if (collision.contacts.empty()) return;
     const ContactPoint& first = collision.contacts.front();
     Transform* t = transform();
@@ -292,6 +295,8 @@ void WaypointManager::OnCollisionEnter(const Collision& collision) {
         if (Camera* cam = Camera::main())
             if (auto* nudge = cam->GetComponent<CameraNudge>()) nudge->Nudge();
     }
+    // This car was in the way: show it, so the player sees why the move failed.
+    if (auto* mark = GetComponent<CrashMark>()) mark->Mark();
     isMoving = false;
     lastCollisionPosition = other->transform()->position();
     if (gm) gm->HandleCollision(this, other);

@@ -7,6 +7,7 @@
 
 #include "game/daily/daily_board.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/text.h"
 #include "platform/prefs/prefs.h"
 
@@ -81,18 +82,17 @@ int RecordPass(DateTime date, int movesUsed, int stars) {
     if (int(entries.size()) > kKeptResults) entries.resize(size_t(kKeptResults));
     prefs.SetString(kBestKey, WriteEntries(entries));
 
-    const std::string last = prefs.GetString(kLastSolvedKey);
-    int streak = prefs.GetInt(kStreakKey);
-    if (last == key) {
+    const int solved = PuzzleNumber(date);
+    const int last = LastSolvedNumber(solved, /*warn=*/true);
+    int streak = std::max(prefs.GetInt(kStreakKey), 0);
+    // By puzzle number, not by clock: the same puzzle again keeps the run (a later one, stored
+    // while the clock ran ahead, counts as this one and is put right), the next one grows it,
+    // and a gap starts again.
+    if (last == solved) {
         streak = std::max(streak, 1);
-    } else if (last == DateKey(date.AddDays(-1))) {
-        streak = streak < 1 ? 1 : streak + 1;
+    } else if (last == solved - 1) {
+        streak = streak < 1 ? 1 : SaturatingAdd(streak, 1);
     } else {
-        // A missed day, a first daily, or a date before the last solved one (the device clock
-        // set back): a new run starts, and the later day stays the last solved.
-        DateTime lastDate;
-        const bool later = ParseDateKey(last, lastDate) && lastDate.DayNumber() > date.DayNumber();
-        if (later) return std::max(streak, 0);
         streak = 1;
     }
     prefs.SetInt(kStreakKey, streak);
@@ -100,13 +100,29 @@ int RecordPass(DateTime date, int movesUsed, int stars) {
     return streak;
 }
 
-int CurrentStreak(DateTime today) {
+int LastSolvedNumber(int today, bool warn) {
     PrefStore& prefs = PrefStore::Current();
+    const std::string text = prefs.GetString(kLastSolvedKey);
     DateTime last;
-    if (!ParseDateKey(prefs.GetString(kLastSolvedKey), last)) return 0;
-    const int64_t behind = today.DayNumber() - last.DayNumber();
-    // Today's or yesterday's run goes on; one that lasted to a later day (the clock set back) too.
-    return behind > 1 ? 0 : std::max(prefs.GetInt(kStreakKey), 0);
+    if (!ParseDateKey(text, last)) return 0;
+    const int number = PuzzleNumber(last);
+    if (number <= today) return number;
+    // Solved "after today": the clock ran ahead when it was stored. Waiting for that day would
+    // freeze the streak for as long, so the last solved counts as today's.
+    if (warn)
+        Log::Warning("Daily: the last solved puzzle (" + std::string(kLastSolvedKey) + " " + text +
+                     ", #" + std::to_string(number) + ") is after today's #" +
+                     std::to_string(today) +
+                     "; the clock was set ahead when it was solved. Counting it as today's.");
+    return today;
+}
+
+int CurrentStreak(DateTime today) {
+    const int number = PuzzleNumber(today);
+    const int last = LastSolvedNumber(number, /*warn=*/false);
+    if (last == 0) return 0;
+    // Today's or yesterday's run goes on.
+    return number - last > 1 ? 0 : std::max(PrefStore::Current().GetInt(kStreakKey), 0);
 }
 
 std::string ShareText(int number, int stars, int movesUsed, int minimumMoves, int streak) {

@@ -29,9 +29,14 @@ struct DailyResult {
 DailyResult BestResult(DateTime date);
 // Stores a pass of `date`'s board in `movesUsed` moves for `stars` (LevelStars, the game's one
 // rating rule) in one write: the best moves and stars (each kept when the new pass is not better)
-// and the streak, which grows by one when the day before was the last solved, stays when the date
-// was already solved, and starts again at 1 otherwise. Returns the streak after the pass.
+// and the streak, counted by puzzle number: it grows by one (stopping at the 32-bit limit) when
+// the puzzle before was the last solved, stays when this one or a later one was (a later one
+// stored while the clock ran ahead counts as this one), and starts again at 1 otherwise.
+// Returns the streak after the pass.
 int RecordPass(DateTime date, int movesUsed, int stars);
+// The puzzle number of the last solved daily, 0 for none. One after `today` (a puzzle number)
+// was stored while the clock ran ahead and counts as `today`, with a warning when `warn`.
+int LastSolvedNumber(int today, bool warn);
 // The streak as it stands on `today`: the stored one while its last day is today or
 // yesterday, else 0 (a day was missed).
 int CurrentStreak(DateTime today);

@@ -3,6 +3,7 @@
 #include "game/hazards/level_manager.h"
 
 #include "game/audio/audiomanager.h"
+#include "game/audio/haptics.h"
 #include "game/boot/ads_manager.h"
 #include "game/boot/analytics_manager.h"
 #include "game/cars/waypoint_manager.h"
@@ -18,9 +19,10 @@
 namespace offramp::game {
 
 namespace {
-void PlayLoseSound() {
+void PlayLoseSoundAndBuzz() {
     if (Audiomanager* a = Audiomanager::Instance.get())
         if (a->Loosesound) a->Loosesound->Play();
+    Buzz(HapticCue::Failure);
 }
 
 void ReportFail(const char* kind) {
@@ -137,7 +139,7 @@ void LevelManager::LevelfailForMoves() {
 Task LevelManager::LooseWithMoves() {
     co_await WaitForSeconds(2.0f);
     Show(levelLooseCanvas, true);
-    PlayLoseSound();
+    PlayLoseSoundAndBuzz();
     Show(levelLooseCanvas, false);
     Show(MovesLooseCanvas, true);
     Log::Info("Level Failed using LooseWithMoves");
@@ -193,7 +195,7 @@ void LevelManager::ShowPedestrianFailure() {
 
 Task LevelManager::LevelFailCanvasForPed() {
     co_await WaitForSeconds(0.5f);
-    PlayLoseSound();
+    PlayLoseSoundAndBuzz();
     Show(levelLooseCanvas, false);
     Show(PedestrainCanvas, true);
     Log::Info("Level Failed using LevelFailCanvasForPed");
@@ -207,7 +209,7 @@ void LevelManager::LevelfailForSignal() {
 
 Task LevelManager::LevelFailCanvasForSignal() {
     co_await WaitForSeconds(2.0f);
-    PlayLoseSound();
+    PlayLoseSoundAndBuzz();
     Show(levelLooseCanvas, false);
     Show(SignalCanvas, true);
     Log::Info("Level Failed using LevelFailCanvasForSignal");

@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "game/art/names.h"
+#include "game/cars/crash_mark.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/level/board_exit_watcher.h"
 #include "game/level/board_framing.h"
 #include "game/level/car_paint.h"
 #include "game/level/hazard_builder.h"
+#include "game/level/scenery.h"
 #include "game/play/gameplay_parts.h"
 #include "game/play/level_data.h"
 #include "platform/anim/animator.h"
@@ -58,20 +60,21 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
     // Just below the road tiles, which lie on y = 0 .. 0.02, so the two never fight for depth.
     ground->transform()->SetLocalPosition({0, -0.03f, 0});
     Mesh(ground, art::mesh::kGround, {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
-    auto tile = [&](Cell c, const char* mesh) {
+    auto tile = [&](Cell c, const char* mesh, Heading along) {
         char name[32];
         std::snprintf(name, sizeof name, "Road %d,%d", c.x, c.y);
         GameObject* t = scene.CreateObject(name, board);
         t->transform()->SetLocalPosition(CellCenter(f, c));
+        t->transform()->SetLocalRotation(HeadingRotation(along));
         Mesh(t, mesh, {1, 1, 1, 1})->castsShadow = false;
     };
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x)
-            if (f.IsRoad({x, y})) tile({x, y}, art::mesh::kRoadPlain);
-    // The roads run on past the edge where routes leave.
+            if (f.IsRoad({x, y})) tile({x, y}, art::mesh::kRoadPlain, Heading::North);
+    // The roads run on past the edge where routes leave, their centre lines along the way out.
     for (const PlannedRoute& r : level.routes)
         for (int k = 0; k <= kRunOutCells; ++k)
-            tile(Step(r.exit, r.exitHeading, k), art::mesh::kRoad);
+            tile(Step(r.exit, r.exitHeading, k), art::mesh::kRoad, r.exitHeading);
 }
 
 // A car of a layout; a car that only stands (`drives` false, in the editor's picture) has its
@@ -126,6 +129,7 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     // follows the level being played.
     if (!drives) return car;
     AttachCarPaint(scene, carFile, body);
+    AttachCrashMark(scene, car, body, bodyMesh->mesh, bodyMesh->meshScale);
 
     auto* wm = car->AddComponent<WaypointManager>();
     wm->ambulance = IsEmergency(carFile.kind);
@@ -207,6 +211,8 @@ void PlaceLayoutContent(const PlannedLevel& level, LevelInfo& info) {
     }
 
     if (!f.hazards.empty()) BuildHazards(scene, level, info, root);
+    // Last, so it keeps clear of everything the level placed.
+    BuildScenery(scene, level, root);
     // Placed during the referee's Start, the layout counts as having stood in the scene since
     // the frame began: its cars start and run in this frame, before anything is drawn.
     Engine::Current().JoinCurrentFrame(root);

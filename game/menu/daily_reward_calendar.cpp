@@ -63,9 +63,21 @@ void DailyRewardCalendar::ReadClaim() {
         prizeAvailable = true;
         return;
     }
-    // A clock set back before the last claim's day is no new day either.
-    DateTime now = WallClock::Current().Now();
-    prizeAvailable = !SameCalendarDay(now, last) && now > last;
+    const DateTime now = WallClock::Current().Now();
+    if (last.DayNumber() > now.DayNumber()) {
+        // Claimed on a day still to come: the clock ran ahead then. Waiting for that day would
+        // lock the calendar for as long, so the claim counts as made now: today's prize is
+        // taken, tomorrow's comes tomorrow.
+        Log::Warning("DailyRewardCalendar: the last claim (" + std::string(kLastClaimKey) + " " +
+                     stamp + ") is after today, " + now.ToIsoString() +
+                     "; the clock was set ahead when it was claimed. Counting it as claimed now.");
+        prefs.SetString(kLastClaimKey, now.ToIsoString());
+        prizeAvailable = false;
+        return;
+    }
+    // A claim earlier today (even at a later hour: the clock set back within the day) leaves
+    // nothing to claim until tomorrow.
+    prizeAvailable = !SameCalendarDay(now, last);
 }
 
 int DailyRewardCalendar::NextPrizeIndex() const {

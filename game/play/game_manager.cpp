@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/audio/audiomanager.h"
+#include "game/audio/haptics.h"
 #include "game/boot/ads_manager.h"
 #include "game/boot/analytics_manager.h"
 #include "game/boot/anti_destroyer.h"
@@ -580,6 +581,7 @@ void GameManager::LevelPassFunctionality() {
     if (Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(false);
     if (lm) Show(lm->LevelLogo, false);
     if (Audiomanager* a = Audiomanager::Instance.get()) a->WinSounds();
+    Buzz(HapticCue::Pass);
     // The progression events count the table's levels; a daily is none of them.
     if (OffTableRun::Live()) return;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())

@@ -19,12 +19,13 @@ void Services::Install(const Services& services) {
     // Checked in every build type: a front end that installed half a bundle would otherwise
     // crash on the first ad or event, far from the mistake.
     if (!services.ads || !services.analytics || !services.attribution || !services.appPlatform ||
-        !services.links || !services.clipboard) {
-        std::fprintf(stderr,
-                     "Services::Install(): the bundle lacks a service (ads, analytics, "
-                     "attribution, app platform, links and clipboard must all be set). Start from "
-                     "StandInServices::Bundle() and replace the ones with a real "
-                     "implementation.\n");
+        !services.links || !services.clipboard || !services.haptics) {
+        std::fprintf(
+            stderr,
+            "Services::Install(): the bundle lacks a service (ads, analytics, "
+            "attribution, app platform, links, clipboard and haptics must all be set). Start from "
+            "StandInServices::Bundle() and replace the ones with a real "
+            "implementation.\n");
         std::abort();
     }
     Slot() = services;
@@ -67,6 +68,7 @@ Services StandInServices::Bundle() {
     services.appPlatform = &appPlatform_;
     services.links = &links_;
     services.clipboard = &clipboard_;
+    services.haptics = &haptics_;
     services.events = &events_;
     return services;
 }

@@ -13,6 +13,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/haptics.h"
 #include "platform/services/links.h"
 #include "platform/services/main_thread_queue.h"
 
@@ -25,6 +26,7 @@ struct Services {
     AppPlatform* appPlatform = nullptr;
     LinkOpener* links = nullptr;
     Clipboard* clipboard = nullptr;
+    Haptics* haptics = nullptr;
     // The recorded analytics and attribution events, for the state dump; null for real SDKs
     // that keep no record.
     const EventLog* events = nullptr;
@@ -61,6 +63,7 @@ class StandInServices {
     TestAppPlatform& appPlatform() { return appPlatform_; }
     RecordingLinkOpener& links() { return links_; }
     RecordingClipboard& clipboard() { return clipboard_; }
+    RecordingHaptics& haptics() { return haptics_; }
     EventLog& events() { return events_; }
 
    private:
@@ -71,6 +74,7 @@ class StandInServices {
     TestAppPlatform appPlatform_;
     RecordingLinkOpener links_;
     RecordingClipboard clipboard_;
+    RecordingHaptics haptics_;
 };
 
 }  // namespace offramp

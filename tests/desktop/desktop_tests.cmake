@@ -16,7 +16,7 @@ add_dependencies(offramp_render_tests offramp_font)
 gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})
 
 # The game's art as the front ends register it, and every art name the game's scenes use.
-add_executable(offramp_art_tests ${desktop_test_dir}/test_game_art.cpp)
+add_executable(offramp_art_tests ${desktop_test_dir}/test_game_art.cpp ${desktop_test_dir}/test_city.cpp)
 target_link_libraries(offramp_art_tests PRIVATE offramp_game_art offramp_sim_lib
   GTest::gtest GTest::gtest_main)
 gtest_discover_tests(offramp_art_tests DISCOVERY_TIMEOUT 60)

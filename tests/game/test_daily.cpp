@@ -167,11 +167,30 @@ TEST_F(DailyResults, TheBestOfADateIsKeptAndTheStreakCountsDaysInARow) {
     EXPECT_EQ(daily::CurrentStreak(tue.AddDays(1)), 2);  // today's may still be solved
     EXPECT_EQ(daily::CurrentStreak(thu), 0);             // a day was missed
     EXPECT_EQ(daily::RecordPass(thu, 16, 3), 1);
-    // A pass of an earlier date (the clock set back) keeps the later run.
+    // A pass of an earlier date (the clock set back) keeps the run, and the later day, stored
+    // while the clock ran ahead, counts as this one: the next day's pass grows the run again.
     EXPECT_EQ(daily::RecordPass(tue, 15, 3), 1);
-    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), "2026-01-08");
+    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), "2026-01-06");
     EXPECT_EQ(daily::BestResult(tue).stars, 3);
     EXPECT_EQ(store.GetString(daily::kBestKey), "2026-01-08 16 3;2026-01-06 15 3;2026-01-05 14 3");
+}
+
+TEST_F(DailyResults, AClockOnceAheadNeitherFreezesNorOverflowsTheStreak) {
+    // Solved a year ahead, with a run of 4; the clock is then put right.
+    const DateTime ahead = Day(2027, 1, 10), today = Day(2026, 1, 10);
+    store.SetInt(daily::kStreakKey, 3);
+    store.SetString(daily::kLastSolvedKey, daily::DateKey(ahead.AddDays(-1)));
+    EXPECT_EQ(daily::RecordPass(ahead, 12, 3), 4);
+    EXPECT_EQ(daily::CurrentStreak(today), 4) << "a run stored ahead is not yet broken";
+    // Six real days of dailies grow the run day by day instead of leaving it where it was.
+    for (int day = 0; day < 6; ++day)
+        EXPECT_EQ(daily::RecordPass(today.AddDays(day), 12, 3), 4 + (day == 0 ? 0 : day));
+    EXPECT_EQ(store.GetString(daily::kLastSolvedKey), daily::DateKey(today.AddDays(5)));
+
+    // A run at the 32-bit limit stays there.
+    store.SetInt(daily::kStreakKey, INT32_MAX);
+    EXPECT_EQ(daily::RecordPass(today.AddDays(6), 12, 3), INT32_MAX);
+    EXPECT_EQ(store.GetInt(daily::kStreakKey), INT32_MAX);
 }
 
 TEST_F(DailyResults, OnlyTheLatestDatesAreKeptAndADamagedEntryIsDropped) {

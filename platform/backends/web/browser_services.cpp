@@ -89,6 +89,17 @@ EM_JS(int, offramp_share_text, (const char* text), {
 });
 // clang-format on
 
+// A pattern of `count` durations at `millis`. The API may refuse (no user gesture yet, a
+// browser without a motor); a refused buzz is nothing the game could mend, so it is ignored.
+// clang-format off
+EM_JS(void, offramp_vibrate, (const int* millis, int count), {
+    if (typeof navigator.vibrate !== 'function') return;
+    var pattern = [];
+    for (var i = 0; i < count; ++i) pattern.push(HEAP32[(millis >> 2) + i]);
+    try { navigator.vibrate(pattern); } catch (e) {}
+});
+// clang-format on
+
 // JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
 EM_JS(int, offramp_has_share_sheet, (), {
@@ -280,6 +291,10 @@ bool BrowserClipboard::SetText(const std::string& text) {
 
 bool BrowserClipboard::OpensShareSheet() const {
     return offramp_has_share_sheet() != 0;
+}
+
+void BrowserHaptics::Vibrate(const std::string&, const std::vector<int>& pattern) {
+    if (!pattern.empty()) offramp_vibrate(pattern.data(), int(pattern.size()));
 }
 
 bool QueryParameter(const std::string& name, std::string* value) {

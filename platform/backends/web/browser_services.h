@@ -1,6 +1,6 @@
 // What the browser backend provides besides the canvas: the preference store in the page's
 // local storage, the device culture from the browser's languages, the unlock of sound on the
-// first touch, and the page's lifecycle (hidden tab, closed tab).
+// first touch, the page's lifecycle (hidden tab, closed tab), its share sheet and its vibration.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "platform/core/culture.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/haptics.h"
 
 namespace offramp::web {
 
@@ -57,6 +58,13 @@ class BrowserClipboard : public Clipboard {
     // navigator.share exists (a sheet that then fails to open falls back to the clipboard
     // without a word from the game; the browser logs why).
     bool OpensShareSheet() const override;
+};
+
+// The page's vibration: navigator.vibrate with the pattern, where the browser has it (phones'
+// Chrome and Firefox; not Safari, where the game simply does not buzz).
+class BrowserHaptics : public Haptics {
+   public:
+    void Vibrate(const std::string& cue, const std::vector<int>& pattern) override;
 };
 
 // The value of a query parameter of the page's address ("?fast-boot" gives "" for fast-boot);
