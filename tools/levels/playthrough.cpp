@@ -680,18 +680,20 @@ WindowSweep SweepHazardWindows(const std::string& levelsDir, int index, const Pl
         // the way looks clear: the hazards keep their own time whatever the player taps, so a
         // moment that does not look clear needs no play of its own (one next to a clear one is
         // played all the same, for the frame on the edge).
-        std::vector<char> clearAt;
-        if (sweep.full) {
+        // The level replayed up to this step, its tap `wait` seconds after the car is free.
+        auto replay = [&](double wait, std::vector<char>* clearDuringWait) {
             std::vector<PlayStep> steps(careful.begin(), careful.begin() + long(k) + 1);
-            steps[k].waitBefore = last * sweep.sample;
+            steps[k].waitBefore = wait;
             steps[k].ignoreHazards = true;
             PlayOptions o = options;
             o.lastStep = int(k);
             o.onFrame = nullptr;
-            o.clearDuringWait = &clearAt;
-            PlayLevelOn(host, index, level, steps, o);
+            o.clearDuringWait = clearDuringWait;
             ++out.samples;
-        }
+            return PlayLevelOn(host, index, level, steps, o);
+        };
+        std::vector<char> clearAt;
+        if (sweep.full) replay(last * sweep.sample, &clearAt);
         auto surelyUnclear = [&](int j) {
             for (int n : {j - 1, j, j + 1}) {
                 const size_t frame =
@@ -706,14 +708,7 @@ WindowSweep SweepHazardWindows(const std::string& levelsDir, int index, const Pl
         auto good = [&](int j) {
             if (auto it = tried.find(j); it != tried.end()) return it->second;
             if (sweep.full && surelyUnclear(j)) return tried[j] = false;
-            std::vector<PlayStep> steps(careful.begin(), careful.begin() + long(k) + 1);
-            steps[k].waitBefore = j * sweep.sample;
-            steps[k].ignoreHazards = true;
-            PlayOptions o = options;
-            o.lastStep = int(k);
-            o.onFrame = nullptr;
-            PlayResult r = PlayLevelOn(host, index, level, steps, o);
-            ++out.samples;
+            const PlayResult r = replay(j * sweep.sample, nullptr);
             if (r.lookedClear && !r.passed) w.falseClear.push_back(j * sweep.sample);
             return tried[j] = r.passed && r.lookedClear;
         };
