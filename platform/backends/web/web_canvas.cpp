@@ -51,6 +51,10 @@ bool Canvas::Open(const std::string& selector, std::string& error) {
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer is plain WebGL 1 (16-bit indices, no derivatives, no float textures):
+    // asking the browser for every extension it has costs tens of milliseconds of start-up on a
+    // slow phone and buys nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
     if (context_ <= 0) {
         error = "this browser offers no WebGL (emscripten_webgl_create_context returned " +
