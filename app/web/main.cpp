@@ -8,6 +8,7 @@
 
 #include "app/web/web_app.h"
 #include "game/access/board_words.h"
+#include "game/sharing/shared_play.h"
 #include "platform/backends/web/browser_services.h"
 
 namespace {
@@ -23,6 +24,24 @@ EM_JS(void, offramp_failed, (const char* message), {
 });
 // clang-format on
 
+// The page's fragment (a shared board's "#b=CODE") to the game, and again whenever it changes,
+// so a link opened in a tab already playing opens too.
+// clang-format off
+EM_JS(void, offramp_watch_fragment, (), {
+    var send = function() {
+        var hash = window.location.hash;
+        if (hash.indexOf('#b=') !== 0) return;
+        var n = lengthBytesUTF8(hash) + 1;
+        var p = _malloc(n);
+        stringToUTF8(hash, p, n);
+        _offramp_open_link(p);
+        _free(p);
+    };
+    window.addEventListener('hashchange', send);
+    send();
+});
+// clang-format on
+
 void RunFrame(void*) {
     gApp->Frame();
 }
@@ -35,6 +54,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* offramp_state() {
     static std::string json;
     json = gApp ? gApp->StateJson() : std::string("null");
     return json.c_str();
+}
+
+// A link's fragment: its board opens from the map (at once when the map is up).
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_open_link(const char* fragment) {
+    offramp::game::SetPendingLink(fragment);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int offramp_locate(const char* name, float* out) {
@@ -76,6 +100,7 @@ int main() {
     offramp_mark_main();  // the module is downloaded, compiled and its data mounted
     offramp::WebOptions options;
     options.fastBoot = offramp::web::QueryParameter("fast-boot");
+    offramp_watch_fragment();
     gApp = std::make_unique<offramp::WebApp>(options);
     std::string error;
     if (!gApp->Start(error)) {

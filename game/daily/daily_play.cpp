@@ -4,6 +4,7 @@
 
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
+#include "game/play/game_manager.h"
 #include "game/play/share.h"
 #include "game/play/show.h"
 #include "platform/core/clock.h"
@@ -65,6 +66,10 @@ void DailyRun::Passed(int moves, int rating) {
     Log::Info("Daily #" + std::to_string(number) + " solved in " + std::to_string(movesUsed) +
               " moves (minimum " + std::to_string(minimumMoves) + "), streak " +
               std::to_string(streak));
+}
+
+void DailyRun::GoOn() {
+    if (GameManager* gm = GameManager::Instance.get()) gm->GotoHome(1);
 }
 
 void DailyRun::Share() {

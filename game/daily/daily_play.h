@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "game/play/off_table_run.h"
 #include "platform/core/datetime.h"
 #include "platform/runtime/game_object.h"
 
@@ -22,7 +23,7 @@ class Text;
 namespace offramp::game {
 
 // The gameplay scene's daily mode; its presence is what makes the level a daily.
-class DailyRun : public Component {
+class DailyRun : public Component, public OffTableRun {
     OFFRAMP_CLASS(DailyRun)
    public:
     static inline Ref<DailyRun> Instance;
@@ -47,11 +48,13 @@ class DailyRun : public Component {
     void Awake() override;
 
     // "Daily" and the date, for the HUD's level label.
-    std::string HudTitle() const;
+    std::string HudTitle() const override;
     // The board was cleared in `moves` for `rating` stars (GameManager's movesUsed and
     // levelStars, which the card shows): stores the result, fills the card's daily line and
     // prepares the share text.
-    void Passed(int moves, int rating);
+    void Passed(int moves, int rating) override;
+    // Home: the map, without an interstitial.
+    void GoOn() override;
     // The Share button: the share text to the clipboard (or the browser's share sheet), with
     // "Copied" shown after a copy.
     void Share();

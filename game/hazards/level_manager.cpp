@@ -7,8 +7,8 @@
 #include "game/boot/ads_manager.h"
 #include "game/boot/analytics_manager.h"
 #include "game/cars/waypoint_manager.h"
-#include "game/daily/daily_play.h"
 #include "game/play/game_manager.h"
+#include "game/play/off_table_run.h"
 #include "game/play/show.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -27,7 +27,7 @@ void PlayLoseSoundAndBuzz() {
 
 void ReportFail(const char* kind) {
     // The progression events count the table's levels; a daily is none of them.
-    if (DailyRun::Live()) return;
+    if (OffTableRun::Live()) return;
     GameManager* gm = GameManager::Instance.get();
     AnalyticsManager* analytics = AnalyticsManager::Instance.get();
     if (gm && analytics)
@@ -94,8 +94,8 @@ void LevelManager::Start() {
 void LevelManager::NextLevel() {
     // After a daily the way on is the map, with no interstitial: the daily is a puzzle of its
     // own, not a step of the table.
-    if (DailyRun::Live()) {
-        if (GameManager* gm = GameManager::Instance.get()) gm->GotoHome(1);
+    if (OffTableRun* run = OffTableRun::Live()) {
+        run->GoOn();
         return;
     }
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitialAd();

@@ -77,7 +77,10 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
             tile(Step(r.exit, r.exitHeading, k), art::mesh::kRoad, r.exitHeading);
 }
 
-GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, GameObject* root) {
+// A car of a layout; a car that only stands (`drives` false, in the editor's picture) has its
+// body, route arrow and tap box but no controller and no effects.
+GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, GameObject* root,
+                     bool drives = true) {
     GameObject* car = scene.CreateObject(carFile.id, root);
     car->tag = "Car";
     car->transform()->SetLocalPosition(ParkedPosition(f, carFile));
@@ -86,16 +89,19 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     col->size = CarColliderSize(carFile.kind, carFile.length);
     col->center = {0, col->size.y * 0.5f, 0};
 
-    GameObject* dust = scene.CreateObject(carFile.id + ".particles", car);
-    auto* dustFx = dust->AddComponent<ParticleSystem>();
-    dustFx->effect = art::effect::kDust;
-    dustFx->looping = true;
-    dust->transform()->SetLocalPosition({0, 0.05f, -col->size.z * 0.5f});
-    dust->SetActive(false);
-    GameObject* coins = scene.CreateObject(carFile.id + ".CoinParticles", car);
-    auto* coinFx = coins->AddComponent<ParticleSystem>();
-    coinFx->effect = art::effect::kCoins;
-    coins->SetActive(false);
+    GameObject* dust = nullptr;
+    if (drives) {
+        dust = scene.CreateObject(carFile.id + ".particles", car);
+        auto* dustFx = dust->AddComponent<ParticleSystem>();
+        dustFx->effect = art::effect::kDust;
+        dustFx->looping = true;
+        dust->transform()->SetLocalPosition({0, 0.05f, -col->size.z * 0.5f});
+        dust->SetActive(false);
+        GameObject* coins = scene.CreateObject(carFile.id + ".CoinParticles", car);
+        auto* coinFx = coins->AddComponent<ParticleSystem>();
+        coinFx->effect = art::effect::kCoins;
+        coins->SetActive(false);
+    }
 
     GameObject* body = scene.CreateObject(carFile.id + ".SimpleCar", car);
     body->AddComponent<Animator>();
@@ -119,6 +125,9 @@ GameObject* BuildCar(Scene& scene, const LevelFile& f, const CarSpec& carFile, G
     halo->transform()->SetLocalScale({1.35f, 1, 1.35f});
     Mesh(halo, RouteArrow(carFile.route), kCabinColor)->castsShadow = false;
     col->tapSlop = kCarTapSlop;
+    // A standing picture keeps the model in its route's colour: the paint that replaces it
+    // follows the level being played.
+    if (!drives) return car;
     AttachCarPaint(scene, carFile, body);
     AttachCrashMark(scene, car, body, bodyMesh->mesh, bodyMesh->meshScale);
 
@@ -210,6 +219,31 @@ void PlaceLayoutContent(const PlannedLevel& level, LevelInfo& info) {
 }
 
 }  // namespace
+
+GameObject* BuildBoardPicture(Scene& scene, const PlannedLevel& level, GameObject* parent) {
+    GameObject* root = scene.CreateObject("BoardPicture", parent);
+    BuildBoard(scene, level, root);
+    // A named place on every road cell ("Cell_2_3"), for scripts to tap.
+    for (int y = 0; y < level.file.height; ++y)
+        for (int x = 0; x < level.file.width; ++x)
+            if (level.file.IsRoad({x, y}))
+                scene.CreateObject("Cell_" + std::to_string(x) + "_" + std::to_string(y), root)
+                    ->transform()
+                    ->SetLocalPosition(CellCenter(level.file, {x, y}));
+    for (const CarSpec& car : level.file.cars) BuildCar(scene, level.file, car, root, false);
+    const nlohmann::json& hurdles = level.file.hazards.hurdles;
+    for (size_t h = 0; h < hurdles.size(); ++h) {
+        const Cell c{hurdles[h]["cell"][0].get<int>(), hurdles[h]["cell"][1].get<int>()};
+        Heading heading = Heading::North;
+        for (Heading k : {Heading::North, Heading::East, Heading::South, Heading::West})
+            if (hurdles[h].value("heading", "north") == HeadingName(k)) heading = k;
+        GameObject* g = scene.CreateObject("Hurdle" + std::to_string(h + 1), root);
+        g->transform()->SetLocalPosition(CellCenter(level.file, c));
+        g->transform()->SetLocalRotation(HeadingRotation(heading));
+        Mesh(g, art::mesh::kHurdle, {1, 1, 1, 1});
+    }
+    return root;
+}
 
 LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> level, int tableIndex,
                            GameObject* parent) {

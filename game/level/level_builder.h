@@ -35,4 +35,9 @@ std::string LayoutName(int tableIndex);
 LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> level, int tableIndex,
                            GameObject* parent);
 
+// The board of `level` as a picture under `parent` ("BoardPicture"): ground, roads, and each
+// vehicle's body with its route arrow and tap box, named by its id, and the hurdles ("HurdleN"),
+// with none of what plays (controllers, routes, end points). The editor shows its board so.
+GameObject* BuildBoardPicture(Scene& scene, const PlannedLevel& level, GameObject* parent);
+
 }  // namespace offramp::game::level

@@ -124,54 +124,74 @@ bool PlanRoute(const LevelFile& level, const CarSpec& car, PlannedRoute& out, st
     return true;
 }
 
-std::vector<std::vector<int>> ComputeBlockers(const LevelFile& level,
-                                              const std::vector<PlannedRoute>& routes) {
-    const size_t n = level.cars.size();
-    std::vector<physics::Obb> parked(n);
-    for (size_t i = 0; i < n; ++i) {
+namespace {
+
+std::vector<physics::Obb> ParkedBoxes(const LevelFile& level) {
+    std::vector<physics::Obb> parked(level.cars.size());
+    for (size_t i = 0; i < level.cars.size(); ++i) {
         const CarSpec& c = level.cars[i];
         parked[i] = CarBox(ParkedPosition(level, c), HeadingRotation(c.heading),
                            CarColliderSize(c.kind, c.length));
     }
-    std::vector<std::vector<int>> blockers(n);
-    for (size_t i = 0; i < n && i < routes.size(); ++i) {
-        const CarSpec& car = level.cars[i];
-        const std::vector<Vec3>& wp = routes[i].waypoints;
-        const Vec3 size = CarColliderSize(car.kind, car.length);
-        std::vector<bool> hit(n, false);
-        const float reach = size.Magnitude() * 0.5f;
-        auto test = [&](Vec3 p, Quat q) {
-            physics::Obb box = CarBox(p, q, size);
-            for (size_t j = 0; j < n; ++j) {
-                if (j == i || hit[j]) continue;
-                // Boxes whose bounding spheres are apart cannot overlap: skip the exact test,
-                // which a sweep would otherwise run thousands of times per car.
-                float r = reach + parked[j].halfExtents.Magnitude();
-                if ((parked[j].center - box.center).SqrMagnitude() > r * r) continue;
-                if (physics::World::Overlap(box, parked[j])) hit[j] = true;
-            }
-        };
-        Vec3 pos = wp.empty() ? Vec3{} : wp[0];
-        Quat rot = HeadingRotation(car.heading);
-        float speed = kStartSpeed;
-        size_t index = 0;
-        for (int frame = 0; frame < kMaxSweepFrames && index < wp.size(); ++frame) {
-            const Vec3 previous = pos;
-            const Quat previousRot = rot;
-            const Vec3 target = wp[index];
-            speed += kAcceleration * kSweepDelta;
-            pos = Vec3::MoveTowards(pos, target, speed * kSweepDelta);
-            if (Vec3::Distance(pos, target) < kArrival) ++index;
-            Vec3 d = target - pos;
-            if (d.Magnitude() > 0.01f && !(d.Normalized() == Vec3{}))
-                rot = Quat::LookRotation(Vec3{d.x, 0, d.z}, Vec3::Up());
-            test((previous + pos) * 0.5f, previousRot);
-            test(pos, rot);
+    return parked;
+}
+
+std::vector<int> SweepBlockers(const LevelFile& level, const std::vector<physics::Obb>& parked,
+                               const PlannedRoute& route, size_t i) {
+    const size_t n = level.cars.size();
+    const CarSpec& car = level.cars[i];
+    const std::vector<Vec3>& wp = route.waypoints;
+    const Vec3 size = CarColliderSize(car.kind, car.length);
+    std::vector<bool> hit(n, false);
+    const float reach = size.Magnitude() * 0.5f;
+    auto test = [&](Vec3 p, Quat q) {
+        physics::Obb box = CarBox(p, q, size);
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i || hit[j]) continue;
+            // Boxes whose bounding spheres are apart cannot overlap: skip the exact test,
+            // which a sweep would otherwise run thousands of times per car.
+            float r = reach + parked[j].halfExtents.Magnitude();
+            if ((parked[j].center - box.center).SqrMagnitude() > r * r) continue;
+            if (physics::World::Overlap(box, parked[j])) hit[j] = true;
         }
-        for (size_t j = 0; j < n; ++j)
-            if (hit[j]) blockers[i].push_back(int(j));
+    };
+    Vec3 pos = wp.empty() ? Vec3{} : wp[0];
+    Quat rot = HeadingRotation(car.heading);
+    float speed = kStartSpeed;
+    size_t index = 0;
+    for (int frame = 0; frame < kMaxSweepFrames && index < wp.size(); ++frame) {
+        const Vec3 previous = pos;
+        const Quat previousRot = rot;
+        const Vec3 target = wp[index];
+        speed += kAcceleration * kSweepDelta;
+        pos = Vec3::MoveTowards(pos, target, speed * kSweepDelta);
+        if (Vec3::Distance(pos, target) < kArrival) ++index;
+        Vec3 d = target - pos;
+        if (d.Magnitude() > 0.01f && !(d.Normalized() == Vec3{}))
+            rot = Quat::LookRotation(Vec3{d.x, 0, d.z}, Vec3::Up());
+        test((previous + pos) * 0.5f, previousRot);
+        test(pos, rot);
     }
+    std::vector<int> out;
+    for (size_t j = 0; j < n; ++j)
+        if (hit[j]) out.push_back(int(j));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> ComputeBlockers(const LevelFile& level,
+                                              const std::vector<PlannedRoute>& routes) {
+    const std::vector<physics::Obb> parked = ParkedBoxes(level);
+    std::vector<std::vector<int>> blockers(level.cars.size());
+    for (size_t i = 0; i < level.cars.size() && i < routes.size(); ++i)
+        blockers[i] = SweepBlockers(level, parked, routes[i], i);
     return blockers;
+}
+
+std::vector<int> ComputeCarBlockers(const LevelFile& level, const PlannedRoute& route, int car) {
+    if (car < 0 || size_t(car) >= level.cars.size()) return {};
+    return SweepBlockers(level, ParkedBoxes(level), route, size_t(car));
 }
 
 }  // namespace offramp::game::level

@@ -61,5 +61,8 @@ bool PlanRoute(const LevelFile& level, const CarSpec& car, PlannedRoute& out, st
 // every car the drive can hit.
 std::vector<std::vector<int>> ComputeBlockers(const LevelFile& level,
                                               const std::vector<PlannedRoute>& routes);
+// The blocker list of one car, `car`, driving `route`: what ComputeBlockers gives it. For work
+// spread over several frames (the editor checks a board while the player edits it).
+std::vector<int> ComputeCarBlockers(const LevelFile& level, const PlannedRoute& route, int car);
 
 }  // namespace offramp::game::level

@@ -32,6 +32,8 @@ struct PlannedLevel {
     // (every file read and every route planned, refusals logged) leaves out the costliest step
     // for the boards a scene does not build.
     const std::vector<std::vector<int>>& Blockers() const;
+    // Sets the lists worked out elsewhere (ComputeCarBlockers, a car at a time).
+    void SetBlockers(std::vector<std::vector<int>> blockers) { blockers_ = std::move(blockers); }
 
    private:
     mutable std::optional<std::vector<std::vector<int>>> blockers_;

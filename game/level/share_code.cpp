@@ -129,7 +129,9 @@ int AlphabetValue(char c) {
     return -1;
 }
 
-bool FromText(const std::string& text, std::vector<uint8_t>& bytes) {
+// False for a character outside the alphabet; `tidyEnd` tells whether the text ends as the
+// writer ends a code.
+bool FromText(const std::string& text, std::vector<uint8_t>& bytes, bool& tidyEnd) {
     uint32_t acc = 0;
     int have = 0;
     for (char c : text) {
@@ -142,6 +144,9 @@ bool FromText(const std::string& text, std::vector<uint8_t>& bytes) {
             bytes.push_back(uint8_t((acc >> have) & 0xFFu));
         }
     }
+    // The writer pads the last character with zero bits and never ends on a lone character: a
+    // code that does either was changed (its last letter mistyped, one letter too many).
+    tidyEnd = have < 6 && (acc & ((1u << have) - 1u)) == 0;
     return true;
 }
 
@@ -624,7 +629,8 @@ std::optional<SharedCode> DecodeShareCode(const std::string& code, std::string& 
         return std::nullopt;
     }
     std::vector<uint8_t> bytes;
-    if (!FromText(text, bytes)) {
+    bool tidyEnd = false;
+    if (!FromText(text, bytes, tidyEnd)) {
         error = std::string(notACode) + " (It holds characters a code never has.)";
         return std::nullopt;
     }
@@ -637,7 +643,8 @@ std::optional<SharedCode> DecodeShareCode(const std::string& code, std::string& 
     const size_t body = bytes.size() - 4;
     const uint32_t stored = (uint32_t(bytes[body]) << 24) | (uint32_t(bytes[body + 1]) << 16) |
                             (uint32_t(bytes[body + 2]) << 8) | uint32_t(bytes[body + 3]);
-    if (Crc32(std::string_view(reinterpret_cast<const char*>(bytes.data()), body)) != stored) {
+    if (!tidyEnd ||
+        Crc32(std::string_view(reinterpret_cast<const char*>(bytes.data()), body)) != stored) {
         error = "This code is damaged or cut short: its check does not match. Copy it again.";
         return std::nullopt;
     }

@@ -13,12 +13,12 @@
 #include "game/boot/app_settings.h"
 #include "game/cars/coin_player.h"
 #include "game/cars/waypoint_manager.h"
-#include "game/daily/daily_play.h"
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
 #include "game/play/level_data.h"
+#include "game/play/off_table_run.h"
 #include "game/play/show.h"
 #include "game/play/stars.h"
 #include "platform/core/log.h"
@@ -203,7 +203,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     // A daily costs no life: it is a puzzle beside the table, played as often as a player likes.
-    if (DailyRun::Live()) {
+    if (OffTableRun::Live()) {
         if (LivesSystem* lives = LivesSystem::instance.get()) lives->notEnoughCoins = toaster;
     } else if (LivesSystem* lives = LivesSystem::instance.get()) {
         lives->LoseLife();
@@ -243,9 +243,9 @@ void GameManager::Update() {
 }
 
 void GameManager::LevelsManager() {
-    DailyRun* daily = DailyRun::Live();
+    OffTableRun* daily = OffTableRun::Live();
     // The tutorial is played on the entry the scene starts with (0), before the choice below;
-    // a daily is never a tutorial.
+    // a daily or a shared board is never a tutorial.
     if (!daily && Prefs().GetInt(TUTORIAL) == 0) {
         Show(tutorialUI, true);
         if (LevelInfo* e = CurrentEntry()) e->PlaceContent();
@@ -306,7 +306,7 @@ void GameManager::LevelsManager() {
 }
 
 void GameManager::LevelNo() {
-    if (DailyRun* daily = DailyRun::Live()) {
+    if (OffTableRun* daily = OffTableRun::Live()) {
         // The power-ups work as on any level past their introductions; the replay stage's
         // switch is the table's business.
         SetText(LevelNumber, daily->HudTitle());
@@ -457,7 +457,7 @@ void GameManager::Temp() {
         return;
     }
     Log::Info("HEre" + std::to_string(e->CarCount));
-    DailyRun* daily = DailyRun::Live();
+    OffTableRun* daily = OffTableRun::Live();
     if (!daily && Prefs().GetInt(TUTORIAL) == 0 && !e->Cars.empty()) {
         if (tutorialCounter >= 0 && tutorialCounter < int(handAnimationUI.size()))
             Show(handAnimationUI[size_t(tutorialCounter)], false);
@@ -610,7 +610,7 @@ void GameManager::LevelPassFunctionality() {
     if (Audiomanager* a = Audiomanager::Instance.get()) a->WinSounds();
     Buzz(HapticCue::Pass);
     // The progression events count the table's levels; a daily is none of them.
-    if (DailyRun::Live()) return;
+    if (OffTableRun::Live()) return;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
         analytics->ReportLevelComplete(currentLevel);
     else

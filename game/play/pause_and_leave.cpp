@@ -6,10 +6,10 @@
 #include "game/audio/audiomanager.h"
 #include "game/boot/anti_destroyer.h"
 #include "game/cars/waypoint_manager.h"
-#include "game/daily/daily_play.h"
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/off_table_run.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/runtime/scene.h"
@@ -67,7 +67,7 @@ void GameManager::OnSettingsClosed() {
 void GameManager::Replaying() {
     LivesSystem* lives = LivesSystem::instance.get();
     // A daily's retry is free, as its start is: no life is needed.
-    if (lives && lives->currentLives <= 0 && !DailyRun::Live()) {
+    if (lives && lives->currentLives <= 0 && !OffTableRun::Live()) {
         // The offer's refill timer is kept current every frame by Update.
         if (getMoreLivePanel) getMoreLivePanel->SetActive(true);
         return;

@@ -20,6 +20,7 @@
 #include "game/play/gameplay_parts.h"
 #include "game/play/level_dump.h"
 #include "game/scenes/gameplay_ui.h"
+#include "game/sharing/shared_board.h"
 #include "platform/anim/animator.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
@@ -79,18 +80,23 @@ void BuildGameplayScene(Scene& scene) {
     BuildRefereePanels(scene, *gm);
     BuildAudiomanager(scene);
 
-    // A daily plays its board alone: the table's layouts are not built at all.
+    // A daily or a shared board plays alone: the table's layouts are not built at all.
     const std::shared_ptr<const daily::DailyBoard> todays = daily::ActiveDaily();
+    const std::shared_ptr<const sharing::SharedBoard> opened =
+        todays ? nullptr : sharing::ActiveShared();
+    std::shared_ptr<const level::PlannedLevel> offTable = todays   ? todays->level
+                                                          : opened ? opened->level
+                                                                   : nullptr;
     // Otherwise the first playable board of the table.
-    const level::LevelFile* first = todays ? &todays->level->file : nullptr;
-    if (!todays)
+    const level::LevelFile* first = offTable ? &offTable->file : nullptr;
+    if (!offTable)
         for (const level::PlannedLevel& l : table.levels)
             if (!first && l.playable) first = &l.file;
     Camera* camera = BuildCamera(scene, first);
 
     GameObject* board = scene.CreateObject("GamePlay");
-    if (todays) {
-        gm->Levels.push_back(level::BuildLevelLayout(scene, todays->level, 0, board));
+    if (offTable) {
+        gm->Levels.push_back(level::BuildLevelLayout(scene, offTable, 0, board));
     } else {
         for (size_t i = 0; i < table.levels.size(); ++i) {
             // A refused entry keeps its index with no layout; the referee moves on past it.
@@ -118,13 +124,14 @@ void BuildGameplayScene(Scene& scene) {
 
     // The tutorial is played on the first board: one hand per car, over the car, in order.
     std::vector<Vec2> hands;
-    if (!todays && !table.levels.empty())
+    if (!offTable && !table.levels.empty())
         for (const Ref<GameObject>& car : gm->Levels[0].Cars) {
             Vec3 p = camera->WorldToScreenPoint(car->transform()->position());
             hands.push_back({p.x, p.y});
         }
     BuildTutorial(scene, *gm, hands);
     if (todays) BuildDailyRun(scene, *todays, *gm);
+    if (opened) BuildSharedRun(scene, *opened, *gm);
     AddKeyboardPlay(scene);
 }
 

@@ -16,6 +16,8 @@
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
 #include "platform/core/log.h"
+#include "game/sharing/shared_board.h"
+#include "game/sharing/shared_play.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
@@ -339,34 +341,47 @@ void BuildRefereePanels(Scene& scene, GameManager& gm) {
     BuildAdNotice(scene, root);
 }
 
+namespace {
+
+// The level-complete card of a board beside the table: `title` over the card's stars and moves,
+// a line of the run's own under them (returned, hidden until the pass) with the coins moved
+// down to make room, `nextLabel` on the Next button and no skip offer (skipping would count
+// the board as passed without passing it).
+Text* OffTableCard(Scene& scene, GameManager& gm, const std::string& title,
+                   const std::string& nextLabel, GameObject*& resultPanel) {
+    // "Daily 2026-01-05" is longer than "Level 12": smaller, so it keeps to its place in the bar.
+    if (gm.LevelNumber) gm.LevelNumber->fontSize = 40;
+    Show(gm.skipNButton, false);
+    GameObject* card = scene.Find("levelCompleteCanvasCard");
+    if (Log::Missing(card, "object \"levelCompleteCanvasCard\"")) return nullptr;
+    if (auto* t = scene.Find("levelCompleteCanvasTitle")) SetText(t->GetComponent<Text>(), title);
+    if (auto* t = scene.Find("levelCompleteCanvasText")) SetText(t->GetComponent<Text>(), "");
+    resultPanel = Element(scene, "dailyResult", card, {0.5f, 0.5f}, {0, -45}, {800, 60});
+    Text* line =
+        Label(scene, "dailyResultText", resultPanel, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 44, kInk);
+    for (const char* coins : {"levelCoinsIcon", "levelCoins"})
+        if (GameObject* g = scene.Find(coins))
+            if (auto* rect = g->GetComponent<UIRect>()) rect->anchoredPosition.y = -125;
+    resultPanel->SetActive(false);
+    if (auto* next = scene.Find("NextButtonLabel")) SetText(next->GetComponent<Text>(), nextLabel);
+    return line;
+}
+
+}  // namespace
+
 void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm) {
     auto* run = scene.CreateObject(DailyRun::kClassName)->AddComponent<DailyRun>();
     run->date = daily::DateKey(board.date);
     run->number = board.number;
     run->minimumMoves = board.minimumMoves;
-    // "Daily 2026-01-05" is longer than "Level 12": smaller, so it keeps to its place in the bar.
-    if (gm.LevelNumber) gm.LevelNumber->fontSize = 40;
-
-    GameObject* card = scene.Find("levelCompleteCanvasCard");
-    if (Log::Missing(card, "object \"levelCompleteCanvasCard\"")) return;
-    if (auto* title = scene.Find("levelCompleteCanvasTitle"))
-        if (auto* t = title->GetComponent<Text>())
-            t->text = "Daily #" + std::to_string(board.number);
-    if (auto* body = scene.Find("levelCompleteCanvasText"))
-        if (auto* t = body->GetComponent<Text>()) t->text = "";
-    // The card's rating shows the stars and the moves; the daily adds the minimum they are
-    // rated against and the streak, with the coins moved down to make room.
-    GameObject* panel = Element(scene, "dailyResult", card, {0.5f, 0.5f}, {0, -45}, {800, 60});
+    GameObject* panel = nullptr;
     run->resultText =
-        Label(scene, "dailyResultText", panel, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 44, kInk);
-    for (const char* coins : {"levelCoinsIcon", "levelCoins"})
-        if (GameObject* g = scene.Find(coins))
-            if (auto* rect = g->GetComponent<UIRect>()) rect->anchoredPosition.y = -125;
+        OffTableCard(scene, gm, "Daily #" + std::to_string(board.number), "Home", panel);
     run->resultPanel = panel;
-    panel->SetActive(false);
-
     // The doubled coins lead to the table's next level; a daily shares its result instead.
     if (GameObject* doubled = scene.Find("DoubleCoinsButton")) doubled->SetActive(false);
+    GameObject* card = scene.Find("levelCompleteCanvasCard");
+    if (!card) return;
     MakeButton(scene, "ShareButton", card, {0.5f, 0}, {-200, 120}, {360, 140},
                art::sprite::kButtonBlue, "Share", 52)
         ->BindAction(run, "Share");
@@ -377,10 +392,21 @@ void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm
     Label(scene, "copiedNoticeText", copied, {0.5f, 0.5f}, {0, 0}, {300, 80}, "Copied", 44);
     copied->SetActive(false);
     run->copiedNotice = copied;
-    if (auto* next = scene.Find("NextButtonLabel"))
-        if (auto* t = next->GetComponent<Text>()) t->text = "Home";
-    // Skipping would count the daily as solved without solving it.
-    Show(gm.skipNButton, false);
+}
+
+void BuildSharedRun(Scene& scene, const sharing::SharedBoard& board, GameManager& gm) {
+    auto* run = scene.CreateObject(SharedRun::kClassName)->AddComponent<SharedRun>();
+    run->code = board.code;
+    run->maker = board.maker;
+    run->minimumMoves = board.minimumMoves;
+    run->fromEditor = board.fromEditor;
+    GameObject* panel = nullptr;
+    // The card's rating line names the maker ("Made by Ada · 5 moves"), under a plain title.
+    run->resultText = OffTableCard(scene, gm, board.fromEditor ? "Your board" : "Shared board",
+                                   board.fromEditor ? "Edit" : "Home", panel);
+    run->resultPanel = panel;
+    // The doubled coins lead to the table's next level.
+    if (GameObject* doubled = scene.Find("DoubleCoinsButton")) doubled->SetActive(false);
 }
 
 }  // namespace offramp::game

@@ -21,6 +21,9 @@ class LevelManager;
 namespace daily {
 struct DailyBoard;
 }
+namespace sharing {
+struct SharedBoard;
+}
 
 // The HUD under the GameManager's object (its first child): labels and power-up buttons.
 void BuildHud(Scene& scene, GameManager& gm);
@@ -34,5 +37,7 @@ void BuildRefereePanels(Scene& scene, GameManager& gm);
 // level-complete card's daily lines (stars, moves against the minimum, streak) and Share
 // button in place of the doubled coins, Home in place of Next, and no skip offer.
 void BuildDailyRun(Scene& scene, const daily::DailyBoard& board, GameManager& gm);
+// The shared mode of a scene that plays a shared board: its SharedRun and the card's lines.
+void BuildSharedRun(Scene& scene, const sharing::SharedBoard& board, GameManager& gm);
 
 }  // namespace offramp::game

@@ -16,6 +16,7 @@
 #include "game/economy/lives_system.h"
 #include "game/economy/price_tag.h"
 #include "game/level/level_table.h"
+#include "game/level/share_code.h"
 #include "game/menu/camera_move.h"
 #include "game/menu/car_smooth_path_follow_2d.h"
 #include "game/menu/daily_reward_calendar.h"
@@ -25,6 +26,8 @@
 #include "game/menu/menu_panel.h"
 #include "game/menu/ui_follow_transform.h"
 #include "game/scenes/ui_parts.h"
+#include "game/sharing/shared_board.h"
+#include "game/sharing/shared_play.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fmath.h"
 #include "platform/core/log.h"
@@ -239,6 +242,8 @@ struct Hud {
     Text* timer = nullptr;
     Button* play = nullptr;
     Button* daily = nullptr;
+    Button* make = nullptr;  // the board editor
+    Button* made = nullptr;  // the boards opened, and a field for a code
     Text* dailyDetail = nullptr;
     GameObject* dailyDone = nullptr;
     Button* leaderboard = nullptr;
@@ -290,6 +295,11 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
         Element(scene, "dailyDoneMark", hud.daily->gameObject(), {0, 1}, {10, -10}, {80, 80});
     Picture(hud.dailyDone, sprite::kCheck);
     hud.dailyDone->SetActive(false);
+    // Making and opening boards, under the daily.
+    hud.make = MakeButton(scene, "makeButton", canvas, {1, 1}, {-130, -490}, {220, 140},
+                          sprite::kButtonBlue, "Make", 52);
+    hud.made = MakeButton(scene, "madeButton", canvas, {1, 1}, {-130, -650}, {220, 140},
+                          sprite::kButtonBlue, "Made", 52);
     hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {220, 70}, {400, 90},
                              sprite::kButtonGrey, "Privacy Policy", 36);
     hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-220, 70}, {400, 90},
@@ -406,6 +416,43 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
     return screen;
 }
 
+// The "Made" panel: a field for a pasted code or link with its Open button, the line that says
+// why a code did not open, and one row per board of the list (a button that plays it).
+MadePanel* BuildMadePanel(Scene& scene, GameObject* canvas, CameraMove* cm, GameObject* loading) {
+    GameObject* card = nullptr;
+    GameObject* screen = Popup(scene, "madePanel", canvas, {960, 1560}, "Made", card);
+    // On an object of its own that stays active, so a link arriving is seen with the panel shut.
+    auto* made = scene.CreateObject(MadePanel::kClassName, canvas)->AddComponent<MadePanel>();
+    made->panel = screen;
+    made->loadingScreen = loading;
+    GameObject* inputObject =
+        Element(scene, "madeCodeInput", card, {0.5f, 1}, {-120, -220}, {600, 110});
+    Picture(inputObject, "", kWhite, 20);
+    auto* field = inputObject->AddComponent<InputField>();
+    field->placeholder = "Paste a code or link";
+    field->characterLimit = int(level::kMaxShareCodeChars);
+    made->codeField = field;
+    Bind(MakeButton(scene, "madeOpenButton", card, {0.5f, 1}, {310, -220}, {220, 110},
+                    sprite::kButtonGreen, "Open", 52),
+         made, "OpenCode");
+    made->message =
+        Label(scene, "madeMessage", card, {0.5f, 1}, {0, -330}, {880, 100}, "", 34, kInk);
+    for (int i = 0; i < sharing::kMadeSlots; ++i) {
+        Button* row =
+            MakeButton(scene, "madeRow" + std::to_string(i + 1), card, {0.5f, 1},
+                       {0, -420 - 54.0f * float(i)}, {860, 50}, sprite::kButtonGrey, "", 32);
+        Bind(row, made, "OpenEntry", std::to_string(i));
+        made->rows.push_back(Label(scene, "madeRowText" + std::to_string(i + 1), row->gameObject(),
+                                   {0.5f, 0.5f}, {0, 0}, {840, 50}, "", 32));
+        row->gameObject()->SetActive(false);
+    }
+    Button* close = MakeButton(scene, "madeCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
+                               sprite::kButtonRed, "X", 56);
+    Bind(close, made, "Hide");
+    Bind(close, cm, "CanDrag");
+    return made;
+}
+
 // The daily-reward panel (`dailyRewards`), its prize panel, and the calendar with its prize
 // table. The panel starts hidden; the camera and the calendar decide at opening.
 DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraMove* cm,
@@ -483,6 +530,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     EnsureAppWideObjects();
     // Back on the map, a daily in play is over: the next gameplay scene plays the table.
     daily::SetActiveDaily(nullptr);
+    sharing::SetActiveShared(nullptr);
     if (levelCount < 0) levelCount = 0;
 
     Audiomanager* audio = BuildAudiomanager(scene)->GetComponent<Audiomanager>();
@@ -526,6 +574,11 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     daily->doneMark = hud.dailyDone;
     daily->loadingScreen = panels.loading;
     hud.daily->BindAction(daily, "OpenDaily");
+
+    MadePanel* made = BuildMadePanel(scene, canvas, cm, panels.loading);
+    Bind(hud.made, made, "Show");
+    Bind(hud.made, cm, "CantDrag");
+    Bind(hud.make, made, "OpenEditor");
 }
 
 void RegisterMenuScene() {

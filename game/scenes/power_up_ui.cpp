@@ -11,12 +11,12 @@
 #include "game/audio/audiomanager.h"
 #include "game/cars/palettes.h"
 #include "game/cars/replace_car.h"
-#include "game/daily/daily_play.h"
 #include "game/economy/lives_system.h"
 #include "game/economy/price_tag.h"
 #include "game/play/game_manager.h"
 #include "game/play/hint_script.h"
 #include "game/play/level_skip_for_camera_pos.h"
+#include "game/play/off_table_run.h"
 #include "game/scenes/ui_parts.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -40,7 +40,7 @@ class FlyingTutorialOpener : public Component {
         GameManager* gm = GameManager::Instance.get();
         if (!gm || !gm->flyingTutorial) return;
         const bool firstTime =
-            PrefStore::Current().GetInt("flyingTutorial") == 0 && !DailyRun::Live();
+            PrefStore::Current().GetInt("flyingTutorial") == 0 && !OffTableRun::Live();
         Transform* t = gm->flyingTutorial->transform();
         for (int i = 0; i < t->childCount(); ++i)
             t->GetChild(i)->gameObject()->SetActive(firstTime && i == 0);

@@ -1,7 +1,8 @@
-// Registers the three scene builders (register.h) under their build indices.
+// Registers the scene builders (register.h) under their build indices.
 #include "game/scenes/register.h"
 
 #include "game/access/access_state.h"
+#include "game/scenes/editor_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes() {
     RegisterSplashScene();
     RegisterMenuScene();
     RegisterGameplayScene();
+    RegisterEditorScene();
     DumpSections::Set("access", AccessDumpSection);
 }
 

@@ -32,6 +32,7 @@ struct SharedBoard {
     std::string json;      // the level file the code gives
     int minimumMoves = 0;  // three stars
     std::shared_ptr<const level::PlannedLevel> level;
+    bool fromEditor = false;  // a try of the editor's board, which the "Made" list does not keep
 };
 
 // "This board cannot be cleared: car03, car07 block each other.": why the solver found no way.

@@ -167,6 +167,10 @@ TEST(ShareCode, BadCodesAreRefusedWithALineThatSaysWhy) {
                                 std::nullopt});
     crowded.moves = 300;
 
+    // The last character's lowest bit: a padding bit when the code's bits end mid-character.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    const std::string lastBitFlipped =
+        good.substr(0, good.size() - 1) + alphabet[alphabet.find(good.back()) ^ 1u];
     const std::string damaged =
         good.substr(0, 10) + (good[10] == 'A' ? 'B' : 'A') + good.substr(11);
     const struct {
@@ -177,6 +181,8 @@ TEST(ShareCode, BadCodesAreRefusedWithALineThatSaysWhy) {
         {good.substr(0, good.size() - 3), "damaged or cut short"},
         {good.substr(0, 4), "cut short"},
         {damaged, "damaged or cut short"},
+        {good + "A", "damaged or cut short"},
+        {lastBitFlipped, "damaged or cut short"},
         {Resealed(newer), "newer version"},
         {Resealed(trailing), "more than a board"},
         {std::string(5000, 'A'), "far too long"},

@@ -1,0 +1,97 @@
+// The board editor's draft and verdict: every edit keeps a board the loader takes or is refused
+// with its reason, and the verdict spread over many small slices is the solver's.
+#include <gtest/gtest.h>
+
+#include "game/editor/board_draft.h"
+#include "game/editor/board_verdict.h"
+#include "game/level/level_table.h"
+#include "game/levelgen/generator.h"
+#include "game/levelgen/solver.h"
+
+using namespace offramp::game;
+using namespace offramp::game::editor;
+using offramp::game::level::Cell;
+
+namespace {
+
+// The crossroads template: a street along y = 2 and an avenue along x = 2.
+BoardDraft Crossroads() {
+    BoardDraft d(0);
+    std::string why;
+    EXPECT_TRUE(d.Place({0, 2}, Piece::Car, why)) << why;
+    EXPECT_TRUE(d.Place({2, 0}, Piece::Car, why)) << why;
+    EXPECT_TRUE(d.Place({4, 2}, Piece::Car, why)) << why;
+    return d;
+}
+
+BoardVerdict Judge(const BoardDraft& d, double slice, int* steps = nullptr) {
+    BoardVerdictJob job;
+    job.Start(d.File());
+    int n = 0;
+    while (!job.Step(slice)) ++n;
+    if (steps) *steps = n;
+    return job.verdict();
+}
+
+}  // namespace
+
+// Refused edits leave the board as it was, each with its reason; the board always loads.
+TEST(BoardDraft, EditsThatCannotStandAreRefusedAndChangeNothing) {
+    BoardDraft fresh = Crossroads();
+    const std::string before = levelgen::WriteLevelJson(fresh.File(), nullptr);
+    std::string why;
+    EXPECT_FALSE(fresh.Place({0, 0}, Piece::Car, why));
+    EXPECT_NE(why.find("Tap a road"), std::string::npos) << why;
+    EXPECT_FALSE(fresh.Place({2, 0}, Piece::Hurdle, why));
+    EXPECT_NE(why.find("already"), std::string::npos) << why;
+    EXPECT_FALSE(fresh.Move(0, {2, 0}, why));
+    EXPECT_EQ(levelgen::WriteLevelJson(fresh.File(), nullptr), before);
+    for (int h = 0; h < kMaxHurdles; ++h)
+        EXPECT_TRUE(fresh.Place({2, 3 + (h % 3)}, Piece::Hurdle, why)) << why;
+    EXPECT_FALSE(fresh.Place({1, 2}, Piece::Hurdle, why));
+    EXPECT_NE(why.find("three"), std::string::npos) << why;
+}
+
+// A turn goes to the next way off the board; a move keeps the way where it still leaves; a
+// removal takes the vehicle out and renames the rest in order.
+TEST(BoardDraft, TurnMoveAndRemoveKeepEveryVehicleOnAWayOffTheBoard) {
+    BoardDraft d = Crossroads();
+    std::string why;
+    ASSERT_EQ(d.cars()[2].heading, level::Heading::East);
+    ASSERT_TRUE(d.Turn(2, why)) << why;
+    EXPECT_EQ(d.cars()[2].heading, level::Heading::West);
+    EXPECT_EQ(d.cars()[2].route, level::RouteKind::Straight);
+    ASSERT_TRUE(d.Move(1, {2, 4}, why)) << why;
+    EXPECT_EQ(d.cars()[1].cell, (Cell{2, 4}));
+    EXPECT_EQ(d.cars()[1].heading, level::Heading::North);
+    d.RemoveCar(0);
+    ASSERT_EQ(d.File().cars.size(), 2u);
+    EXPECT_EQ(d.File().cars[0].id, "car01");
+    EXPECT_EQ(d.File().cars[0].cell, (Cell{2, 4}));
+    EXPECT_TRUE(level::PlanLevel(levelgen::WriteLevelJson(d.File(3), nullptr), "t").level);
+}
+
+// The verdict in slices far smaller than one sweep (one vehicle a step) is the solver's: the
+// minimum of a board that clears, and the newest car of a cycle for one that does not.
+TEST(BoardVerdict, SpreadOverSlicesItIsTheSolversVerdict) {
+    BoardDraft d = Crossroads();
+    int steps = 0;
+    BoardVerdict v = Judge(d, 0, &steps);
+    EXPECT_EQ(v.state, BoardVerdict::State::Clear) << v.line;
+    EXPECT_EQ(v.minimumMoves, 3);
+    EXPECT_GE(steps, 3) << "one sweep a step";
+
+    std::string why;
+    ASSERT_TRUE(d.Turn(2, why));  // car03 now faces car01 across the street
+    v = Judge(d, 0);
+    EXPECT_EQ(v.state, BoardVerdict::State::Impossible);
+    EXPECT_EQ(v.culpritCar, 2);
+    EXPECT_EQ(v.line, "This board cannot be cleared: car01, car03 block each other.");
+
+    BoardDraft hurdle(0);
+    ASSERT_TRUE(hurdle.Place({0, 2}, Piece::Car, why));
+    ASSERT_TRUE(hurdle.Place({3, 2}, Piece::Hurdle, why));
+    v = Judge(hurdle, 1.0);
+    EXPECT_EQ(v.state, BoardVerdict::State::Impossible) << v.line;
+    EXPECT_EQ(v.culpritHurdle, 0) << v.line;
+}
