@@ -1,3 +1,4 @@
+// RecordingHaptics (haptics.h): keeps the latest patterns and passes each on to the device.
 #include "platform/services/haptics.h"
 
 namespace offramp {
