@@ -185,6 +185,26 @@ void PlaceLevel(const CheckedLevel& l, const std::string& tableDir, size_t k, Pl
 // The narrowest hazard window a careful player must be given, in seconds.
 constexpr double kNarrowestWindow = 1.5;
 
+// Every tap moment of every hazard step, 0.1 s apart over the hazard's whole cycle: what
+// validate and table hold a level to.
+WindowSweepOptions FullSweep() {
+    WindowSweepOptions o;
+    o.full = true;
+    return o;
+}
+
+// A step at which the way looked clear and the car did not get through: the hazard lied.
+std::string FalseClearText(const LevelFile& f, const HazardWindow& h) {
+    char first[16];
+    std::snprintf(first, sizeof first, "%.1f", h.falseClear.front());
+    return "step " + std::to_string(h.step + 1) + " (car '" + f.cars[size_t(h.car)].id + "', " +
+           h.hazards + ") fails when tapped " + first +
+           " s after the car is free, while the way "
+           "looks clear to a careful player (" +
+           std::to_string(h.falseClear.size()) + " such moment" +
+           (h.falseClear.size() == 1 ? "" : "s") + "): move the hazard, or the car";
+}
+
 std::string WindowText(const LevelFile& f, const HazardWindow& w) {
     std::ostringstream o;
     o << (w.capped ? "at least " : "") << w.width << " s at step " << w.step + 1 << " (car '"
@@ -276,12 +296,16 @@ int Validate(const Args& a) {
         PlayPlace at;
         PlaceLevel(l, dirs[k], k, at);
         std::cerr << "playing " << l.level->file.source << "...\n";
-        WindowSweep w = SweepHazardWindows(at.dir, at.index, *l.level, l.solution, at.options);
+        WindowSweep w =
+            SweepHazardWindows(at.dir, at.index, *l.level, l.solution, at.options, FullSweep());
         const std::string& src = l.level->file.source;
         if (!w.play.passed) {
             problems.push_back({src, "", "a careful player does not pass it: " + w.play.detail});
             continue;
         }
+        for (const HazardWindow& h : w.windows)
+            if (!h.falseClear.empty())
+                problems.push_back({src, "/hazards", FalseClearText(l.level->file, h)});
         for (const HazardWindow& h : w.windows)
             if (h.width + 1e-9 < kNarrowestWindow)
                 problems.push_back(
@@ -371,7 +395,7 @@ int Solve(const Args& a) {
             for (const std::string& line : r.script) std::cout << line << "\n";
         }
         if (!play) continue;
-        WindowSweep w = SweepHazardWindows(at.dir, at.index, *l.level, s, at.options);
+        WindowSweep w = SweepHazardWindows(at.dir, at.index, *l.level, s, at.options, FullSweep());
         const PlayResult& r = w.play;
         if (!r.passed) {
             out << "  played: NOT passed: " << r.detail << "\n";
@@ -390,6 +414,11 @@ int Solve(const Args& a) {
             out << w.windows.size() << " step" << (w.windows.size() == 1 ? "" : "s")
                 << " meet hazards; narrowest " << WindowText(f, w.windows[size_t(w.narrowestStep)])
                 << ", " << w.samples << " plays\n";
+        for (const HazardWindow& h : w.windows)
+            if (!h.falseClear.empty()) {
+                out << "  " << FalseClearText(f, h) << "\n";
+                ++bad;
+            }
         if (w.narrowest >= 0 && w.narrowest + 1e-9 < kNarrowestWindow) ++bad;
     }
     if (difficulty) summary.Print(out);
@@ -507,11 +536,16 @@ bool TableBoardHolds(const fs::path& dir, int index, const fs::path& file, std::
     if (!IsTableEntry(dir, index, file)) return true;
     // The game keeps the table it read; this board is new.
     ReloadGameLevelTable();
-    WindowSweep w = SweepHazardWindows(dir.string(), index, *l.level, l.solution);
+    WindowSweep w = SweepHazardWindows(dir.string(), index, *l.level, l.solution, {}, FullSweep());
     if (!w.play.passed) {
         why = "a careful player does not pass it: " + w.play.detail;
         return false;
     }
+    for (const HazardWindow& h : w.windows)
+        if (!h.falseClear.empty()) {
+            why = FalseClearText(l.level->file, h);
+            return false;
+        }
     if (w.narrowest >= 0 && w.narrowest + 1e-9 < kNarrowestWindow) {
         why = "hazard window of " + WindowText(l.level->file, w.windows[size_t(w.narrowestStep)]);
         return false;

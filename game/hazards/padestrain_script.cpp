@@ -2,6 +2,8 @@
 // runs into it costs.
 #include "game/hazards/padestrain_script.h"
 
+#include <algorithm>
+
 #include "game/art/names.h"
 #include "game/audio/audiomanager.h"
 #include "game/cars/waypoint_manager.h"
@@ -51,9 +53,27 @@ Task PadestrainScript::MoveToWaypoints() {
         if (anim) anim->SetBool(art::anim::kWalk, true);
         if (Vec3::Distance(t->position(), target) < kArrived) {
             if (anim) anim->SetBool(art::anim::kWalk, false);
+            // The pause shows where the pedestrian goes next: it turns to face its next point,
+            // so one about to step off the verge stands facing the road for that second.
+            const int next = (currentWaypointIndex + 1) % int(waypoints.size());
+            if (const Ref<GameObject>& n = waypoints[size_t(next)])
+                StartCoroutine(TurnToward(n->transform()->position()));
             co_await WaitForSeconds(1);
-            currentWaypointIndex = (currentWaypointIndex + 1) % int(waypoints.size());
+            currentWaypointIndex = next;
         }
+        co_await NextFrame{};
+    }
+}
+
+Task PadestrainScript::TurnToward(Vec3 target) {
+    // Turned within about a third of the pause, the way a person looks before crossing.
+    const float until = Time::time() + kTurnTime;
+    while (Time::time() < until) {
+        Transform* t = transform();
+        const Vec3 d = Vec3{target.x - t->position().x, 0, target.z - t->position().z};
+        if (d.Normalized() == Vec3::Zero()) co_return;
+        t->SetRotation(Quat::Slerp(t->rotation(), Quat::LookRotation(d, Vec3::Up()),
+                                   std::min(1.0f, Time::deltaTime() * 3 / kTurnTime)));
         co_await NextFrame{};
     }
 }

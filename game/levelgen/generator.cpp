@@ -723,14 +723,21 @@ class Attempt {
             Cell a = northSouth ? Step(c, Heading::West) : Step(c, Heading::South);
             Cell b = northSouth ? Step(c, Heading::East) : Step(c, Heading::North);
             hazardCells_.insert({c.x, c.y});
-            // Across and back on one line, with two pauses on each verge (a step out, a step
-            // back): the pedestrian stands clear of the road most of its loop, so a player who
-            // taps while it stands has time to get through, whenever the car reaches the
-            // crossing.
+            // Across, a step back from the far verge and one along it, across again a step
+            // further along, and back to the start. The pedestrian turns to face where it goes
+            // as it pauses, so a player sees it about to step off a verge; on the far side it
+            // stands turned away from the road or along it for two pauses, which leaves a
+            // player two seconds to tap while the way plainly looks clear.
             const double ox = northSouth ? kVergeStep : 0, oy = northSouth ? 0 : kVergeStep;
-            f_.hazards.pedestrians.push_back(
-                {{"path", {{a.x, a.y}, {b.x, b.y}, {b.x + ox, b.y + oy}, {a.x - ox, a.y - oy}}},
-                 {"moveSpeed", kWalkSpeed}});
+            const double sx = northSouth ? 0 : kVergeStep, sy = northSouth ? kVergeStep : 0;
+            f_.hazards.pedestrians.push_back({{"path",
+                                               {{a.x, a.y},
+                                                {b.x, b.y},
+                                                {b.x + ox, b.y + oy},
+                                                {b.x + ox + sx, b.y + oy + sy},
+                                                {a.x - ox + sx, a.y - oy + sy},
+                                                {a.x - ox, a.y - oy}}},
+                                              {"moveSpeed", kWalkSpeed}});
             ++n;
         }
     }

@@ -255,3 +255,39 @@ TEST_F(Hazards, APedestrianStandsTallEnoughToSeeHoweverSmallItsBoardIsFramed) {
         Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     }
 }
+
+// A pedestrian shows where it goes next: as it pauses on a point it turns to face the next one,
+// so one about to step off the verge stands facing the road through its pause, and one that has
+// just crossed turns away from it. The pause keeps its second.
+TEST_F(Hazards, APedestrianTurnsToItsNextPointAsItPauses) {
+    const std::string text = R"({"format": 1, "board": {"width": 5, "height": 5, "roads": [
+        "..#..", "..#..", "..#..", "..#..", "..#.."]}, "moves": 3,
+        "cars": [{"id": "a", "cell": [2, 0], "heading": "north", "route": "straight"}],
+        "hazards": {"pedestrians": [{"path": [[1, 3], [3, 3], [3.35, 3]], "moveSpeed": 2.5}]}})";
+    const std::string dir = OneLevelTable("hazards-pedestrian-turns", text);
+    AppHost host(Options(dir));
+    host.prefs().SetInt("_TutorialCompleted", 1);
+    ASSERT_TRUE(host.engine().LoadSceneNow(2));
+    host.Frame(1.0 / 60.0);  // the referee shows the layout and builds its hazards
+    GameObject* ped = FindObject("Pedestrian1");
+    std::string errors;
+    for (const LogLine& l : host.log().lines)
+        if (l.level == LogLevel::Error) errors += l.text + "\n";
+    ASSERT_NE(ped, nullptr) << errors;
+    auto facing = [&] { return ped->transform()->rotation() * Vec3::Forward(); };
+    auto frames = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) host.Frame(1.0 / 60.0);
+    };
+    // On its first point (west of the road) it pauses a second: within a third of it, it faces
+    // east, across the road, where it goes next.
+    frames(0.5 - 1.0 / 60);
+    EXPECT_GT(facing().x, 0.95f) << "faces " << facing().x << ", " << facing().z;
+    const Vec3 start = ped->transform()->position();
+    frames(0.4);
+    EXPECT_LT(Vec3::Distance(ped->transform()->position(), start), 1e-3f) << "still pausing";
+    // Across (2 units at 2.5 per second) and at the far verge, it turns to its next point, a
+    // step further east: away from the road, the same way. Then, paused on that point, it turns
+    // back west toward the road for the loop's way home.
+    frames(0.3 + 0.8 + 1.0 + 0.2 + 0.5);
+    EXPECT_LT(facing().x, -0.95f) << "faces " << facing().x << ", " << facing().z;
+}

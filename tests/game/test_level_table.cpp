@@ -125,28 +125,31 @@ TEST_P(TableLevel, PassesWithTapsInTheSolversOrderWithinItsMoveLimit) {
         waited > 0 ? (", waited " + std::to_string(waited) + " s for safe moments").c_str() : "");
 }
 
-// Every step of the solution that meets a pedestrian or a light leaves a careful player a window
-// of at least 1.5 s: tap moments, 0.1 s apart, at which the way looks clear and the car gets
-// through. The sweep replays the level up to the step for every moment it tries.
-TEST_P(TableLevel, EveryStepThatMeetsAHazardLeavesACarefulPlayerASecondAndAHalf) {
+// Every step of the solution that meets a pedestrian or a light never lies to a careful player
+// and leaves a window of at least 1.5 s: every tap moment, 0.1 s apart over the hazard's whole
+// cycle, at which the way looks clear gets the car through, and the longest run of them lasts
+// 1.5 s. The sweep replays the level up to the step for every moment it tries.
+TEST_P(TableLevel, EveryStepThatMeetsAHazardIsHonestAndLeavesACarefulPlayerASecondAndAHalf) {
     const game::level::LevelFile& f = level_.level->file;
     if (!HasTimingHazards(f)) GTEST_SKIP() << "no pedestrian or light on this board";
-    // A step's sweep stops at the first window of 1.5 s: that is all this test asks, and it
-    // saves plays (`offramp-levels solve --play` measures the windows to 2 s).
     WindowSweepOptions sweep;
-    sweep.cap = 1.5;
+    sweep.full = true;
     WindowSweep w =
         SweepHazardWindows(levels_, GetParam(), *level_.level, level_.solution, {}, sweep);
     ASSERT_TRUE(w.play.passed) << f.source << ": " << w.play.detail;
-    for (const HazardWindow& h : w.windows)
-        EXPECT_GE(h.width, 1.5 - 1e-9)
-            << f.source << ": step " << h.step + 1 << ", car '" << f.cars[size_t(h.car)].id << "' ("
-            << h.hazards << "): a window of " << h.width << " s";
+    for (const HazardWindow& h : w.windows) {
+        const std::string step = f.source + ": step " + std::to_string(h.step + 1) + ", car '" +
+                                 f.cars[size_t(h.car)].id + "' (" + h.hazards + ")";
+        EXPECT_GE(h.width, 1.5 - 1e-9) << step << ": a window of " << h.width << " s";
+        EXPECT_TRUE(h.falseClear.empty())
+            << step << ": looks clear but fails when tapped "
+            << (h.falseClear.empty() ? 0 : h.falseClear.front()) << " s after the car is free ("
+            << h.falseClear.size() << " moments)";
+    }
     if (w.narrowest >= 0) {
         RecordProperty("narrowestWindow", std::to_string(w.narrowest));
-        std::printf("level %02d: narrowest hazard window %s%.1f s over %zu steps, %ld plays\n",
-                    GetParam(), w.windows[size_t(w.narrowestStep)].capped ? ">= " : "", w.narrowest,
-                    w.windows.size(), w.samples);
+        std::printf("level %02d: narrowest hazard window %.1f s over %zu steps, %ld plays\n",
+                    GetParam(), w.narrowest, w.windows.size(), w.samples);
     }
 }
 

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/host/app_host.h"
 #include "app/sim/runner.h"
 #include "game/cars/waypoint_manager.h"
 #include "game/hazards/level_manager.h"
+#include "game/hazards/traffic.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_data.h"
 #include "platform/runtime/scene.h"
@@ -29,6 +31,9 @@ namespace {
 // margin); one walking toward a route from within kNearRoute is about to step onto it.
 constexpr float kOnRoute = 0.6f;
 constexpr float kNearRoute = 1.6f;
+// A careful player goes on green only while the countdown promises this much more than the
+// car needs to get over the stop line.
+constexpr double kLightMargin = 0.3;
 
 // The introduction and power-up pop-ups that hold the board until their OK is pressed.
 const char* const kPopUps[] = {"pedestrainHnt",  "signalHnt",   "doubleRoad",
@@ -88,19 +93,47 @@ double HazardCycle(const LevelFile& f, bool light, int k) {
     return speed > 0 ? walk / speed + double(stops.size()) : 0;
 }
 
+namespace {
+
+// The middle of light `l`'s stop line: the edge where the traffic it faces enters its cell.
+std::optional<Vec3> StopLine(const LevelFile& f, const nlohmann::json& l) {
+    if (!l.contains("cell") || !l.contains("heading")) return std::nullopt;
+    const Cell c{l["cell"][0].get<int>(), l["cell"][1].get<int>()};
+    const Heading h = HeadingOf(l["heading"]);
+    return (CellCenter(f, c) + CellCenter(f, Step(c, Reverse(h)))) * 0.5f;
+}
+
+// How far along its route a car drives from its parking place to the point nearest `p`.
+float DistanceAlong(const PlannedRoute& route, Vec3 p) {
+    const auto& w = route.waypoints;
+    float along = 0, best = 1e9f, at = 0;
+    for (size_t k = 0; k + 1 < w.size(); ++k) {
+        const Vec3 a = w[k], b = w[k + 1];
+        const float dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
+        float t = len > 0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / (len * len) : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float d = std::hypot(a.x + dx * t - p.x, a.z + dz * t - p.z);
+        if (d < best) {
+            best = d;
+            at = along + t * len;
+        }
+        along += len;
+    }
+    return at;
+}
+
+}  // namespace
+
 RouteHazards HazardsOnRoutes(const PlannedLevel& level) {
     const LevelFile& f = level.file;
     RouteHazards out;
     out.lights.resize(f.cars.size());
     out.pedestrians.resize(f.cars.size());
     for (size_t k = 0; k < f.hazards.lights.size(); ++k) {
-        const auto& l = f.hazards.lights[k];
-        if (!l.contains("cell") || !l.contains("heading")) continue;
-        const Cell c{l["cell"][0].get<int>(), l["cell"][1].get<int>()};
-        const Heading h = HeadingOf(l["heading"]);
-        const Vec3 edge = (CellCenter(f, c) + CellCenter(f, Step(c, Reverse(h)))) * 0.5f;
+        const std::optional<Vec3> edge = StopLine(f, f.hazards.lights[k]);
+        if (!edge) continue;
         for (size_t i = 0; i < f.cars.size(); ++i)
-            if (RoutePasses(level.routes[i], edge, 0.45f)) out.lights[i].push_back(int(k));
+            if (RoutePasses(level.routes[i], *edge, 0.45f)) out.lights[i].push_back(int(k));
     }
     for (size_t k = 0; k < f.hazards.pedestrians.size(); ++k) {
         const std::vector<Vec3> stops = WalkStops(f, f.hazards.pedestrians[k]);
@@ -185,6 +218,17 @@ class Playthrough {
             walkers_.emplace_back();
             walkers_.back().stops = WalkStops(level.file, pedestrian);
         }
+        // The seconds each car needs from its tap to its lights' stop lines: 6.5 units per
+        // second, gaining 7 per second, the whole car's length past the line.
+        reachLight_.resize(level.file.cars.size());
+        for (size_t i = 0; i < level.file.cars.size(); ++i)
+            for (int k : met_.lights[i]) {
+                const float d =
+                    DistanceAlong(level.routes[i],
+                                  *StopLine(level.file, level.file.hazards.lights[size_t(k)])) +
+                    0.5f * float(level.file.cars[i].length);
+                reachLight_[i].push_back((-6.5 + std::sqrt(6.5 * 6.5 + 14.0 * d)) / 7.0);
+            }
         for (size_t i = 0; i < level.file.cars.size(); ++i)
             for (int k : met_.pedestrians[i])
                 // Within the second of the pause: 6.5 units per second, gaining 7 per second.
@@ -316,9 +360,14 @@ class Playthrough {
         for (const Ref<GameObject>& c : layout->levelCars) cars_.push_back(c);
         for (size_t k = 0; k < level_.file.hazards.lights.size(); ++k) {
             GameObject* lamp = nullptr;
-            for (GameObject* g : scene_->AllObjects())
+            TrafficManager* manager = nullptr;
+            for (GameObject* g : scene_->AllObjects()) {
                 if (g->name == "TrafficLight" + std::to_string(k + 1) + ".greenLight") lamp = g;
+                if (g->name == "TrafficLight" + std::to_string(k + 1))
+                    manager = g->GetComponent<TrafficManager>();
+            }
             greenLamps_.push_back(lamp);
+            lights_.push_back(manager);
             greenSince_.push_back(-1);
         }
         for (size_t k = 0; k < walkers_.size(); ++k)
@@ -360,22 +409,44 @@ class Playthrough {
         return false;
     }
 
-    // The way looks clear to a careful player: the lights on the route green, and no
-    // pedestrian whose walk crosses the route on it (within a car's half width and its own) or
-    // walking toward it from nearby. One standing on the verge looks safe, and is, for a second.
+    // The way looks clear to a careful player, from what the board shows: every light on the
+    // route green, with its countdown promising the green for longer than the car needs to
+    // reach the stop line; and no pedestrian on the route (within a car's half width and its
+    // own), walking toward it from nearby, or standing nearby facing it (a pedestrian turns to
+    // where it goes next as it pauses, so one about to step off the verge faces the road).
     bool LookedClear(int car) const {
-        for (int k : met_.lights[size_t(car)])
+        for (size_t n = 0; n < met_.lights[size_t(car)].size(); ++n) {
+            const int k = met_.lights[size_t(car)][n];
             if (!greenLamps_[size_t(k)] || !greenLamps_[size_t(k)]->activeInHierarchy())
                 return false;
+            if (GreenPromised(k) < reachLight_[size_t(car)][n] + kLightMargin) return false;
+        }
         for (int k : met_.pedestrians[size_t(car)]) {
             const Walker& w = walkers_[size_t(k)];
             if (!w.object) continue;
-            const float now = RouteDistance(level_.routes[size_t(car)], w.last);
-            const float was = RouteDistance(level_.routes[size_t(car)], w.before);
+            const PlannedRoute& route = level_.routes[size_t(car)];
+            const float now = RouteDistance(route, w.last);
+            const float was = RouteDistance(route, w.before);
             if (now < kOnRoute) return false;
             if (now < kNearRoute && now < was - 1e-4f) return false;
+            const Vec3 ahead = w.last + w.object->transform()->rotation() * Vec3::Forward() * 0.3f;
+            if (now < kNearRoute && RouteDistance(route, ahead) < now - 0.05f) return false;
         }
         return true;
+    }
+
+    // The green time light `k`'s countdown promises from now at least: "go" shows for the
+    // first second, then 4, 3 and 2 a second each, then 1 for the extra green time.
+    double GreenPromised(int k) const {
+        const TrafficManager* tm = lights_[size_t(k)].get();
+        if (!tm || !tm->timerImage || !tm->timerImage->gameObject()->activeInHierarchy()) return 0;
+        const std::string& shown = tm->timerImage->sprite;
+        const double extra = tm->greenTimer;
+        if (shown == tm->Go) return 3 + extra;
+        if (shown == tm->t4) return 2 + extra;
+        if (shown == tm->t3) return 1 + extra;
+        if (shown == tm->t2) return extra;
+        return 0;
     }
 
     // Whether car `i` may go now; a `careful` step also waits for its hazards' safe moment.
@@ -444,7 +515,18 @@ class Playthrough {
             }
             runner_.frame(options_.dt);
         }
-        Frames(steps_[k].waitBefore);
+        const bool lastPlayed =
+            options_.lastStep < 0 ? k + 1 == steps_.size() : int(k) == options_.lastStep;
+        if (options_.clearDuringWait && lastPlayed) {
+            std::vector<char>& clear = *options_.clearDuringWait;
+            clear.assign(1, LookedClear(i));
+            for (int f = 0; f < int(steps_[k].waitBefore / options_.dt + 0.5); ++f) {
+                runner_.frame(options_.dt);
+                clear.push_back(LookedClear(i));
+            }
+        } else {
+            Frames(steps_[k].waitBefore);
+        }
         r_.lookedClear = LookedClear(i);
         // A tap may land on a car driving past in front of it; press again as a player would.
         bool started = false;
@@ -527,6 +609,8 @@ class Playthrough {
     LevelInfo* entry_ = nullptr;
     std::vector<Ref<GameObject>> cars_;
     std::vector<Ref<GameObject>> greenLamps_;
+    std::vector<Ref<TrafficManager>> lights_;      // per light, its cycle (and countdown)
+    std::vector<std::vector<double>> reachLight_;  // per car, per light of met_.lights
     std::vector<long> greenSince_;
     long marked_ = 0;  // frames already written to the script
     int lastTapped_ = -1;
@@ -592,23 +676,50 @@ WindowSweep SweepHazardWindows(const std::string& levelsDir, int index, const Pl
         for (int l : lights)
             w.hazards +=
                 (w.hazards.empty() ? "" : ", ") + std::string("light ") + std::to_string(l + 1);
+        // A full sweep first waits through the whole cycle once, noting at every frame whether
+        // the way looks clear: the hazards keep their own time whatever the player taps, so a
+        // moment that does not look clear needs no play of its own (one next to a clear one is
+        // played all the same, for the frame on the edge).
+        // The level replayed up to this step, its tap `wait` seconds after the car is free.
+        auto replay = [&](double wait, std::vector<char>* clearDuringWait) {
+            std::vector<PlayStep> steps(careful.begin(), careful.begin() + long(k) + 1);
+            steps[k].waitBefore = wait;
+            steps[k].ignoreHazards = true;
+            PlayOptions o = options;
+            o.lastStep = int(k);
+            o.onFrame = nullptr;
+            o.clearDuringWait = clearDuringWait;
+            ++out.samples;
+            return PlayLevelOn(host, index, level, steps, o);
+        };
+        std::vector<char> clearAt;
+        if (sweep.full) replay(last * sweep.sample, &clearAt);
+        auto surelyUnclear = [&](int j) {
+            for (int n : {j - 1, j, j + 1}) {
+                const size_t frame =
+                    size_t(std::lround(std::max(n, 0) * sweep.sample / options.dt));
+                if (frame >= clearAt.size() || clearAt[frame]) return false;
+            }
+            return true;
+        };
         // Sample j taps j * sample seconds after the car is free; it counts when the way looked
         // clear at the tap and the car got through.
         std::map<int, bool> tried;
         auto good = [&](int j) {
             if (auto it = tried.find(j); it != tried.end()) return it->second;
-            std::vector<PlayStep> steps(careful.begin(), careful.begin() + long(k) + 1);
-            steps[k].waitBefore = j * sweep.sample;
-            steps[k].ignoreHazards = true;
-            PlayOptions o = options;
-            o.lastStep = int(k);
-            o.onFrame = nullptr;
-            PlayResult r = PlayLevelOn(host, index, level, steps, o);
-            ++out.samples;
+            if (sweep.full && surelyUnclear(j)) return tried[j] = false;
+            const PlayResult r = replay(j * sweep.sample, nullptr);
+            if (r.lookedClear && !r.passed) w.falseClear.push_back(j * sweep.sample);
             return tried[j] = r.passed && r.lookedClear;
         };
         int best = 0;
-        for (int j = 0; j <= last && best < cap; j += coarse) {
+        if (sweep.full) {
+            for (int j = 0, run = 0; j <= last; ++j) {
+                run = good(j) ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+        }
+        for (int j = 0; !sweep.full && j <= last && best < cap; j += coarse) {
             if (!good(j)) continue;
             int lo = j, hi = j;
             while (lo > 0 && hi - lo + 1 < cap && good(lo - 1)) --lo;
@@ -617,7 +728,7 @@ WindowSweep SweepHazardWindows(const std::string& levelsDir, int index, const Pl
             j = hi - hi % coarse;  // on past the run
         }
         w.width = best * sweep.sample;
-        w.capped = best >= cap;
+        w.capped = !sweep.full && best >= cap;
         out.windows.push_back(w);
         if (out.narrowest < 0 || w.width < out.narrowest) {
             out.narrowest = w.width;

@@ -48,6 +48,9 @@ struct PlayOptions {
     int lastStep = -1;
     // Keeps the play as an offramp-sim scenario in PlayResult::script.
     bool recordScript = false;
+    // When set: whether the way looks clear for the last played step's car, before its wait
+    // and after every frame of it (entry n: after n frames), as LookedClear judges at a tap.
+    std::vector<char>* clearDuringWait = nullptr;
     // Called after every frame with its wall-clock cost in seconds and the number of cars
     // driving (forward or back) during it; the benchmark times frames with it.
     std::function<void(double seconds, int carsDriving)> onFrame;
@@ -78,6 +81,9 @@ struct HazardWindow {
     double width = 0;     // seconds: passing, clear-looking samples in a row times the sample step
     bool capped = false;  // the sweep stopped there: the window is at least `width`
     std::string hazards;  // what the route meets ("pedestrian 1, light 2")
+    // With a full sweep: the tap moments (seconds after the car was free) at which the way
+    // looked clear and the car did not get through. A careful player is never to meet one.
+    std::vector<double> falseClear;
 };
 
 struct WindowSweepOptions {
@@ -85,6 +91,9 @@ struct WindowSweepOptions {
     double coarse = 0.5;  // the first pass tries every this many seconds, then refines
     double horizon = 10;  // at most this many seconds of tap moments (a light's cycle is 10)
     double cap = 2;       // a window this wide is wide enough; the sweep of its step stops
+    // Tries every moment of the cycle (no coarse pass, no cap) and records the moments that
+    // look clear and fail (HazardWindow::falseClear).
+    bool full = false;
 };
 
 struct WindowSweep {
