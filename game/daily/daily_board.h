@@ -49,7 +49,7 @@ levelgen::Profile DailyProfile(DateTime date);
 const char* DailyKind(DateTime date);
 // Seed `attempt` (0, 1, ...) of the date: a fixed mix of the date's parts and the attempt.
 uint64_t DailySeed(DateTime date, int attempt);
-// Seeds tried for one date before it is given up (none has ever needed more than a few).
+// Seeds tried for one date before it is given up (no date of 2026 needs more than 14).
 inline constexpr int kSeedsPerDate = 32;
 
 struct DailyBoard {
