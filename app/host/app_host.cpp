@@ -68,7 +68,8 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
         manualClock_ = std::make_unique<ManualWallClock>(*options_.manualClockStart);
         WallClock::SetCurrent(manualClock_.get());
     } else {
-        systemClock_ = std::make_unique<SystemWallClock>();
+        systemClock_ = options_.systemClock ? std::move(options_.systemClock)
+                                            : std::make_unique<SystemWallClock>();
         WallClock::SetCurrent(systemClock_.get());
     }
     if (!options_.culture.empty()) {

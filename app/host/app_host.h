@@ -26,6 +26,9 @@ struct AppOptions {
     uint64_t seed = 1;
     // Manual wall clock starting here (headless); unset = the system clock (desktop, web).
     std::optional<DateTime> manualClockStart;
+    // The system clock when there is no manual one; unset = SystemWallClock (the page passes the
+    // browser's, whose time does not wrap in 2038).
+    std::unique_ptr<WallClock> systemClock;
     // Level table folder; empty = the content folder's levels.
     std::string levelsDir;
     // Content folder (levels/, settings.json); empty = the game's own.
@@ -80,7 +83,7 @@ class AppHost {
     MemoryLogSink memoryLog_;
     ConsoleLogSink consoleLog_;
     std::unique_ptr<ManualWallClock> manualClock_;
-    std::unique_ptr<SystemWallClock> systemClock_;
+    std::unique_ptr<WallClock> systemClock_;
     std::unique_ptr<StandInServices> services_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Engine> engine_;

@@ -17,8 +17,10 @@ KillAtSaveFileOps::KillAtSaveFileOps(int killAt, std::string storePath)
     : killAt_(killAt), storePath_(std::move(storePath)) {}
 
 bool KillAtSaveFileOps::Rename(const std::string& from, const std::string& to, std::string& error) {
-    // Only saves count; moving a damaged store aside renames it away from the store's path.
-    if (to == storePath_ && ++saves_ == killAt_) ::kill(::getpid(), SIGKILL);
+    // Only saves count (of the store, or of its fallback while the store cannot be read); the
+    // copy of a damaged store goes to another name.
+    const bool save = to == storePath_ || to == storePath_ + kPrefFallbackSuffix;
+    if (save && ++saves_ == killAt_) ::kill(::getpid(), SIGKILL);
     return real_->Rename(from, to, error);
 }
 

@@ -57,7 +57,10 @@ class JournalingPrefStorage : public PrefStorage {
         return inner_->Read(bytes, error);
     }
     bool Write(const std::string& bytes, std::string& error) override;
-    void KeepAside(const std::string& reason) override { inner_->KeepAside(reason); }
+    void KeepCopy(const std::string& bytes, const std::string& reason) override {
+        inner_->KeepCopy(bytes, reason);
+    }
+    bool UseFallback() override { return inner_->UseFallback(); }
     std::string Describe() const override { return inner_->Describe(); }
 
    private:

@@ -61,6 +61,7 @@ bool WebApp::Start(std::string& error) {
     // No data folder: progress lives in local storage, and the events file has no place in a
     // browser (the stand-ins keep the events in memory for the state dump).
     ao.storage = std::make_unique<web::LocalStoragePrefStorage>();
+    ao.systemClock = std::make_unique<web::BrowserWallClock>();
     ao.culture = web::CultureFromBrowser().Name();
     if (!windowHost_.StartApp(std::move(ao), error)) return false;
     Log::Info("Culture: " + Culture::Current().Name() +
@@ -86,6 +87,8 @@ bool WebApp::Start(std::string& error) {
     // A phone pauses an app it hides; the store is flushed then, as every write that must last
     // is already flushed when it happens.
     web::OnPageHidden([this] { host().Flush(); });
+    // Another tab's pass or claim shows here at once, and this tab's next write keeps it.
+    web::OnStorageChangedElsewhere([] { PrefStore::Current().TakeOthersWrites(); });
 
     if (!host().engine().LoadSceneNow(0)) {
         error = "the splash scene (build index 0) is not part of this build";

@@ -67,27 +67,59 @@ void PrefStore::Load() {
     std::string bytes;
     std::string error;
     if (!storage_->Read(bytes, error)) {
-        // Moved aside so that the first save does not destroy a store that may only be
-        // unreadable for now.
-        Log::Warning("Could not read the preference store \"" + name + "\": " + error +
-                     ". Keeping it aside and starting with default settings.");
-        storage_->KeepAside("unreadable: " + error);
+        // It may only be unreadable for now (a permission, a failing card): overwriting it
+        // would turn that into a loss, so it stays as it is.
+        LoadFallback("Could not read the preference store \"" + name + "\": " + error);
         return;
     }
+    if (storage_->SharedWithOthers()) lastSeen_ = bytes;
     PrefParseResult parsed = ParsePrefs(bytes);
+    if (parsed.newerVersion) {
+        // A newer build's player data: this build cannot tell what its lines mean, and writing
+        // its own format over them would reset that player when the newer build returns.
+        LoadFallback("The preference store \"" + name + "\" was " + parsed.Summary());
+        return;
+    }
     entries_ = std::move(parsed.entries);
     if (!parsed.Damaged()) return;
 
     const std::string summary = parsed.Summary();
     Log::Warning("The preference store \"" + name + "\" is damaged: " + summary +
-                 ". Keeping it aside and continuing with the " + std::to_string(entries_.size()) +
+                 ". Keeping a copy aside and writing back the " + std::to_string(entries_.size()) +
                  " entries that could be read.");
-    storage_->KeepAside(summary);
-    // The original has moved away: write what was saved from it, or the next start loses it.
-    if (!entries_.empty()) {
-        dirty_ = true;
-        dirtySince_ = clock_;
+    storage_->KeepCopy(bytes, summary);
+    // At once, before play, in one atomic write: until then the damaged file is the only copy
+    // on disk of what was read, and a kill would leave the next start to read it again.
+    dirty_ = true;
+    dirtySince_ = clock_;
+    WriteNow(false);
+}
+
+void PrefStore::LoadFallback(const std::string& why) {
+    if (!storage_->UseFallback()) {
+        // Nothing there to keep (no file at all, a path that cannot hold one).
+        Log::Warning(why + ". Starting with default settings.");
+        return;
     }
+    Log::Warning(why + ". It is left as it is, never overwritten; playing from \"" +
+                 storage_->Describe() + "\" until it reads again.");
+    std::string bytes;
+    std::string error;
+    if (!storage_->Read(bytes, error)) {
+        Log::Warning("Could not read the fallback preference store \"" + storage_->Describe() +
+                     "\" either: " + error + ". Starting with default settings.");
+        return;
+    }
+    PrefParseResult parsed = ParsePrefs(bytes);
+    entries_ = std::move(parsed.entries);
+    if (!parsed.Damaged()) return;
+    Log::Warning("The fallback preference store \"" + storage_->Describe() +
+                 "\" is damaged: " + parsed.Summary() + "; writing back the " +
+                 std::to_string(entries_.size()) + " entries that could be read.");
+    storage_->KeepCopy(bytes, parsed.Summary());
+    dirty_ = true;
+    dirtySince_ = clock_;
+    WriteNow(false);
 }
 
 int32_t PrefStore::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -152,11 +184,36 @@ bool PrefStore::Set(const std::string& key, PrefValue value) {
     } else {
         it->second = std::move(value);
     }
+    if (storage_->SharedWithOthers()) unwritten_.insert(key);
     if (!dirty_) {
         dirty_ = true;
         dirtySince_ = clock_;
     }
     return true;
+}
+
+void PrefStore::TakeOthersWrites() {
+    if (!storage_->SharedWithOthers()) return;
+    std::string bytes;
+    std::string error;
+    if (!storage_->Read(bytes, error) || bytes == lastSeen_) return;
+    PrefParseResult parsed = ParsePrefs(bytes);
+    // A damaged store from another writer is not taken in; this store's next write replaces
+    // it with everything this one holds.
+    if (parsed.Damaged()) return;
+    lastSeen_ = bytes;
+    int taken = 0;
+    for (auto& [key, value] : parsed.entries) {
+        if (unwritten_.count(key)) continue;
+        auto it = entries_.find(key);
+        if (it != entries_.end() && SameValue(it->second, value)) continue;
+        if (it == entries_.end() && entries_.size() >= kMaxPrefEntries) continue;
+        entries_[key] = value;
+        ++taken;
+    }
+    if (taken > 0)
+        Log::Info("Preferences: took in " + std::to_string(taken) +
+                  " values another tab or window stored in \"" + storage_->Describe() + "\".");
 }
 
 bool PrefStore::HasKey(const std::string& key) const {
@@ -186,8 +243,16 @@ void PrefStore::Tick(double realSeconds) {
 }
 
 bool PrefStore::WriteNow(bool quietIfRepeated) {
+    // Another tab's newer values for keys this store did not change are written with ours,
+    // never over.
+    TakeOthersWrites();
     std::string error;
-    if (storage_->Write(SerializePrefs(entries_), error)) {
+    const std::string bytes = SerializePrefs(entries_);
+    if (storage_->Write(bytes, error)) {
+        if (storage_->SharedWithOthers()) {
+            lastSeen_ = bytes;
+            unwritten_.clear();
+        }
         if (failedAttempts_ > 0) {
             Log::Info("Wrote the preference store \"" + storage_->Describe() + "\" after " +
                       std::to_string(failedAttempts_) + " failed attempts.");
@@ -211,7 +276,7 @@ bool PrefStore::WriteNow(bool quietIfRepeated) {
 }
 
 PrefStore::Batch::Batch(PrefStore& store) : store_(store) {
-    ++store_.openBatches_;
+    if (store_.openBatches_++ == 0) store_.TakeOthersWrites();
 }
 
 PrefStore::Batch::~Batch() {

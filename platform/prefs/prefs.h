@@ -4,8 +4,10 @@
 // text). Writes change memory at once; the store reaches its storage on an explicit Save(), on
 // FlushIfDirty() (pause, scene change, exit) and from Tick() within a second of the first
 // unflushed write. A failed write keeps the changes in memory and is retried, so nothing is lost
-// while the disk is full or read-only. A damaged store is reported, kept aside for inspection,
-// and play goes on with every entry that could still be read.
+// while the disk is full or read-only. A damaged store is reported and copied aside for
+// inspection, and every entry that could still be read is written back at once, before play. A
+// store that cannot be read at all, or that a newer build wrote, is left as it is, never
+// overwritten: play goes on from a separate fallback store until it reads again.
 //
 // Storage is pluggable: a file on the desktop and in the headless runner, the browser's local
 // storage on the web, memory in tests. The on-disk format lives in prefs_format.h.
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace offramp {
@@ -40,6 +43,10 @@ inline constexpr size_t kMaxPrefKeyBytes = 256;
 inline constexpr size_t kMaxPrefTextBytes = 4096;
 inline constexpr size_t kMaxPrefEntries = 1024;
 
+// Appended to a store's name for the store played from while the store itself cannot be read or
+// belongs to a newer build.
+inline constexpr const char* kPrefFallbackSuffix = ".fallback";
+
 // Where the serialised store lives.
 class PrefStorage {
    public:
@@ -50,11 +57,18 @@ class PrefStorage {
     // Replaces the stored store with `bytes` atomically: afterwards readers see either the old
     // or the new bytes in full, whatever happens during the call. False and `error` on failure.
     virtual bool Write(const std::string& bytes, std::string& error) = 0;
-    // Moves a damaged or unreadable store out of the way so the next Write does not destroy it.
-    // Best effort; logs what it did.
-    virtual void KeepAside(const std::string& reason) {}
+    // Keeps a copy of a damaged store's `bytes` beside it for inspection, leaving the store in
+    // place (the readable entries are written over it next). Best effort; logs what it did.
+    virtual void KeepCopy(const std::string& bytes, const std::string& reason) {}
+    // From now on reads and writes go to a fallback place beside the store, leaving the store
+    // itself untouched (it cannot be read now, or a newer build wrote it). False when this
+    // storage has no such place, or nothing is there to keep.
+    virtual bool UseFallback() { return false; }
     // Names the storage in log lines (a file path, "memory", ...).
     virtual std::string Describe() const = 0;
+    // True when other writers share it (other tabs of the page, an installed app beside a tab):
+    // the store then takes in their writes before each of its own.
+    virtual bool SharedWithOthers() const { return false; }
 };
 
 // The file-system calls FilePrefStorage makes, one per step, so tests can fail or cut off a
@@ -87,18 +101,22 @@ std::shared_ptr<FileOps> PosixFileOps();
 
 // The store as one file. A save writes "<path>.tmp" in the same directory, syncs it, renames it
 // over the file and syncs the directory, so a crash at any point leaves the previous or the new
-// store whole. A damaged file is kept aside as "<path>.damaged-<n>".
+// store whole. A copy of a damaged file is kept as "<path>.damaged-<n>"; the fallback store is
+// "<path>.fallback".
 class FilePrefStorage : public PrefStorage {
    public:
     explicit FilePrefStorage(std::string path, std::shared_ptr<FileOps> ops = PosixFileOps());
     bool Read(std::string& bytes, std::string& error) override;
     bool Write(const std::string& bytes, std::string& error) override;
-    void KeepAside(const std::string& reason) override;
+    void KeepCopy(const std::string& bytes, const std::string& reason) override;
+    bool UseFallback() override;
     std::string Describe() const override { return path_; }
     // The file the store lives in.
     const std::string& Path() const { return path_; }
 
    private:
+    // Replaces `target` with `bytes` atomically (temporary file, sync, rename, directory sync).
+    bool WriteAtomically(const std::string& target, const std::string& bytes, std::string& error);
     // Removes what a crashed save or anyone else left at the temporary name.
     void ClearTemporary(const std::string& temp);
     std::string path_;
@@ -113,23 +131,29 @@ class MemoryPrefStorage : public PrefStorage {
     explicit MemoryPrefStorage(std::string initial) : bytes(std::move(initial)) {}
     bool Read(std::string& out, std::string& error) override;
     bool Write(const std::string& in, std::string& error) override;
-    void KeepAside(const std::string& reason) override;
-    std::string Describe() const override { return "memory"; }
+    void KeepCopy(const std::string& bytes, const std::string& reason) override;
+    bool UseFallback() override;
+    std::string Describe() const override { return usingFallback ? "memory fallback" : "memory"; }
+    bool SharedWithOthers() const override { return shared; }
 
-    std::string bytes;            // what a Read returns and a successful Write replaces
-    bool failReads = false;       // Read fails while set
-    bool failWrites = false;      // Write fails (and keeps `bytes`) while set
-    int writeAttempts = 0;        // every Write call, failed or not
-    int writes = 0;               // successful Write calls
-    std::string keptAside;        // the bytes moved aside by the last KeepAside
-    std::string keptAsideReason;  // the reason given to the last KeepAside
+    std::string bytes;           // what a Read returns and a successful Write replaces
+    bool failReads = false;      // Read fails while set (the fallback reads regardless)
+    bool failWrites = false;     // Write fails (and keeps `bytes`) while set
+    int writeAttempts = 0;       // every Write call, failed or not
+    int writes = 0;              // successful Write calls
+    std::string keptCopy;        // the bytes given to the last KeepCopy
+    std::string keptCopyReason;  // the reason given to the last KeepCopy
+    bool usingFallback = false;  // set by UseFallback: reads and writes go to `fallback`
+    std::string fallback;        // the fallback store's bytes
+    bool shared = false;         // SharedWithOthers(): tests write `bytes` as another tab
 };
 
 class PrefStore {
    public:
-    // Loads the store at once. A damaged or unreadable store is logged as a warning naming the
-    // storage and the fault, kept aside, and the readable entries are kept (and written back
-    // soon, since the original has moved).
+    // Loads the store at once. A damaged store is logged as a warning naming the storage and the
+    // fault, a copy is kept aside, and the readable entries are written back at once in one
+    // write. An unreadable store or one a newer build wrote is logged and left in place; the
+    // store then reads and writes the storage's fallback.
     explicit PrefStore(std::unique_ptr<PrefStorage> storage);
     // Flushes unflushed writes, so a store going out of scope loses nothing.
     ~PrefStore();
@@ -185,6 +209,13 @@ class PrefStore {
     // True while a Batch is open.
     bool InBatch() const { return openBatches_ > 0; }
 
+    // On a storage shared with other writers: reads what they stored since this store last read
+    // or wrote, and takes every entry this store has not changed since its last write. Runs
+    // before every write and at the start of every batch (an operation then works on the
+    // others' values, a coin balance say, not on a stale copy), and when the page hears that
+    // another tab wrote. Does nothing on an unshared storage.
+    void TakeOthersWrites();
+
     // Every entry, sorted by key, for the state dump.
     const std::map<std::string, PrefValue>& Entries() const { return entries_; }
     // The storage the store reads and writes.
@@ -204,6 +235,8 @@ class PrefStore {
 
    private:
     void Load();
+    // Leaves the store where it is and loads the fallback instead; `why` opens the log line.
+    void LoadFallback(const std::string& why);
     bool Set(const std::string& key, PrefValue value);
     bool WriteNow(bool quietIfRepeated);
 
@@ -217,6 +250,10 @@ class PrefStore {
     std::string lastError_;       // the last write error, to log a repeated failure only once
     int failedAttempts_ = 0;      // failed writes since the last success
     int openBatches_ = 0;         // Batch objects alive on this store
+    // Shared storages only: the bytes last read or written, to tell another writer's store, and
+    // the keys set since the last write, which keep this store's values.
+    std::string lastSeen_;
+    std::set<std::string> unwritten_;
 };
 
 }  // namespace offramp

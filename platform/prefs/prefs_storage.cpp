@@ -168,7 +168,12 @@ bool FilePrefStorage::Read(std::string& bytes, std::string& error) {
 }
 
 bool FilePrefStorage::Write(const std::string& bytes, std::string& error) {
-    const std::string temp = path_ + ".tmp";
+    return WriteAtomically(path_, bytes, error);
+}
+
+bool FilePrefStorage::WriteAtomically(const std::string& target, const std::string& bytes,
+                                      std::string& error) {
+    const std::string temp = target + ".tmp";
     std::string why;
     int fd = -1;
     ClearTemporary(temp);
@@ -187,12 +192,12 @@ bool FilePrefStorage::Write(const std::string& bytes, std::string& error) {
     if (!ops_->WriteAll(fd, bytes, why)) return abandon("cannot write", true);
     if (!ops_->SyncFile(fd, why)) return abandon("cannot sync", true);
     if (!ops_->Close(fd, why)) return abandon("cannot close", false);
-    if (!ops_->Rename(temp, path_, why)) {
-        error = "cannot rename \"" + temp + "\" to \"" + path_ + "\": " + why;
+    if (!ops_->Rename(temp, target, why)) {
+        error = "cannot rename \"" + temp + "\" to \"" + target + "\": " + why;
         ops_->Remove(temp);
         return false;
     }
-    const std::string dir = DirOf(path_);
+    const std::string dir = DirOf(target);
     if (!ops_->SyncDir(dir, why)) {
         // The new store is in place but might not survive a power cut; report it so the store
         // stays dirty and writes again.
@@ -221,32 +226,39 @@ void FilePrefStorage::ClearTemporary(const std::string& temp) {
     }
 }
 
-void FilePrefStorage::KeepAside(const std::string& reason) {
-    if (!ops_->Exists(path_)) return;
-    constexpr int kMaxAside = 1000;
+void FilePrefStorage::KeepCopy(const std::string& bytes, const std::string& reason) {
+    constexpr int kMaxCopies = 1000;
     const std::optional<std::string> target =
-        FreeNumberedName(*ops_, path_ + ".damaged-", kMaxAside);
+        FreeNumberedName(*ops_, path_ + ".damaged-", kMaxCopies);
     if (!target) {
-        Log::Warning("Could not keep the damaged preference store \"" + path_ +
-                     "\" aside: " + std::to_string(kMaxAside) +
-                     " damaged copies are already there; remove them. The next save will replace "
-                     "it.");
+        Log::Warning("Could not keep a copy of the damaged preference store \"" + path_ +
+                     "\": " + std::to_string(kMaxCopies) +
+                     " damaged copies are already there; remove them.");
         return;
     }
     std::string why;
-    if (!ops_->Rename(path_, *target, why)) {
-        Log::Warning("Could not keep the damaged preference store \"" + path_ + "\" aside as \"" +
-                     *target + "\": " + why + ". The next save will replace it.");
+    if (!WriteAtomically(*target, bytes, why)) {
+        Log::Warning("Could not keep a copy of the damaged preference store \"" + path_ +
+                     "\": " + why + ".");
         return;
     }
-    std::string ignored;
-    ops_->SyncDir(DirOf(path_), ignored);
-    Log::Info("Kept the damaged preference store aside as \"" + *target + "\" (" + reason + ").");
+    Log::Info("Kept a copy of the damaged preference store as \"" + *target + "\" (" + reason +
+              ").");
+}
+
+bool FilePrefStorage::UseFallback() {
+    if (!ops_->Exists(path_)) return false;
+    path_ += kPrefFallbackSuffix;
+    return true;
 }
 
 // [SECTION] MemoryPrefStorage
 
 bool MemoryPrefStorage::Read(std::string& out, std::string& error) {
+    if (usingFallback) {
+        out = fallback;
+        return true;
+    }
     if (failReads) {
         error = "reading is switched off";
         return false;
@@ -261,15 +273,19 @@ bool MemoryPrefStorage::Write(const std::string& in, std::string& error) {
         error = "writing is switched off";
         return false;
     }
-    bytes = in;
+    (usingFallback ? fallback : bytes) = in;
     ++writes;
     return true;
 }
 
-void MemoryPrefStorage::KeepAside(const std::string& reason) {
-    keptAside = bytes;
-    keptAsideReason = reason;
-    bytes.clear();
+void MemoryPrefStorage::KeepCopy(const std::string& copy, const std::string& reason) {
+    keptCopy = copy;
+    keptCopyReason = reason;
+}
+
+bool MemoryPrefStorage::UseFallback() {
+    usingFallback = true;
+    return true;
 }
 
 }  // namespace offramp

@@ -690,7 +690,7 @@ TEST(PrefStoreTick, ClosingADirtyStoreWritesItAndSaysSoWhenItCannot) {
 
 // [SECTION] Damaged and unreadable stores
 
-TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
+TEST(PrefStoreFile, ADamagedFileIsCopiedAsideAndWhatCouldBeReadIsWrittenBackBeforePlay) {
     const std::map<std::string, PrefValue> original = {
         {"_ActiveLevel", Int(12)}, {"_Coins", Int(300)}, {"_Sounds", Float(0.0001f)}};
     struct Case {
@@ -740,7 +740,10 @@ TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
             log.Count(LogLevel::Warning, "The preference store \"" + path + "\" is damaged: "), 1)
             << log.All();
         EXPECT_EQ(log.Count(LogLevel::Warning, c.fault), 1) << log.All();
-        EXPECT_EQ(log.Count(LogLevel::Info, "aside as \"" + path + ".damaged-2\""), 1) << log.All();
+        EXPECT_EQ(log.Count(LogLevel::Info,
+                            "copy of the damaged preference store as \"" + path + ".damaged-2\""),
+                  1)
+            << log.All();
         EXPECT_EQ(ReadFileBytes(path + ".damaged-2"), damaged);
         EXPECT_EQ(ReadFileBytes(path + ".damaged-1"), "older");
 
@@ -748,8 +751,11 @@ TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
         for (const std::string& key : c.survivors) expected.emplace(key, original.at(key));
         std::string why;
         EXPECT_TRUE(SameEntries(store->Entries(), expected, why)) << why;
-        // What was saved from the damaged file is written back, or the next start loses it.
-        EXPECT_EQ(store->IsDirty(), !expected.empty());
+        // What was saved from the damaged file is on disk before play: a kill now loses none.
+        EXPECT_FALSE(store->IsDirty());
+        const PrefParseResult onDisk = ParsePrefs(ReadFileBytes(path));
+        EXPECT_FALSE(onDisk.Damaged()) << onDisk.Summary();
+        EXPECT_TRUE(SameEntries(onDisk.entries, expected, why)) << why;
         store.reset();
         log.Clear();
         auto reopened = OpenFile(path);
@@ -758,18 +764,81 @@ TEST(PrefStoreFile, ADamagedFileIsReportedKeptAsideAndWhatCouldBeReadIsKept) {
     }
 }
 
-TEST(PrefStoreFile, AnUnreadableStoreIsReportedKeptAsideAndPlayStartsFromDefaults) {
-    LogCapture log;
-    auto storage = std::make_unique<MemoryPrefStorage>(SerializePrefs({{"_Coins", Int(9)}}));
-    storage->failReads = true;
-    MemoryPrefStorage* raw = storage.get();
-    PrefStore store(std::move(storage));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Could not read the preference store \"memory\""), 1)
-        << log.All();
-    EXPECT_EQ(raw->keptAsideReason.rfind("unreadable", 0), 0u) << raw->keptAsideReason;
-    EXPECT_NE(raw->keptAside.find("_Coins"), std::string::npos);
-    EXPECT_EQ(store.GetInt("_Coins"), 0);
-    EXPECT_FALSE(store.IsDirty());
+TEST(PrefStoreFile, AStoreThatCannotBeReadOrThatANewerBuildWroteIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;  // puts the store there
+        const char* fault;
+    };
+    const std::string newer = NewerStore(SignedLine("int\t_Coins\t900"));
+    const std::vector<Case> cases = {
+        // A folder where the file should be: it exists, and reading it fails.
+        {"unreadable", [](const std::string& path) { fs::create_directories(path + "/x"); },
+         "Could not read the preference store"},
+        {"newer format", [&](const std::string& path) { WriteFileBytes(path, newer); },
+         "format version 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = TempDir();
+        const std::string path = dir + "/prefs.txt";
+        c.make(path);
+        {
+            LogCapture log;
+            auto store = OpenFile(path);
+            EXPECT_EQ(log.Count(LogLevel::Warning, c.fault), 1) << log.All();
+            EXPECT_EQ(log.Count(LogLevel::Warning, "never overwritten"), 1) << log.All();
+            EXPECT_EQ(store->GetInt("_Coins", -1), -1) << "nothing of it is believed";
+            store->SetInt("_Coins", 25);
+            EXPECT_TRUE(store->Save());
+        }
+        // This build's play went to the fallback; the store is as it was, for the build (or
+        // the repaired device) that can read it.
+        if (fs::is_directory(path))
+            EXPECT_TRUE(fs::exists(path + "/x"));
+        else
+            EXPECT_EQ(ReadFileBytes(path), newer);
+        EXPECT_EQ(OpenFile(path)->GetInt("_Coins"), 25) << "the next start plays on from it";
+        // Once the store reads again, it is the store.
+        fs::remove_all(path);
+        WriteFileBytes(path, SignedStore({"int\t_Coins\t900"}));
+        EXPECT_EQ(OpenFile(path)->GetInt("_Coins"), 900);
+    }
+}
+
+TEST(PrefStore, AWriteOnAStorageSharedWithAnotherTabNeverReplacesItsNewerWrites) {
+    auto storage = std::make_unique<MemoryPrefStorage>();
+    storage->shared = true;
+    MemoryPrefStorage* shared = storage.get();
+    PrefStore tabB(std::move(storage));  // opened first, on an empty store
+    tabB.SetInt("Sounds", 1);
+    ASSERT_TRUE(tabB.Save());
+
+    // Tab A passes a level: its write replaces the item while tab B's copy is stale.
+    shared->bytes =
+        SerializePrefs({{"Sounds", Int(1)}, {"_ActiveLevel", Int(1)}, {"_Coins", Int(3)}});
+    // Tab B claims the reward: the operation works on tab A's balance, not on its own copy.
+    {
+        PrefStore::Batch claim(tabB);
+        tabB.SetInt("_Coins", tabB.GetInt("_Coins") + 50);
+        tabB.SetInt("DailyCalendar_LastIndex", 0);
+    }
+    PrefParseResult stored = ParsePrefs(shared->bytes);
+    EXPECT_EQ(stored.entries.at("_ActiveLevel").i, 1) << "the pass is not written over";
+    EXPECT_EQ(stored.entries.at("_Coins").i, 53);
+    EXPECT_EQ(stored.entries.at("DailyCalendar_LastIndex").i, 0);
+    EXPECT_EQ(tabB.GetInt("_ActiveLevel"), 1) << "and tab B plays on with it";
+
+    // A value tab B set and has not written yet keeps tab B's, whatever tab A stored meanwhile.
+    tabB.SetInt("Sounds", 0);
+    shared->bytes = SerializePrefs({{"Sounds", Int(1)},
+                                    {"_ActiveLevel", Int(2)},
+                                    {"_Coins", Int(53)},
+                                    {"DailyCalendar_LastIndex", Int(0)}});
+    ASSERT_TRUE(tabB.Save());
+    stored = ParsePrefs(shared->bytes);
+    EXPECT_EQ(stored.entries.at("Sounds").i, 0);
+    EXPECT_EQ(stored.entries.at("_ActiveLevel").i, 2);
 }
 
 TEST(PrefStoreFile, AnEmptyFileIsReportedAndReadsAsAFreshStore) {

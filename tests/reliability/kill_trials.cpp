@@ -20,6 +20,13 @@
 // each kill the store must read undamaged and its keys must be in one listed state; the whole
 // run must end in the last one, so a script whose operation never happened cannot pass.
 //
+// A script may start on a store of its own: "#! store FILE" (a file beside the script, damaged
+// on purpose, say) is the store at the start of every run, and after a kill the store may still
+// be that file byte for byte, read as a restart reads it: only its readable entries count.
+// "#! unreadable-store" starts every run with a folder where the store should be, a store that
+// exists and cannot be read: it must still be there after every kill, and the keys are looked
+// up in the fallback store played from meanwhile.
+//
 //   kill_trials --sim PATH --operations DIR [--work DIR] [--jobs J]
 //
 // Exits 0 when no trial lost a flushed value, broke an operation's invariant or left an
@@ -168,6 +175,8 @@ using KeyState = std::map<std::string, std::string>;
 struct OperationScript {
     fs::path path;
     std::vector<KeyState> states;
+    std::string startStore;  // "#! store": the bytes every run starts on; empty for none
+    bool unreadableStore = false;
 };
 
 bool ReadStates(const fs::path& path, OperationScript& out, std::string& error) {
@@ -179,6 +188,20 @@ bool ReadStates(const fs::path& path, OperationScript& out, std::string& error) 
     }
     std::string line;
     while (std::getline(in, line)) {
+        if (line == "#! unreadable-store") {
+            out.unreadableStore = true;
+            continue;
+        }
+        if (line.rfind("#! store ", 0) == 0) {
+            bool exists = false;
+            const fs::path fixture = path.parent_path() / line.substr(9);
+            out.startStore = ReadFile(fixture, exists);
+            if (!exists || out.startStore.empty()) {
+                error = path.string() + ": the start store " + fixture.string() + " is missing";
+                return false;
+            }
+            continue;
+        }
         if (line.rfind("#! state", 0) != 0) continue;
         std::istringstream words(line.substr(8));
         KeyState state;
@@ -241,10 +264,16 @@ std::string Describe(const KeyState& keys, const std::map<std::string, PrefValue
 }
 
 // Plays `script` with its store in `data`, output discarded; killAt 0 plays it whole.
-pid_t LaunchOperation(const std::string& sim, const fs::path& script, const fs::path& data,
+pid_t LaunchOperation(const std::string& sim, const OperationScript& op, const fs::path& data,
                       int killAt) {
     fs::remove_all(data);
     fs::create_directories(data);
+    if (op.unreadableStore) fs::create_directories(data / "prefs.store" / "kept");
+    if (!op.startStore.empty()) {
+        std::ofstream out(data / "prefs.store", std::ios::binary);
+        out << op.startStore;
+    }
+    const fs::path& script = op.path;
     pid_t pid = fork();
     if (pid == 0) {
         std::string d = data.string(), j = (data / "flush.journal").string();
@@ -273,17 +302,25 @@ void CheckOperationStore(const OperationScript& op, const fs::path& data, int ki
     const std::string name =
         op.path.filename().string() +
         (killedAt > 0 ? " killed at save " + std::to_string(killedAt) : " played whole");
+    if (op.unreadableStore && !fs::exists(data / "prefs.store" / "kept")) {
+        ++tally.violations;
+        std::cout << name << ": the store that could not be read is gone\n";
+        return;
+    }
+    const fs::path store = data / (op.unreadableStore ? "prefs.store.fallback" : "prefs.store");
     bool exists = false;
-    std::string bytes = ReadFile(data / "prefs.store", exists);
+    std::string bytes = ReadFile(store, exists);
     if (!exists) {
         // Killed at the first save: nothing has reached the disk yet, which is all of nothing.
-        if (killedAt == 1) return;
+        if (killedAt == 1 && op.startStore.empty()) return;
         ++tally.violations;
         std::cout << name << ": no store on disk\n";
         return;
     }
     PrefParseResult parsed = ParsePrefs(bytes);
-    if (parsed.Damaged()) {
+    // Still the damaged store the run started on: a restart reads its readable entries again.
+    const bool startStoreUntouched = !op.startStore.empty() && bytes == op.startStore;
+    if (parsed.Damaged() && !startStoreUntouched) {
         ++tally.unreadable;
         std::cout << name << ": store damaged: " << parsed.Summary() << "\n";
         return;
@@ -322,7 +359,7 @@ int RunOperations(const std::string& sim, const std::string& dir, const fs::path
         }
         // The whole run says how many saves there are to kill at.
         const fs::path whole = work / (path.stem().string() + "-whole");
-        pid_t pid = LaunchOperation(sim, path, whole, 0);
+        pid_t pid = LaunchOperation(sim, op, whole, 0);
         int status = 0;
         waitpid(pid, &status, 0);
         ++tally.trials;
@@ -362,7 +399,7 @@ int RunOperations(const std::string& sim, const std::string& dir, const fs::path
                 running.erase(running.begin());
             }
             const fs::path data = work / (path.stem().string() + "-" + std::to_string(k));
-            running.push_back({LaunchOperation(sim, path, data, k), k});
+            running.push_back({LaunchOperation(sim, op, data, k), k});
         }
         for (auto& run : running) reap(run);
         std::cout << path.filename().string() << ": " << saves << " saves, each killed\n";

@@ -107,6 +107,15 @@ EM_JS(int, offramp_has_share_sheet, (), {
 });
 // clang-format on
 
+// The local wall time in milliseconds since 1970-01-01, as a double: the browser's own 64-bit
+// clock with the zone's offset at that instant (daylight saving included).
+// clang-format off
+EM_JS(double, offramp_local_now_ms, (), {
+    var t = Date.now();
+    return t - new Date(t).getTimezoneOffset() * 60000;
+});
+// clang-format on
+
 // JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
 EM_JS(char*, offramp_browser_languages, (), {
@@ -203,11 +212,22 @@ EM_JS(void, offramp_on_page_hidden, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, offramp_on_storage_event, (), {
+    window.addEventListener('storage', function() { _offramp_storage_changed(); });
+});
+// clang-format on
+
 std::string Take(char* p) {
     if (!p) return {};
     std::string s(p);
     std::free(p);
     return s;
+}
+
+std::function<void()>& StorageChangedHandler() {
+    static std::function<void()> handler;
+    return handler;
 }
 
 std::function<void()>& PageHiddenHandler() {
@@ -240,21 +260,24 @@ bool LocalStoragePrefStorage::Write(const std::string& bytes, std::string& error
     return true;
 }
 
-void LocalStoragePrefStorage::KeepAside(const std::string& reason) {
-    std::string bytes, error;
-    if (!Read(bytes, error) || bytes.empty()) return;
+void LocalStoragePrefStorage::KeepCopy(const std::string& bytes, const std::string& reason) {
     for (int n = 1; n < 1000; ++n) {
         std::string aside = key_ + ".damaged-" + std::to_string(n);
         if (offramp_storage_has(aside.c_str())) continue;
         if (char* err = offramp_storage_set(aside.c_str(), bytes.c_str())) {
-            Log::Warning("Preferences: could not keep the damaged store aside as '" + aside +
+            Log::Warning("Preferences: could not keep a copy of the damaged store as '" + aside +
                          "' (" + Take(err) + ")");
             return;
         }
-        Log::Warning("Preferences: kept the damaged store aside as local storage item '" + aside +
-                     "' (" + reason + ")");
+        Log::Warning("Preferences: kept a copy of the damaged store as local storage item '" +
+                     aside + "' (" + reason + ")");
         return;
     }
+}
+
+bool LocalStoragePrefStorage::UseFallback() {
+    key_ += kPrefFallbackSuffix;
+    return true;
 }
 
 std::string BrowserLanguages() {
@@ -277,6 +300,12 @@ std::string AudioState() {
     return Take(offramp_audio_state());
 }
 
+void OnStorageChangedElsewhere(std::function<void()> changed) {
+    bool first = !StorageChangedHandler();
+    StorageChangedHandler() = std::move(changed);
+    if (first) offramp_on_storage_event();
+}
+
 void OnPageHidden(std::function<void()> flush) {
     bool first = !PageHiddenHandler();
     PageHiddenHandler() = std::move(flush);
@@ -293,6 +322,18 @@ bool BrowserClipboard::OpensShareSheet() const {
     return offramp_has_share_sheet() != 0;
 }
 
+DateTime BrowserWallClock::Now() const {
+    // 1970-01-01 counted from 0001-01-01, the origin of DateTime.
+    constexpr int64_t kUnixEpochMs = 62135596800000;
+    const double local = offramp_local_now_ms();
+    if (!(local == local)) return DateTime::MinValue();  // NaN: no clock at all
+    // Clamped before the conversion, which is undefined for a double outside int64_t.
+    const double lowest = -double(kUnixEpochMs);
+    const double highest = double(DateTime::kMaxTotalMilliseconds - kUnixEpochMs);
+    const double clamped = local < lowest ? lowest : (local > highest ? highest : local);
+    return DateTime::FromTotalMilliseconds(kUnixEpochMs + static_cast<int64_t>(clamped));
+}
+
 void BrowserHaptics::Vibrate(const std::string&, const std::vector<int>& pattern) {
     if (!pattern.empty()) offramp_vibrate(pattern.data(), int(pattern.size()));
 }
@@ -306,6 +347,11 @@ bool QueryParameter(const std::string& name, std::string* value) {
 }
 
 }  // namespace offramp::web
+
+// Called by the page's storage listener.
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_storage_changed() {
+    if (auto& handler = offramp::web::StorageChangedHandler()) handler();
+}
 
 // Called by the page's visibility and pagehide listeners.
 extern "C" EMSCRIPTEN_KEEPALIVE void offramp_page_hidden() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/clock.h"
 #include "platform/core/culture.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/clipboard.h"
@@ -25,9 +26,13 @@ class LocalStoragePrefStorage : public PrefStorage {
     bool Read(std::string& bytes, std::string& error) override;
     bool Write(const std::string& bytes, std::string& error) override;
     // Copies the damaged store to "<key>.damaged-<n>" (the first free n), so it can be looked at
-    // in the browser's developer tools and the next Write does not destroy it.
-    void KeepAside(const std::string& reason) override;
+    // in the browser's developer tools.
+    void KeepCopy(const std::string& bytes, const std::string& reason) override;
+    // Plays from "<key>.fallback".
+    bool UseFallback() override;
     std::string Describe() const override { return "local storage item '" + key_ + "'"; }
+    // Every tab of the page, and the installed app, share the item.
+    bool SharedWithOthers() const override { return true; }
 
    private:
     std::string key_;
@@ -45,6 +50,10 @@ void InstallAudioUnlock();
 // "running", "suspended", "closed", or "none" without an audio context.
 std::string AudioState();
 
+// Calls `changed` when another tab or window of the page changes local storage (the browser's
+// storage event, which never fires in the tab that wrote).
+void OnStorageChangedElsewhere(std::function<void()> changed);
+
 // Calls `flush` when the page is hidden (another tab, the phone locked) or closed, the moments a
 // phone would pause the game.
 void OnPageHidden(std::function<void()> flush);
@@ -58,6 +67,14 @@ class BrowserClipboard : public Clipboard {
     // navigator.share exists (a sheet that then fails to open falls back to the clipboard
     // without a word from the game; the browser logs why).
     bool OpensShareSheet() const override;
+};
+
+// The page's local wall clock, read from the browser's own (64-bit) clock. The C library's
+// time_t is 32 bits on wasm32 and wraps on 2038-01-19, after which the system clock would read
+// 1901; the web front end installs this one instead.
+class BrowserWallClock : public WallClock {
+   public:
+    DateTime Now() const override;
 };
 
 // The page's vibration: navigator.vibrate with the pattern, where the browser has it (phones'
