@@ -1,8 +1,9 @@
 // Cold start of the desktop game to its first frame on screen, against a floor: a bare SDL2 +
 // GL program that opens the same window, clears it and shows that one frame. Each start runs
 // in a fresh child process (forked before anything is loaded), alternating game and floor, and
-// the medians are printed with their ratio. For reference it also times the font bake that
-// the start no longer pays (the build bakes the font file beside the program).
+// the minimum, median and maximum of each are printed with the medians' ratio. For reference it
+// also times the font bake that the start no longer pays (the build bakes the font file beside the
+// program).
 //
 // Run under a display:
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/bench_cold_start [RUNS]
@@ -103,6 +104,14 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// "min / median / max" of the runs.
+std::string Spread(const std::vector<double>& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f / %.0f / %.0f", *std::min_element(v.begin(), v.end()),
+                  Median(v), *std::max_element(v.begin(), v.end()));
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,9 +138,9 @@ int main(int argc, char** argv) {
     });
     double mf = Median(floor), mg = Median(game);
     std::printf(
-        "cold start to the first frame, median of %d: game %.0f ms, bare SDL2 + GL floor "
-        "%.0f ms: %.2f x (target at most 1.5 x); the font bake it no longer pays: %.0f "
-        "ms\n",
-        runs, mg, mf, mg / mf, bake);
+        "cold start to the first frame, %d runs each, alternating (min / median / max ms): game "
+        "%s, bare SDL2 + GL floor %s: %.2f x of the medians (target at most 1.5 x); the font "
+        "bake it no longer pays: %.0f ms\n",
+        runs, Spread(game).c_str(), Spread(floor).c_str(), mg / mf, bake);
     return mg <= 1.5 * mf ? 0 : 1;
 }

@@ -42,6 +42,7 @@ struct Result {
     std::string name;
     int cars = 0;
     int draws = 0;
+    int drawCalls = 0, stateChanges = 0, triangles = 0;
     double cpuMedianMs = 0, simMedianMs = 0, medianMs = 0, p95Ms = 0, finishMedianMs = 0,
            finishP95Ms = 0;
 };
@@ -117,7 +118,11 @@ bool Measure(const std::string& name, int level, const std::string& levelsDir, i
         cpu.push_back(c1 - c0);
         finish.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
-    out.draws = app.renderer().stats().meshObjects;
+    const render::RenderStats& st = app.renderer().stats();
+    out.draws = st.meshObjects;
+    out.drawCalls = st.drawCalls;
+    out.stateChanges = st.stateChanges;
+    out.triangles = st.triangles;
     std::fprintf(
         stderr,
         "%s: %d draw calls, %d triangles, %d particles, %d interface elements, rebuilds %d\n",
@@ -160,15 +165,18 @@ int main() {
     if (Measure("200-car board", 0, stress, kFrames, r)) results.push_back(r);
     ContentPaths::SetLevelsDir(content);
 
-    std::printf("\n%-22s %6s %6s %10s %10s %12s %10s %16s %14s\n", "case", "cars", "meshes",
-                "sim ms", "cpu ms", "median ms", "p95 ms", "+finish median", "+finish p95");
+    std::printf("\n%-22s %5s %6s %6s %7s %8s %8s %8s %9s %8s %15s %12s\n", "case", "cars", "meshes",
+                "draws", "states", "tris", "sim ms", "cpu ms", "median ms", "p95 ms",
+                "+finish median", "+finish p95");
     for (const Result& x : results)
-        std::printf("%-22s %6d %6d %10.3f %10.3f %12.3f %10.3f %16.3f %14.3f\n", x.name.c_str(),
-                    x.cars, x.draws, x.simMedianMs, x.cpuMedianMs, x.medianMs, x.p95Ms,
-                    x.finishMedianMs, x.finishP95Ms);
+        std::printf("%-22s %5d %6d %6d %7d %8d %8.3f %8.3f %9.3f %8.3f %15.3f %12.3f\n",
+                    x.name.c_str(), x.cars, x.draws, x.drawCalls, x.stateChanges, x.triangles,
+                    x.simMedianMs, x.cpuMedianMs, x.medianMs, x.p95Ms, x.finishMedianMs,
+                    x.finishP95Ms);
     std::printf(
         "(median and p95 wall time of simulation + draw submission; 'sim' is the simulation alone; "
         "'cpu' is the\n"
-        " main thread's CPU time for both, without the driver threads; '+finish' adds glFinish)\n");
+        " main thread's CPU time for both, without the driver threads; '+finish' adds glFinish;\n"
+        " draws, states and tris: GL draw calls, state changes and triangles of one frame)\n");
     return results.empty() ? 1 : 0;
 }

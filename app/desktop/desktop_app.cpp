@@ -209,6 +209,7 @@ bool DesktopApp::Start(std::string& error) {
     Log::Info("Renderer: " + window_.glDescription());
     window_.onPress = [this](Vec2 p) { return OverlayPress(p); };
     window_.onKey = [this](int k, bool shift) { OnKey(k, shift); };
+    window_.onExposed = [this] { renderer().Invalidate(); };
 
     if (options_.audio) windowHost_.StartAudio();
     windowHost_.Fit(window_.target());
@@ -242,15 +243,18 @@ bool DesktopApp::Frame(double dt) {
     bool open = window_.PumpEvents();
     windowHost_.Fit(window_.target());
     windowHost_.Frame(dt);
-    Draw();
-    window_.Swap();
+    // A frame that shows what the window already shows is neither drawn nor presented.
+    if (Draw(render::Renderer::Redraw::IfChanged)) window_.Swap();
     return open;
 }
 
-void DesktopApp::Draw() {
-    windowHost_.Draw(window_.target(), [this](render::UiPainter& p) {
-        if (inspector_) DrawInspector(p);
-    });
+bool DesktopApp::Draw(render::Renderer::Redraw redraw) {
+    return windowHost_.Draw(
+        window_.target(),
+        [this](render::UiPainter& p) {
+            if (inspector_) DrawInspector(p);
+        },
+        redraw);
 }
 
 bool DesktopApp::WriteScreenshot(const std::string& path, std::string& error) {
@@ -332,9 +336,11 @@ int DesktopApp::Run() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (!Frame(std::min(dt, 0.1))) break;
-        // Without vertical sync the loop would spin; hold the game's target rate.
+        // The game runs at its target rate whether or not a frame was drawn (timers, sound, the
+        // lives clock); in between the loop sleeps, woken early by the player's input.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-        std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
+        auto due = now + std::chrono::duration<double>(1.0 / fps);
+        window_.WaitEvents(std::chrono::duration<double>(due - Clock::now()).count());
     }
     host().Flush();
     return 0;
@@ -449,10 +455,17 @@ void DesktopApp::DrawInspector(render::UiPainter& p) {
     b.size = 30;
     b.bold = false;
     b.color = {0.9f, 0.92f, 0.96f, 1};
-    std::vector<std::string> lines;
+    // What the frame on screen cost GL (the inspector's own drawing included).
+    const render::RenderStats& rs = renderer().stats();
+    std::vector<std::string> lines = {
+        std::to_string(rs.drawCalls) + " draw calls  ·  " + std::to_string(rs.stateChanges) +
+            " state changes  ·  " + std::to_string(rs.triangles) + " triangles",
+        "frames drawn " + std::to_string(renderer().framesDrawn()) + ", left out unchanged " +
+            std::to_string(renderer().framesLeftOut()),
+        ""};
     if (selected_.empty() || !dump["objects"].contains(selected_)) {
-        lines = {"Click an object (or press Tab) to see its state.", "",
-                 "F1 or Escape closes the inspector."};
+        lines.insert(lines.end(), {"Click an object (or press Tab) to see its state.", "",
+                                   "F1 or Escape closes the inspector."});
     } else {
         lines.push_back("/objects/" + selected_);
         std::istringstream in(dump["objects"][selected_].dump(2));

@@ -39,11 +39,12 @@ class DesktopApp {
     // Runs what the options ask for; returns the process exit code.
     int Run();
 
-    // One frame of `dt` seconds: events, the game, sound and drawing. False when the window
-    // was closed.
+    // One frame of `dt` seconds: events, the game, sound, and drawing when what the window
+    // would show changed. False when the window was closed.
     bool Frame(double dt);
-    // Draws the current state (without advancing the game).
-    void Draw();
+    // Draws the current state (without advancing the game) and presents nothing; with
+    // Redraw::IfChanged only when it differs from the last drawn frame. True when drawn.
+    bool Draw(render::Renderer::Redraw redraw = render::Renderer::Redraw::Always);
     // Writes the last drawn frame as a PNG; false with the reason.
     bool WriteScreenshot(const std::string& path, std::string& error);
 

@@ -73,13 +73,14 @@ void WindowHost::Frame(double dt) {
     AudioDevice::Current().Update();
 }
 
-void WindowHost::Draw(const render::FrameTarget& target,
-                      const std::function<void(render::UiPainter&)>& overlays) {
-    renderer_.Begin(target);
+bool WindowHost::Draw(const render::FrameTarget& target,
+                      const std::function<void(render::UiPainter&)>& overlays,
+                      render::Renderer::Redraw redraw) {
+    renderer_.Begin(target, redraw);
     renderer_.DrawScene();
     render::DrawTestAdOverlay(renderer_.overlay(), app_->services().network());
     if (overlays) overlays(renderer_.overlay());
-    renderer_.End();
+    return renderer_.End();
 }
 
 bool WindowHost::OverlayPress(Vec2 p) {

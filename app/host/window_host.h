@@ -62,9 +62,11 @@ class WindowHost {
     // One frame of `dt` seconds: the game, then the sound it started.
     void Frame(double dt);
     // Draws the scene and the test-ad overlay into `target`, then the front end's `overlays`
-    // (drawn with the same painter, in reference pixels).
-    void Draw(const render::FrameTarget& target,
-              const std::function<void(render::UiPainter&)>& overlays = nullptr);
+    // (drawn with the same painter, in reference pixels). With Redraw::IfChanged a frame that
+    // shows the same as the last one drawn is left out: false, and there is nothing to present.
+    bool Draw(const render::FrameTarget& target,
+              const std::function<void(render::UiPainter&)>& overlays = nullptr,
+              render::Renderer::Redraw redraw = render::Renderer::Redraw::Always);
     // A press on the test-ad overlay's controls (close, watch to the end): true when the
     // overlay took it, so it reaches neither the interface nor the scene.
     bool OverlayPress(Vec2 p);

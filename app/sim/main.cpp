@@ -7,6 +7,7 @@
 //               SCRIPT|-
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,14 +93,17 @@ int main(int argc, char** argv) {
                     return Usage("--kill-at-save takes a save number from 1 to 1000000");
                 options.killAtSave = int(n);
             } else if (a == "--seed") {
-                char* end = nullptr;
-                options.seed = std::strtoull(s.c_str(), &end, 10);
-                if (*end || s.empty()) return Usage("--seed takes a whole number");
+                // Digits only: strtoull would read "-1" as 2^64-1 and clamp 2^64 to it.
+                const char* last = s.data() + s.size();
+                auto [end, ec] = std::from_chars(s.data(), last, options.seed);
+                if (s.empty() || ec != std::errc() || end != last)
+                    return Usage("--seed takes a whole number from 0 to 18446744073709551615");
             } else if (a == "--dt") {
                 char* end = nullptr;
                 dt = std::strtod(s.c_str(), &end);
-                if (*end || s.empty() || !(dt > 0 && dt <= 1))
-                    return Usage("--dt takes seconds in (0, 1]");
+                // At least a microsecond: a step of 1e-9 s would make `run 1` a billion frames.
+                if (*end || s.empty() || !(dt >= 1e-6 && dt <= 1))
+                    return Usage("--dt takes seconds from 0.000001 to 1");
             } else if (a == "--screen") {
                 if (!ParseScreen(s, screenWidth, screenHeight))
                     return Usage("--screen takes WIDTHxHEIGHT in reference pixels (1080x2400)");

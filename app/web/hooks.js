@@ -1,6 +1,6 @@
 // The module's page-facing hooks (linked with --post-js, so they see the module's internals).
-// The browser tests read the game through them; a player never needs them, and they change
-// nothing in the game.
+// The browser tests read the game through most of them, which change nothing in the game; the
+// screen-reader mirror (web/access.js) reads and presses through the offrampAccess ones.
 
 // The state dump (the same JSON the headless runner prints), parsed; null until the game runs.
 Module['offrampState'] = function() {
@@ -35,4 +35,32 @@ Module['offrampReferenceToPage'] = function(x, y) {
   _free(out);
   var box = Module['canvas'].getBoundingClientRect();
   return {'x': box.left + px, 'y': box.top + py};
+};
+
+// The game in words for the screen-reader mirror (game/access/board_words.h), parsed; null
+// until the game runs.
+Module['offrampAccess'] = function() {
+  if (!runtimeInitialized) return null;
+  return JSON.parse(UTF8ToString(_offramp_access()));
+};
+
+function offrampWithText(text, call) {
+  var bytes = lengthBytesUTF8(text) + 1;
+  var p = _malloc(bytes);
+  stringToUTF8(text, p, bytes);
+  var result = call(p);
+  _free(p);
+  return result;
+}
+
+// Presses the listed control or taps the listed car; false when it is no longer in reach.
+Module['offrampAccessPress'] = function(id) {
+  if (!runtimeInitialized) return false;
+  return offrampWithText(id, _offramp_access_press) === 1;
+};
+
+// Moves the game's focus to the listed car, as the screen reader's focus moves down the list.
+Module['offrampAccessFocus'] = function(id) {
+  if (!runtimeInitialized) return false;
+  return offrampWithText(id, _offramp_access_focus) === 1;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/web/web_app.h"
+#include "game/access/board_words.h"
 #include "platform/backends/web/browser_services.h"
 
 namespace {
@@ -38,6 +39,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* offramp_state() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int offramp_locate(const char* name, float* out) {
     return gApp && gApp->Locate(name, out[0], out[1]) ? 1 : 0;
+}
+
+// The screen-reader mirror (web/access.js, through hooks.js): the game in words, and presses of
+// what it lists. Only a control in reach or a parked car can be pressed; an unknown id (a page
+// a frame behind) changes nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* offramp_access() {
+    static std::string json;
+    json = gApp ? offramp::game::MirrorView().dump() : std::string("null");
+    return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int offramp_access_press(const char* id) {
+    return gApp && offramp::game::MirrorPress(id) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int offramp_access_focus(const char* id) {
+    return gApp && offramp::game::MirrorFocus(id) ? 1 : 0;
 }
 
 // JavaScript: the C++ formatter would break it ("===" to "== =").

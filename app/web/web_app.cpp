@@ -11,6 +11,7 @@
 #include "app/host/state_dump.h"
 #include "platform/backends/web/browser_services.h"
 #include "platform/core/paths.h"
+#include "platform/core/presentation.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/collider.h"
 #include "platform/runtime/game_object.h"
@@ -40,6 +41,12 @@ EM_JS(void, offramp_mark, (const char* what), {
     if (Module['onOfframpMark']) Module['onOfframpMark'](name);
 });
 
+// The browser's own wish for less motion (an operating-system setting).
+EM_JS(int, offramp_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1
+                                                                                              : 0;
+});
+
 int ActiveIndex(AppHost& host) {
     Scene* s = host.engine().activeScene();
     return s ? s->buildIndex() : -1;
@@ -55,6 +62,8 @@ WebApp::~WebApp() {
 
 bool WebApp::Start(std::string& error) {
     web::InstallAudioUnlock();
+    // Reduced motion starts on where the browser asks for it, until the player chooses.
+    Presentation::SetSystemPrefersReducedMotion(offramp_prefers_reduced_motion() != 0);
     ContentPaths::SetContentDir(options_.contentDir);
 
     AppOptions ao;
@@ -124,7 +133,8 @@ void WebApp::Frame() {
     textEntry_.TakeInput();
     windowHost_.Frame(dt);
     textEntry_.Follow(canvas_);
-    windowHost_.Draw(canvas_.target());
+    // Left out when it would show what the canvas shows: the browser then composites nothing.
+    windowHost_.Draw(canvas_.target(), nullptr, render::Renderer::Redraw::IfChanged);
     if (!menuShown_ && ActiveIndex(host()) == 1) {
         // The menu's first frame is on screen and its buttons take the next touch.
         menuShown_ = true;

@@ -1,5 +1,6 @@
 #include "game/access/access_state.h"
 
+#include "game/access/board_words.h"
 #include "game/access/keyboard_play.h"
 #include "game/cars/palettes.h"
 #include "platform/core/presentation.h"
@@ -34,6 +35,7 @@ Json AccessDumpSection() {
     KeyboardPlay* keys = SceneKeyboard();
     out["car"] = Handle(keys ? keys->focusedCar.get() : nullptr);
     out["openPanel"] = Handle(UIInput::OpenPanel());
+    out["mirror"] = MirrorView();
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/access/board_words.h"
 #include "game/access/player_settings.h"
 #include "game/art/names.h"
 #include "game/cars/waypoint_manager.h"
@@ -33,10 +34,30 @@ Vec2 Centre(const ScreenRect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
+// A car a finger could tap now: parked, on the board, its collider on (the tutorial and the
+// frozen board switch colliders off, and keys reach no more than a finger does).
+// The parked car whose box on screen lies nearest `point`, or null.
+GameObject* NearestTo(Vec2 point, const std::vector<GameObject*>& cars) {
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (GameObject* car : cars) {
+        ScreenRect r;
+        if (!OnScreen(car, r)) continue;
+        const Vec2 d = Centre(r) - point;
+        if (d.x * d.x + d.y * d.y < bestDistance) {
+            bestDistance = d.x * d.x + d.y * d.y;
+            best = car;
+        }
+    }
+    return best;
+}
+
 bool Parked(GameObject* car) {
     if (!car || !car->activeInHierarchy()) return false;
     auto* wm = car->GetComponent<WaypointManager>();
-    return wm && !wm->carCollected && !wm->isMoving && !wm->isReturning;
+    auto* col = car->GetComponent<BoxCollider>();
+    return wm && !wm->carCollected && !wm->isMoving && !wm->isReturning && col && col->enabled() &&
+           col->acceptsTaps;
 }
 
 }  // namespace
@@ -157,39 +178,16 @@ void KeyboardPlay::MoveCarFocus(Vec2 dir) {
     }
     // No car in focus yet: the one nearest the bottom middle of the board, where a thumb
     // starts.
-    const Vec2 start{float(Screen::width()) * 0.5f, 0};
-    GameObject* best = cars.front();
-    float bestDistance = std::numeric_limits<float>::max();
-    for (GameObject* car : cars) {
-        ScreenRect r;
-        if (!OnScreen(car, r)) continue;
-        const Vec2 d = Centre(r) - start;
-        const float distance = d.x * d.x + d.y * d.y;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = car;
-        }
-    }
-    focusedCar = Ref(best);
+    GameObject* best = NearestTo({float(Screen::width()) * 0.5f, 0}, cars);
+    focusedCar = Ref(best ? best : cars.front());
 }
 
 void KeyboardPlay::LateUpdate() {
     // A focused car that drove off hands the focus to the parked car nearest where it stood.
     if (focusedCar && !Parked(focusedCar.get())) {
         ScreenRect was;
-        GameObject* next = nullptr;
-        if (OnScreen(focusedCar.get(), was)) {
-            float bestDistance = std::numeric_limits<float>::max();
-            for (GameObject* car : ParkedCars()) {
-                ScreenRect r;
-                if (!OnScreen(car, r)) continue;
-                const Vec2 d = Centre(r) - Centre(was);
-                if (d.x * d.x + d.y * d.y < bestDistance) {
-                    bestDistance = d.x * d.x + d.y * d.y;
-                    next = car;
-                }
-            }
-        }
+        GameObject* next =
+            OnScreen(focusedCar.get(), was) ? NearestTo(Centre(was), ParkedCars()) : nullptr;
         focusedCar = Ref(next);
     }
     if (!ring) return;
@@ -215,6 +213,9 @@ void AddKeyboardPlay(Scene& scene) {
     ring->SetActive(false);
     auto* play = scene.CreateObject(KeyboardPlay::kClassName)->AddComponent<KeyboardPlay>();
     play->ring = ring;
+    static int accounts = 0;
+    scene.CreateObject(BoardAnnouncer::kClassName)->AddComponent<BoardAnnouncer>()->account =
+        ++accounts;
 }
 
 }  // namespace offramp::game

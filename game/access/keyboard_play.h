@@ -29,7 +29,7 @@ class KeyboardPlay : public Component {
     void Update() override;
     void LateUpdate() override;
 
-    // The cars that can take a tap now: on the board, parked and not yet gone.
+    // The cars that can take a tap now: on the board, parked, not yet gone, collider on.
     static std::vector<GameObject*> ParkedCars();
     // The car nearest on screen to `from` in the direction `dir` (a unit vector on screen), or
     // null when none lies that way.
@@ -40,7 +40,8 @@ class KeyboardPlay : public Component {
     void MoveCarFocus(Vec2 dir);
 };
 
-// Builds the scene's KeyboardPlay with its focus ring, on a canvas of its own over the board.
+// Builds the scene's KeyboardPlay with its focus ring, on a canvas of its own over the board,
+// and the BoardAnnouncer that keeps the account of the scene in words (board_words.h).
 void AddKeyboardPlay(Scene& scene);
 
 }  // namespace offramp::game

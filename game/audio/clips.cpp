@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/measure.h"
@@ -204,7 +206,35 @@ std::vector<float> Move(int sr) {
     return out;
 }
 
-std::vector<float> RunLoop(int sr) {
+// The background loop, made in steps so a front end can spread it over frames: each note is a
+// step, then the high-pass in blocks. Making it in one go (RunLoop) takes the same steps in the
+// same order, so both give the same samples.
+class RunLoopSynth {
+   public:
+    explicit RunLoopSynth(int sr);
+    // One note, or one block of the filter; true once `out` holds the finished loop.
+    bool Step(std::vector<float>& out);
+
+   private:
+    // Adds `seconds` of `voice(t)` from `start`, wrapping past the loop's end.
+    template <typename Voice>
+    void Add(double start, double seconds, Voice voice) {
+        const size_t begin = At(start), count = At(seconds), length = mix_.size();
+        for (size_t i = 0; i < count; ++i) mix_[(begin + i) % length] += voice(double(i) / sr_);
+    }
+    size_t At(double seconds) const { return size_t(std::lround(seconds * sr_)); }
+
+    static constexpr size_t kFilterBlock = 32768;
+    int sr_;
+    std::vector<double> mix_;
+    Noise noise_{0x5eed0004u};
+    std::vector<std::function<void()>> notes_;
+    size_t next_ = 0;      // the next note
+    size_t filtered_ = 0;  // samples through the filter: the settling pass, then the kept one
+    Biquad thin_;
+};
+
+RunLoopSynth::RunLoopSynth(int sr) : sr_(sr), thin_(Biquad::HighPass(150, sr)) {
     // Sixteen bars at 120 beats per minute (2 s a bar, 32 s before it repeats), in four
     // sections of four chords; the arpeggio's figure changes with the section, a bell melody
     // answers in the second and fourth, and a soft shaker joins after the first. The last
@@ -217,7 +247,7 @@ std::vector<float> RunLoop(int sr) {
     constexpr int kBars = 16;
     constexpr double kBar = 2.0, kBeat = 0.5, kEighth = 0.25;
     using Chord = std::array<int, 3>;
-    const std::array<Chord, kBars> chords{{
+    static constexpr std::array<Chord, kBars> chords{{
         {60, 64, 67},
         {55, 59, 62},
         {57, 60, 64},
@@ -235,14 +265,14 @@ std::vector<float> RunLoop(int sr) {
         {60, 64, 67},
         {55, 59, 62},  // Dm G C G
     }};
-    const std::array<std::array<int, 8>, 4> figures{{
+    static constexpr std::array<std::array<int, 8>, 4> figures{{
         {0, 1, 2, 1, 0, 1, 2, 1},  // up and back
         {0, 2, 1, 2, 0, 2, 1, 2},  // broken
         {2, 1, 0, 1, 2, 1, 0, 1},  // down and back
         {0, 1, 2, 0, 1, 2, 0, 2},  // rolling
     }};
     // The melody, one note a beat as semitones above the bar's root (-1 rests).
-    const std::array<std::array<int, 4>, 8> melody{{
+    static constexpr std::array<std::array<int, 4>, 8> melody{{
         {7, 4, 7, 12},
         {4, 7, 11, 7},
         {7, 12, 7, 4},
@@ -252,73 +282,90 @@ std::vector<float> RunLoop(int sr) {
         {7, 4, 7, 12},
         {11, 7, 4, -1},
     }};
-    auto out = Empty(kBars * kBar, sr);
-    const size_t length = out.size();
-    std::vector<double> mix(length, 0.0);
-    auto at = [&](double seconds) { return size_t(std::lround(seconds * sr)); };
-    // Adds `seconds` of `voice(t)` from `start`, wrapping past the loop's end.
-    auto add = [&](double start, double seconds, auto&& voice) {
-        const size_t begin = at(start), count = at(seconds);
-        for (size_t i = 0; i < count; ++i) mix[(begin + i) % length] += voice(double(i) / sr);
-    };
-    Noise noise(0x5eed0004u);
+    mix_.assign(At(kBars * kBar), 0.0);
     for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& chord = chords[size_t(bar)];
+        const Chord chord = chords[size_t(bar)];
         const int section = bar / 4;
         const double start = bar * kBar;
         // Soft pad: the triad an octave down, swelling in and out over the bar.
-        {
+        notes_.push_back([this, chord, start] {
             std::array<Osc, 3> pad;
-            add(start, kBar, [&](double t) {
+            Add(start, kBar, [&](double t) {
                 double v = 0;
-                for (size_t n = 0; n < 3; ++n) v += pad[n].Sine(Note(chord[n] - 12), sr);
+                for (size_t n = 0; n < 3; ++n) v += pad[n].Sine(Note(chord[n] - 12), sr_);
                 return 0.1 * Window(t, 0.4, 0.4, kBar) * v;
             });
-        }
+        });
         // Bass on beats 1 and 3, with a touch of its octave so a small speaker shows the line.
-        for (int beat : {0, 2}) {
-            Osc bass, octave;
-            const double hz = Note(chord[0] - 12);
-            add(start + beat * kBeat, 0.9, [&](double t) {
-                return 0.2 * Pluck(t, 0.005, 0.25, 0.9, 0.05) *
-                       (bass.Sine(hz, sr) + 0.35 * octave.Sine(2 * hz, sr));
+        for (int beat : {0, 2})
+            notes_.push_back([this, chord, start, beat] {
+                Osc bass, octave;
+                const double hz = Note(chord[0] - 12);
+                Add(start + beat * kBeat, 0.9, [&](double t) {
+                    return 0.2 * Pluck(t, 0.005, 0.25, 0.9, 0.05) *
+                           (bass.Sine(hz, sr_) + 0.35 * octave.Sine(2 * hz, sr_));
+                });
             });
-        }
         // Plucked arpeggio in eighths, its figure set by the section.
-        for (int k = 0; k < 8; ++k) {
-            const double hz = Note(chord[size_t(figures[size_t(section)][size_t(k)])] + 12);
-            Osc f1, f2;
-            add(start + k * kEighth, 0.4, [&](double t) {
-                return 0.2 * Pluck(t, 0.01, 0.09, 0.4, 0.05) *
-                       (f1.Sine(hz, sr) + 0.3 * f2.Sine(2 * hz, sr));
+        for (int k = 0; k < 8; ++k)
+            notes_.push_back([this, chord, start, section, k] {
+                const double hz = Note(chord[size_t(figures[size_t(section)][size_t(k)])] + 12);
+                Osc f1, f2;
+                Add(start + k * kEighth, 0.4, [&](double t) {
+                    return 0.2 * Pluck(t, 0.01, 0.09, 0.4, 0.05) *
+                           (f1.Sine(hz, sr_) + 0.3 * f2.Sine(2 * hz, sr_));
+                });
             });
-        }
         // The bell melody in the second and fourth sections.
         if (section == 1 || section == 3) {
             const auto& line = melody[size_t((section == 3 ? 4 : 0) + bar % 4)];
             for (int beat = 0; beat < 4; ++beat) {
                 if (line[size_t(beat)] < 0) continue;
                 const double hz = Note(chord[0] + 12 + line[size_t(beat)]);
-                Bell bell;
-                add(start + beat * kBeat, 0.6, [&](double t) {
-                    return 0.13 * Pluck(t, 0.01, 0.2, 0.6, 0.05) *
-                           bell.Sample(t, hz, 2.0, 1.2, 0.1, sr);
+                notes_.push_back([this, start, beat, hz] {
+                    Bell bell;
+                    Add(start + beat * kBeat, 0.6, [&](double t) {
+                        return 0.13 * Pluck(t, 0.01, 0.2, 0.6, 0.05) *
+                               bell.Sample(t, hz, 2.0, 1.2, 0.1, sr_);
+                    });
                 });
             }
         }
         // A soft shaker on the off-beats after the first section.
         if (section > 0)
-            for (int k = 1; k < 8; k += 2) {
-                add(start + k * kEighth, 0.06, [&](double t) {
-                    return 0.035 * Pluck(t, 0.002, 0.015, 0.06, 0.01) * noise.Next();
+            for (int k = 1; k < 8; k += 2)
+                notes_.push_back([this, start, k] {
+                    Add(start + k * kEighth, 0.06, [&](double t) {
+                        return 0.035 * Pluck(t, 0.002, 0.015, 0.06, 0.01) * noise_.Next();
+                    });
                 });
-            }
+    }
+}
+
+bool RunLoopSynth::Step(std::vector<float>& out) {
+    if (next_ < notes_.size()) {
+        notes_[next_++]();
+        return false;
     }
     // High-pass around the loop: one pass settles the filter on the loop's own end, so the pass
     // that is kept starts where the loop ends and the seam stays smooth.
-    Biquad thin = Biquad::HighPass(150, sr);
-    for (double v : mix) thin.Process(v);
-    for (size_t i = 0; i < length; ++i) out[i] = float(thin.Process(mix[i]));
+    const size_t length = mix_.size();
+    if (out.size() != length) out.assign(length, 0.0f);
+    const size_t end = std::min(filtered_ + kFilterBlock, 2 * length);
+    for (; filtered_ < end; ++filtered_) {
+        if (filtered_ < length)
+            thin_.Process(mix_[filtered_]);
+        else
+            out[filtered_ - length] = float(thin_.Process(mix_[filtered_ - length]));
+    }
+    return filtered_ == 2 * length;
+}
+
+std::vector<float> RunLoop(int sr) {
+    RunLoopSynth synth(sr);
+    std::vector<float> out;
+    while (!synth.Step(out)) {
+    }
     return out;
 }
 
@@ -575,13 +622,26 @@ AudioClip SynthesiseClip(ClipKind kind, int sampleRate) {
 std::shared_ptr<const AudioClip> SharedClip(ClipKind kind) {
     // Main thread only, like all game code; the background loop alone is a few hundred KB, so
     // every scene load shares one copy of each clip. Each is synthesised when it first plays:
-    // a scene load wires up every source but plays a few.
+    // a scene load wires up every source but plays a few. The background loop, by far the
+    // longest to make, is made note by note, so a device can spread it over frames.
     static std::array<std::shared_ptr<const AudioClip>, kClipKindCount> cache;
     auto& slot = cache[size_t(kind)];
-    if (!slot)
-        slot = std::make_shared<const AudioClip>(
-            ClipName(kind), kClipSampleRate,
-            AudioClip::Maker([kind] { return SynthesiseSamples(kind, kClipSampleRate); }));
+    if (slot) return slot;
+    AudioClip::Step step;
+    if (kind == ClipKind::RunLoop) {
+        auto synth = std::make_shared<RunLoopSynth>(kClipSampleRate);
+        step = [synth](std::vector<float>& samples) {
+            if (!synth->Step(samples)) return false;
+            Normalise(samples, kClipSampleRate, ClipLoudnessDb(ClipKind::RunLoop));
+            return true;
+        };
+    } else {
+        step = [kind](std::vector<float>& samples) {
+            samples = SynthesiseSamples(kind, kClipSampleRate);
+            return true;
+        };
+    }
+    slot = std::make_shared<const AudioClip>(ClipName(kind), kClipSampleRate, std::move(step));
     return slot;
 }
 

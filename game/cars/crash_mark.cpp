@@ -7,6 +7,7 @@
 #include "game/art/names.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fmath.h"
+#include "platform/core/presentation.h"
 #include "platform/runtime/scene.h"
 #include "platform/runtime/time.h"
 
@@ -46,13 +47,16 @@ void CrashMark::Pose(float t) {
     const float k = std::clamp(t / kCrashMarkSeconds, 0.0f, 1.0f);
     if (shell) {
         // Pulses that start bright, so the first frame after the crash already shows the car.
-        const float pulse = 0.5f + 0.5f * fm::Cos(k * float(kCrashMarkPulses) * 6.2831853f);
+        // Under reduced motion the shell shows steady and only fades.
+        const float pulse = Presentation::reducedMotion()
+                                ? 1.0f
+                                : 0.5f + 0.5f * fm::Cos(k * float(kCrashMarkPulses) * 6.2831853f);
         if (auto* r = shell->GetComponent<MeshRenderer>())
             r->material.color.a = std::max(0.02f, kCrashMarkShellOpacity * pulse * (1 - 0.5f * k));
     }
     if (ring) {
         // Swells quickly to full size, then fades with the shell.
-        const float grow = std::min(1.0f, k * 4);
+        const float grow = Presentation::reducedMotion() ? 1.0f : std::min(1.0f, k * 4);
         const float s = kCrashMarkRingRadius / 0.6f * (0.6f + 0.4f * grow);  // hint_glow: r 0.6
         ring->transform()->SetLocalScale({s, 1, s});
         if (auto* r = ring->GetComponent<MeshRenderer>())

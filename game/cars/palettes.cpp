@@ -7,7 +7,8 @@ namespace offramp::game {
 
 namespace {
 
-struct PaletteArt {
+// Five colours in route-kind order with their names, under a label or a set's name.
+struct ColourSet {
     const char* label;
     std::array<Color, 5> colours;
     std::array<const char*, 5> names;
@@ -17,7 +18,7 @@ struct PaletteArt {
 // car's own set; the others were tuned with the dichromacy simulation the paint test uses, each
 // for its viewer (and for typical vision) with a wide margin over what the test asks, and none
 // so dark that a car sinks into the asphalt.
-const PaletteArt kPalettes[kPaletteCount] = {
+const ColourSet kPalettes[kPaletteCount] = {
     {"Standard",
      {{{0.9f, 0.22f, 0.25f, 1},
        {0.62f, 0.22f, 0.78f, 1},
@@ -57,12 +58,7 @@ const PaletteArt kPalettes[kPaletteCount] = {
 
 // The standard paint's shared sets of the later level bands, each one colour family told apart
 // by shade (kept 10 apart for every kind of colour vision, test_paint.cpp).
-struct BandSet {
-    const char* name;
-    std::array<Color, 5> colours;
-    std::array<const char*, 5> names;
-};
-const BandSet kBandSets[] = {
+const ColourSet kBandSets[] = {
     {"purple",
      {{{0.42f, 0.16f, 0.55f, 1},
        {0.78f, 0.52f, 0.95f, 1},
@@ -93,7 +89,7 @@ const BandSet kBandSets[] = {
      {"brown", "peach", "orange", "yellow", "coral"}},
 };
 
-const PaletteArt& Art(Palette p) {
+const ColourSet& Art(Palette p) {
     int i = int(p);
     return kPalettes[i >= 0 && i < kPaletteCount ? i : 0];
 }
@@ -123,8 +119,8 @@ const std::array<const char*, 5>& PaletteColourNames(Palette p) {
 
 const std::array<Color, 5>& PaintSetColours(std::string_view set) {
     if (ChosenPalette() == Palette::Standard)
-        for (const BandSet& b : kBandSets)
-            if (set == b.name) return b.colours;
+        for (const ColourSet& b : kBandSets)
+            if (set == b.label) return b.colours;
     return PaletteColours(ChosenPalette());
 }
 
@@ -135,10 +131,10 @@ std::string ColourNameOf(Color c) {
             if (colours[i].r == c.r && colours[i].g == c.g && colours[i].b == c.b) return names[i];
         return nullptr;
     };
-    for (const PaletteArt& p : kPalettes)
-        if (const char* n = find(p.colours, p.names)) return n;
-    for (const BandSet& b : kBandSets)
-        if (const char* n = find(b.colours, b.names)) return n;
+    for (const ColourSet& c : kPalettes)
+        if (const char* n = find(c.colours, c.names)) return n;
+    for (const ColourSet& c : kBandSets)
+        if (const char* n = find(c.colours, c.names)) return n;
     return "";
 }
 

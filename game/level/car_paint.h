@@ -22,7 +22,7 @@ inline constexpr Color kCabinColor{0.85f, 0.9f, 0.95f, 1};
 inline constexpr Color kRouteArrowColor{0.08f, 0.09f, 0.13f, 1};
 // How much larger than its mesh the roof arrow is drawn: big enough to read at a glance on a
 // phone, still inside the roof of the narrowest car.
-inline constexpr float kRouteArrowScale = 1.4f;
+inline constexpr float kRouteArrowScale = 1.2f;
 // The height of a vehicle kind's highest part (cargo box, ladder, beacons), where its route
 // arrow lies.
 float RoofHeight(CarKind kind);

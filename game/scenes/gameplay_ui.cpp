@@ -51,7 +51,8 @@ GameObject* Popup(Scene& scene, const std::string& name, GameObject* parent,
     root->SetActive(false);
     GameObject* card = Element(scene, name + "Card", root, {0.5f, 0.5f}, {0, 60}, {900, 760});
     Picture(card, art::sprite::kPanel, kWhite, 40);
-    Label(scene, name + "Title", card, {0.5f, 1}, {0, -90}, {820, 110}, title, 72, kInk)->bold =
+    // Room for the title at the larger text: a line of 72 x 1.3 pixels is about 112 tall.
+    Label(scene, name + "Title", card, {0.5f, 1}, {0, -90}, {860, 130}, title, 72, kInk)->bold =
         true;
     Label(scene, name + "Text", card, {0.5f, 0.5f}, {0, 40}, {800, 320}, body, 46, kInk);
     return card;
@@ -150,12 +151,12 @@ void BuildHud(Scene& scene, GameManager& gm) {
     // buttons and clear of the board, and in the HUD's canvas, so pop-ups and their dimming
     // cover it. Its children are the steps, in order.
     GameObject* flyTutorial =
-        Element(scene, "flyingTutorial", hud, {0.5f, 0}, {0, 170}, {500, 150});
+        Element(scene, "flyingTutorial", hud, {0.5f, 0}, {0, 170}, {560, 170});
     Picture(flyTutorial, art::sprite::kPanelDark, kWhite, 36);
     for (int i = 0; i < 3; ++i) {
         static const char* steps[] = {"Tap the flying button", "Now tap a car", "Watch it fly!"};
         Label(scene, "flyingTutorialStep" + std::to_string(i), flyTutorial, {0.5f, 0.5f}, {0, 0},
-              {470, 120}, steps[i], 42);
+              {530, 150}, steps[i], 42);
     }
     flyTutorial->SetActive(false);
     gm.flyingTutorial = flyTutorial;
@@ -221,9 +222,9 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     card = Popup(scene, "MovesLooseCanvas", root, "Out of Moves", kAskForMoves, panel);
     // The answer carries its price inside: "+5 Moves", then a coin and the coins it costs.
     Text* caption = nullptr;
-    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {560, 140},
-               art::sprite::kButtonGreen, "+5 Moves", 52, &caption);
-    caption->GetComponent<UIRect>()->Place({0, 0.5f}, {170, 0}, {300, 120});
+    MakeButton(scene, "extraMovesButton", card, {0.5f, 0}, {0, 120}, {640, 140},
+               art::sprite::kButtonGreen, "+5 Moves", 48, &caption);
+    caption->GetComponent<UIRect>()->Place({0, 0.5f}, {205, 0}, {390, 120});
     gm.extraMovesButton = scene.Find("extraMovesButton");
     Picture(Element(scene, "extraMovesCoinIcon", gm.extraMovesButton.get(), {1, 0.5f}, {-170, 0},
                     {70, 70}),
@@ -319,10 +320,11 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
 
 void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handPoints) {
     GameObject* overlay = Canvas(scene, "tutorialUI", nullptr, 5, false);
-    // On a dark plate: the town around the board is too busy to read white letters on.
-    Picture(Element(scene, "tutorialTextPlate", overlay, {0.5f, 0}, {0, 330}, {900, 110}),
+    // On a dark plate: the town around the board is too busy to read white letters on. Two
+    // lines' room: at the larger text the line wraps rather than shrinks.
+    Picture(Element(scene, "tutorialTextPlate", overlay, {0.5f, 0}, {0, 330}, {1000, 200}),
             art::sprite::kPanelDark, kWhite, 30);
-    Label(scene, "tutorialText", overlay, {0.5f, 0}, {0, 330}, {960, 120},
+    Label(scene, "tutorialText", overlay, {0.5f, 0}, {0, 330}, {1000, 200},
           "Tap the car whose way is clear", 54);
     for (size_t i = 0; i < handPoints.size(); ++i) {
         // A ring around the car to tap: a mark beside it would leave the player guessing which

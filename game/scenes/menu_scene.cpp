@@ -322,9 +322,9 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
         Element(scene, "dailyDoneMark", hud.daily->gameObject(), {0, 1}, {10, -10}, {80, 80});
     Picture(hud.dailyDone, sprite::kCheck);
     hud.dailyDone->SetActive(false);
-    hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {190, 70}, {340, 80},
+    hud.privacy = MakeButton(scene, "privacyPolicyButton", canvas, {0, 0}, {220, 70}, {400, 90},
                              sprite::kButtonGrey, "Privacy Policy", 36);
-    hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-190, 70}, {340, 80},
+    hud.terms = MakeButton(scene, "termsButton", canvas, {1, 0}, {-220, 70}, {400, 90},
                            sprite::kButtonGrey, "Terms", 36);
     return hud;
 }

@@ -56,9 +56,10 @@ Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent, Ve
 }
 
 void BuildAdNotice(Scene& scene, GameObject* canvas) {
-    GameObject* plate = Element(scene, "adNotice", canvas, {0.5f, 1}, {0, -430}, {880, 120});
+    // Two lines' room: at the larger text the notice wraps rather than shrinks.
+    GameObject* plate = Element(scene, "adNotice", canvas, {0.5f, 1}, {0, -430}, {900, 180});
     Picture(plate, art::sprite::kPanelDark, kWhite, 36);
-    Label(scene, "adNoticeText", plate, {0.5f, 0.5f}, {0, 0}, {840, 100}, kNoAdReadyNotice, 44);
+    Label(scene, "adNoticeText", plate, {0.5f, 0.5f}, {0, 0}, {860, 160}, kNoAdReadyNotice, 44);
     plate->SetActive(false);
     auto* notice = scene.CreateObject(AdNotice::kClassName, canvas)->AddComponent<AdNotice>();
     notice->plate = plate;

@@ -2,11 +2,23 @@
 // them into sound.
 #include "platform/audio/audio.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/runtime/engine.h"
 
 namespace offramp {
+
+bool AudioClip::MakeFor(double seconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (step_) {
+        if (step_(samples_))
+            step_ = nullptr;
+        else if (std::chrono::steady_clock::now() >= end)
+            break;
+    }
+    return !step_;
+}
 
 bool AudioMixer::SetFloat(const std::string& name, float value) {
     auto it = params_.find(name);

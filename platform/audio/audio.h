@@ -14,37 +14,43 @@
 
 namespace offramp {
 
-// Mono 32-bit float samples, given at once or made on first use: a deferred clip runs its
-// maker the first time its samples or its length are asked for (a play), so a scene that
-// wires up a dozen sources pays only for the sounds it plays. Main thread only.
+// Mono 32-bit float samples, given at once or made in steps: a deferred clip runs its steps
+// the first time its samples are asked for (a play), so a scene that wires up a dozen sources
+// pays only for the sounds it plays. A device that must not stall a frame (the windowed front
+// ends') instead makes a clip a few steps per frame with MakeFor and starts it once made.
+// Main thread only.
 class AudioClip {
    public:
-    using Maker = std::function<std::vector<float>()>;
+    // One step of a deferred clip's making: does a bounded piece of the work on `samples` and
+    // returns true once they are complete.
+    using Step = std::function<bool(std::vector<float>& samples)>;
     AudioClip() = default;
     AudioClip(std::string clipName, int rate, std::vector<float> samples)
         : name(std::move(clipName)), sampleRate(rate), samples_(std::move(samples)) {}
-    AudioClip(std::string clipName, int rate, Maker make)
-        : name(std::move(clipName)), sampleRate(rate), make_(std::move(make)) {}
+    AudioClip(std::string clipName, int rate, Step step)
+        : name(std::move(clipName)), sampleRate(rate), step_(std::move(step)) {}
 
     std::string name;
     int sampleRate = 22050;
 
+    // The samples, made now (every step left) if they were not yet.
     const std::vector<float>& Samples() const {
-        if (make_) {
-            samples_ = make_();
-            make_ = nullptr;
+        while (step_ && !step_(samples_)) {
         }
+        step_ = nullptr;
         return samples_;
     }
+    // Makes the clip for about `seconds` (at least one step); true once it is made.
+    bool MakeFor(double seconds) const;
     // False until a deferred clip's samples were made.
-    bool made() const { return !make_; }
+    bool made() const { return !step_; }
     float length() const {
         return sampleRate > 0 ? float(Samples().size()) / float(sampleRate) : 0;
     }
 
    private:
     mutable std::vector<float> samples_;
-    mutable Maker make_;
+    mutable Step step_;
 };
 
 // A mixer with exposed volume parameters in decibels ("Sound", "Music").

@@ -3,6 +3,7 @@
 #include "platform/audio/mix.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,7 @@ void AudioMix::Start(const AudioSource& source, std::shared_ptr<const AudioClip>
     // loop's first sample carries what rings over from its end: it fades in.
     if (loop) v.fade = 0;
     v.gain = v.sourceGain = source.effectiveGain();
+    v.waiting = !v.clip->made();
     voices_.push_back(std::move(v));
     CapVoices();
 }
@@ -97,7 +99,7 @@ void AudioMix::CapVoices() {
 void AudioMix::Play(const AudioSource& source) {
     // A restart lets what plays fade out under the new start rather than cutting it.
     if (Voice* playing = Owned(source)) Release(*playing);
-    if (!source.clip || source.clip->Samples().empty()) return;
+    if (!source.clip || !Playable(*source.clip)) return;
     Start(source, source.clip, KeyOf(source), source.loop);
 }
 
@@ -114,8 +116,32 @@ void AudioMix::Resume(const AudioSource& source) {
 }
 
 void AudioMix::PlayOneShot(const AudioSource& source, std::shared_ptr<const AudioClip> clip) {
-    if (!clip || clip->Samples().empty()) return;
+    if (!clip || !Playable(*clip)) return;
     Start(source, std::move(clip), 0, false);
+}
+
+bool AudioMix::Playable(const AudioClip& clip) const {
+    if (makeBudget_ > 0 && !clip.made()) return true;  // it waits until MakeWaitingClips made it
+    return !clip.Samples().empty();
+}
+
+void AudioMix::MakeWaitingClips() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(makeBudget_);
+    for (Voice& v : voices_) {
+        if (!v.waiting) continue;
+        const double left =
+            std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        if (!v.clip->MakeFor(left)) break;
+        v.waiting = false;
+        if (v.clip->Samples().empty()) {
+            Release(v);
+            v.fade = 0;
+        }
+    }
+    // Voices of the same clip start together.
+    for (Voice& v : voices_)
+        if (v.waiting && v.clip->made()) v.waiting = false;
 }
 
 // [SECTION] Rendering
@@ -127,6 +153,7 @@ void AudioMix::Render(float* out, size_t count) {
             v.sourceGain = s->effectiveGain();
         else if (v.owner)
             Release(v);  // destroyed without a stop: fade out all the same
+        if (v.waiting) continue;
         const std::vector<float>& pcm = v.clip->Samples();
         const double length = double(pcm.size());
         for (size_t i = 0; i < count; ++i) {
@@ -148,9 +175,10 @@ void AudioMix::Render(float* out, size_t count) {
             if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
         }
     }
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const Voice& v) { return v.releasing && v.fade <= 0; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(),
+                       [](const Voice& v) { return v.releasing && (v.fade <= 0 || v.waiting); }),
+        voices_.end());
     for (size_t i = 0; i < count; ++i) out[i] = limiter_.Process(scratch_[i]);
 }
 

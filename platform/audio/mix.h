@@ -60,6 +60,14 @@ class AudioMix : public AudioDevice {
     // The same as 16-bit samples (what the devices play and the WAV holds).
     void Render(int16_t* out, size_t count);
 
+    // A device that must not stall a frame gives each frame this much time to make clips
+    // that are not made yet (AudioClip::MakeFor), in MakeWaitingClips; a voice of such a clip
+    // waits, silent, until it is made. 0 (the default, and the recorder's) makes a clip at
+    // once when it first plays.
+    void MakeClipsWithin(double secondsPerFrame) { makeBudget_ = secondsPerFrame; }
+    // Spends this frame's time on the waiting voices' clips; each starts once made.
+    void MakeWaitingClips();
+
     int sampleRate() const { return sampleRate_; }
     // Voices sounding or fading (tests, the benchmark).
     size_t voiceCount() const { return voices_.size(); }
@@ -77,6 +85,7 @@ class AudioMix : public AudioDevice {
         float fade = 1;        // 0..1, toward fadeTarget
         float fadeTarget = 1;
         bool releasing = false;  // fading out for good; removed at silence
+        bool waiting = false;    // its clip is being made (MakeClipsWithin)
     };
     Voice* Owned(const AudioSource& source);
     void Start(const AudioSource& source, std::shared_ptr<const AudioClip> clip, uint64_t owner,
@@ -84,8 +93,12 @@ class AudioMix : public AudioDevice {
     static void Release(Voice& v);
     void CapVoices();
 
+    // Whether the clip can play now: made, or made at once here; false for an empty clip.
+    bool Playable(const AudioClip& clip) const;
+
     int sampleRate_;
     float fadeStep_;
+    double makeBudget_ = 0;
     std::vector<Voice> voices_;
     std::vector<float> scratch_, block_;
     SoftLimiter limiter_;

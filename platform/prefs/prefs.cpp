@@ -141,21 +141,21 @@ void PrefStore::SetInt(const std::string& key, int32_t v) {
     PrefValue value;
     value.kind = PrefKind::Int;
     value.i = v;
-    Set(key, std::move(value));
+    if (!Set(key, std::move(value)) && InBatch()) batchRefused_ = true;
 }
 
 void PrefStore::SetFloat(const std::string& key, float v) {
     PrefValue value;
     value.kind = PrefKind::Float;
     value.f = v;
-    Set(key, std::move(value));
+    if (!Set(key, std::move(value)) && InBatch()) batchRefused_ = true;
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& v) {
     PrefValue value;
     value.kind = PrefKind::Text;
     value.s = v;
-    Set(key, std::move(value));
+    if (!Set(key, std::move(value)) && InBatch()) batchRefused_ = true;
 }
 
 bool PrefStore::Set(const std::string& key, PrefValue value) {
@@ -276,11 +276,28 @@ bool PrefStore::WriteNow(bool quietIfRepeated) {
 }
 
 PrefStore::Batch::Batch(PrefStore& store) : store_(store) {
-    if (store_.openBatches_++ == 0) store_.TakeOthersWrites();
+    if (store_.openBatches_++ > 0) return;
+    store_.TakeOthersWrites();
+    store_.beforeBatch_ = store_.entries_;
+    store_.dirtyBeforeBatch_ = store_.dirty_;
+    store_.batchRefused_ = false;
 }
 
 PrefStore::Batch::~Batch() {
-    if (--store_.openBatches_ == 0 && store_.dirty_) store_.WriteNow(false);
+    if (--store_.openBatches_ > 0) return;
+    if (store_.batchRefused_) {
+        // Half an operation (a pass without its streak, coins without the claim) would be a
+        // state no code expects; none of it is the honest answer.
+        store_.entries_ = std::move(store_.beforeBatch_);
+        store_.dirty_ = store_.dirtyBeforeBatch_;
+        store_.batchRefused_ = false;
+        Log::Error(
+            "The preference store refused a write of an operation that changes several values; "
+            "none of the operation's values were stored.");
+    } else if (store_.dirty_) {
+        store_.WriteNow(false);
+    }
+    store_.beforeBatch_.clear();
 }
 
 void PrefStore::SetCurrent(PrefStore* store) {

@@ -195,7 +195,9 @@ class PrefStore {
     // reward and its coins, a purchase) so they reach the storage in one write: while a batch is
     // open, Save, FlushIfDirty and Tick write nothing, and closing the outermost batch saves
     // once. A kill at any moment therefore finds all of the operation on disk or none of it.
-    // Batches nest; only the outermost close writes.
+    // A batch is all or nothing in memory too: when the store refuses any of its writes (a full
+    // store, an over-long text), the outermost close puts back every value the batch changed,
+    // writes nothing and says so in an error line. Batches nest; only the outermost close writes.
     class Batch {
        public:
         explicit Batch(PrefStore& store);
@@ -254,6 +256,11 @@ class PrefStore {
     // the keys set since the last write, which keep this store's values.
     std::string lastSeen_;
     std::set<std::string> unwritten_;
+    // The outermost open batch: the entries and dirty flag before it, and whether a write of it
+    // was refused.
+    std::map<std::string, PrefValue> beforeBatch_;
+    bool dirtyBeforeBatch_ = false;
+    bool batchRefused_ = false;
 };
 
 }  // namespace offramp

@@ -12,6 +12,8 @@
 #endif
 #include <GLES2/gl2.h>
 
+#include <cstdint>
+
 namespace offramp::render::gl {
 
 #define OFFRAMP_GL_FUNCTIONS(X)                                      \
@@ -81,6 +83,16 @@ OFFRAMP_GL_FUNCTIONS(OFFRAMP_GL_DECLARE)
 using ProcLoader = void* (*)(const char* name);
 
 // Loads every entry point; false (with the first missing name in `missing`) if one is absent.
+// The draw calls and the calls that change GL state are counted on their way through
+// (CallCounts), so every figure of draw calls comes from the calls really made.
 bool Load(ProcLoader loader, const char*& missing);
+
+// Calls made since Load: draws (glDrawArrays, glDrawElements), the triangles they drew, and
+// state changes (programs, buffers, textures, uniforms, vertex attributes, capabilities,
+// blending, depth, culling, viewport and scissor).
+struct CallCounts {
+    uint64_t draws = 0, triangles = 0, stateChanges = 0;
+};
+const CallCounts& Counts();
 
 }  // namespace offramp::render::gl

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -346,10 +347,84 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::string& name) {
 
 // [SECTION] Frame
 
-void Renderer::Begin(const FrameTarget& target) {
+void Renderer::Begin(const FrameTarget& target, Redraw redraw) {
     target_ = target;
-    stats_ = {};
+    redraw_ = redraw;
     now_ = Engine::Exists() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
+    frame_.target = target;
+    frame_.screenWidth = Screen::width();
+    frame_.screenHeight = Screen::height();
+    frame_.camera = false;
+    frame_.items.clear();
+    frame_.transparent.clear();
+    frame_.blobs.clear();
+    frame_.particles.clear();
+    frame_.backgroundEnd = 0;
+    frame_.uiElements = 0;
+    painter_.Begin(float(target.viewportHeight) / float(Screen::height()), float(Screen::width()),
+                   float(Screen::height()));
+}
+
+bool Renderer::SameAsShown() const {
+    const FrameContent& a = frame_;
+    const FrameContent& b = shown_;
+    auto sameItems = [](const std::vector<DrawItem>& x, const std::vector<DrawItem>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const DrawItem& p, const DrawItem& q) { return p.Looks(q); });
+    };
+    auto sameBytes = [](const auto& x, const auto& y) {
+        return x.size() == y.size() &&
+               (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+    };
+    const FrameTarget &t = a.target, &u = b.target;
+    return t.drawableWidth == u.drawableWidth && t.drawableHeight == u.drawableHeight &&
+           t.viewportX == u.viewportX && t.viewportY == u.viewportY &&
+           t.viewportWidth == u.viewportWidth && t.viewportHeight == u.viewportHeight &&
+           a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
+           a.camera == b.camera && std::equal(a.viewProj.m, a.viewProj.m + 16, b.viewProj.m) &&
+           a.right == b.right && a.up == b.up && sameItems(a.items, b.items) &&
+           sameItems(a.transparent, b.transparent) && sameBytes(a.blobs, b.blobs) &&
+           sameBytes(a.particles, b.particles) && a.backgroundEnd == b.backgroundEnd &&
+           painter_.queuedByteCount() == b.painter.size() &&
+           (b.painter.empty() ||
+            std::memcmp(painter_.queuedBytes(), b.painter.data(), b.painter.size()) == 0);
+}
+
+bool Renderer::End() {
+    if (redraw_ == Redraw::IfChanged && shownValid_ && SameAsShown()) {
+        painter_.Discard();
+        stats_.drawn = false;  // the rest still tells the frame on screen
+        ++framesLeftOut_;
+        return false;
+    }
+    stats_ = {};
+    const gl::CallCounts before = gl::Counts();
+    Submit();
+    const gl::CallCounts& after = gl::Counts();
+    stats_.drawCalls = int(after.draws - before.draws);
+    stats_.stateChanges = int(after.stateChanges - before.stateChanges);
+    stats_.triangles = int(after.triangles - before.triangles);
+    stats_.uiElements = frame_.uiElements;
+    // Keep what this frame showed; swapping keeps both sets of buffers allocated.
+    std::swap(frame_, shown_);
+    shown_.painter.assign(painter_.queuedBytes(),
+                          painter_.queuedBytes() + painter_.queuedByteCount());
+    painter_.Discard();
+    shownValid_ = true;
+    stats_.drawn = true;
+    ++framesDrawn_;
+    return true;
+}
+
+void Renderer::BlendForInterface() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::Submit() {
+    const FrameTarget& target = target_;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target.drawableWidth, target.drawableHeight);
     glClearColor(0.04f, 0.05f, 0.08f, 1);
@@ -357,28 +432,40 @@ void Renderer::Begin(const FrameTarget& target) {
     glViewport(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
     glScissor(target.viewportX, target.viewportY, target.viewportWidth, target.viewportHeight);
-    painter_.Begin(float(target.viewportHeight) / float(Screen::height()), float(Screen::width()),
-                   float(Screen::height()));
-}
 
-void Renderer::End() {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    painter_.Flush();
+    BlendForInterface();
+    painter_.DrawQueued(0, frame_.backgroundEnd);
+    if (frame_.camera) {
+        const Mat4& viewProj = frame_.viewProj;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The engine's world is left-handed: outward faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        DrawMeshes(viewProj);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBlobs(viewProj);
+        DrawParticles(viewProj, frame_.right, frame_.up);
+        glDepthMask(GL_TRUE);
+    }
+    BlendForInterface();
+    painter_.DrawQueued(frame_.backgroundEnd, painter_.queued());
     stats_.uiDrawCalls = painter_.drawCalls();
     glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::Background(Color c) {
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Color top{c.r + (1 - c.r) * 0.3f, c.g + (1 - c.g) * 0.3f, c.b + (1 - c.b) * 0.3f, 1};
     Color bottom{c.r * 0.92f, c.g * 0.92f, c.b * 0.92f, 1};
     painter_.RoundRect({0, 0, float(Screen::width()), float(Screen::height())}, 0, top, bottom);
-    painter_.Flush();
+    frame_.backgroundEnd = painter_.queued();
 }
 
 void Renderer::DrawScene() {
@@ -387,8 +474,8 @@ void Renderer::DrawScene() {
     Camera* cam = Camera::main();
     Background(cam ? cam->backgroundColor : Color{0.2f, 0.3f, 0.45f, 1});
 
-    items_.clear();
-    transparent_.clear();
+    frame_.items.clear();
+    frame_.transparent.clear();
     blobs_.clear();
     emitters_.clear();
     worldSprites_.clear();
@@ -416,30 +503,14 @@ void Renderer::DrawScene() {
                                                            cam->nearClipPlane, cam->farClipPlane)
                                       : PerspectiveMatrix(cam->fieldOfView, aspect,
                                                           cam->nearClipPlane, cam->farClipPlane);
-        Mat4 viewProj = proj * ViewMatrix(ct->position(), ct->rotation());
-        Vec3 right = ct->rotation() * Vec3{1, 0, 0}, up = ct->rotation() * Vec3{0, 1, 0};
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // The engine's world is left-handed: outward faces wind clockwise on screen.
-        glFrontFace(GL_CW);
-        DrawMeshes(viewProj);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawBlobs(viewProj);
-        DrawParticles(viewProj, right, up);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
-        DrawWorldSprites(viewProj, right);
+        frame_.camera = true;
+        frame_.viewProj = proj * ViewMatrix(ct->position(), ct->rotation());
+        frame_.right = ct->rotation() * Vec3{1, 0, 0};
+        frame_.up = ct->rotation() * Vec3{0, 1, 0};
+        BuildBlobs();
+        BuildParticles();
+        DrawWorldSprites(frame_.viewProj, frame_.right);
     }
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
     DrawInterface();
 }
 
@@ -513,7 +584,7 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
             if (2 * m->radius * scale * PixelsPerUnit(model.Translation()) < kFarPixels) m = m->far;
         }
         DrawItem item{m, model, mr->material.color, swing, KeyOf(g)};
-        (mr->material.color.a < 0.99f ? transparent_ : items_).push_back(item);
+        (mr->material.color.a < 0.99f ? frame_.transparent : frame_.items).push_back(item);
         if (mr->castsShadow && m->footprintX > 0) {
             Vec3 o = model.TransformPoint({0, 0, 0});
             Vec3 ax = model.TransformDirection({1, 0, 0}), az = model.TransformDirection({0, 0, 1});
@@ -594,8 +665,8 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     constexpr int kStillFrames = 20;
     std::vector<uint64_t> still;
     std::vector<const DrawItem*> moving;
-    still.reserve(items_.size());
-    for (const DrawItem& it : items_) {
+    still.reserve(frame_.items.size());
+    for (const DrawItem& it : frame_.items) {
         Stillness& st = stillness_[it.key];
         bool same = st.seenFrame + 1 == frameNumber_ &&
                     std::equal(st.model.m, st.model.m + 16, it.model.m) && st.paint == it.paint &&
@@ -636,7 +707,7 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
             batchIndices_.clear();
         };
         size_t k = 0;
-        for (const DrawItem& it : items_) {
+        for (const DrawItem& it : frame_.items) {
             if (k >= still.size() || still[k] != it.key) continue;
             ++k;
             if (batch_.size() + it.mesh->cpu.size() > 65535) flush();
@@ -674,7 +745,6 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunks_[i].ibo);
             pointers();
             glDrawElements(GL_TRIANGLES, chunks_[i].count, GL_UNSIGNED_SHORT, nullptr);
-            stats_.triangles += chunks_[i].count / 3;
             ++stats_.meshDraws;
         }
     }
@@ -692,17 +762,16 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         glUniform4f(uPaint_, it->paint.r, it->paint.g, it->paint.b, 1);
         glUniform1f(uSwing_, it->swing);
         glDrawElements(GL_TRIANGLES, it->mesh->count, GL_UNSIGNED_SHORT, nullptr);
-        stats_.triangles += it->mesh->count / 3;
         ++stats_.meshDraws;
     }
-    stats_.meshObjects = int(items_.size() + transparent_.size());
+    stats_.meshObjects = int(frame_.items.size() + frame_.transparent.size());
 
     // See-through materials after the opaque world, one draw each, without depth writes.
-    if (!transparent_.empty()) {
+    if (!frame_.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DrawItem& it : transparent_) {
+        for (const DrawItem& it : frame_.transparent) {
             glBindBuffer(GL_ARRAY_BUFFER, it.mesh->vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ibo);
             pointers();
@@ -718,22 +787,25 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
 }
 
-void Renderer::DrawBlobs(const Mat4& viewProj) {
-    if (blobs_.empty()) return;
-    struct V {
-        float x, y, z, u, v, a;
-    };
-    std::vector<V> verts;
+void Renderer::BuildBlobs() {
+    std::vector<BlobVertex>& verts = frame_.blobs;
+    verts.clear();
     verts.reserve(blobs_.size() * 6);
     for (const Blob& b : blobs_) {
         auto at = [&](float u, float v) {
             Vec3 p = b.model.TransformPoint({u, 0, v});
-            return V{p.x, p.y, p.z, u, v, b.alpha};
+            return BlobVertex{p.x, p.y, p.z, u, v, b.alpha};
         };
-        V a = at(-1, -1), c = at(1, -1), d = at(1, 1), e = at(-1, 1);
+        BlobVertex a = at(-1, -1), c = at(1, -1), d = at(1, 1), e = at(-1, 1);
         verts.insert(verts.end(), {a, c, d, a, d, e});
     }
-    stats_.shadowBlobs = int(blobs_.size());
+}
+
+void Renderer::DrawBlobs(const Mat4& viewProj) {
+    using V = BlobVertex;
+    const std::vector<V>& verts = frame_.blobs;
+    if (verts.empty()) return;
+    stats_.shadowBlobs = int(verts.size() / 6);
     glUseProgram(blobProgram_);
     glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, viewProj.m);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
@@ -748,14 +820,9 @@ void Renderer::DrawBlobs(const Mat4& viewProj) {
     glDisableVertexAttribArray(1);
 }
 
-void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
-    if (emitters_.empty()) return;
-    struct V {
-        float x, y, z;
-        float cx, cy, size;  // corner and signed size: negative = soft puff
-        uint8_t r, g, b, a;
-    };
-    std::vector<V> verts;
+void Renderer::BuildParticles() {
+    std::vector<ParticleVertex>& verts = frame_.particles;
+    verts.clear();
     // Reduced motion: a third of each effect's particles, kept closer to where it starts.
     const bool calm = Presentation::reducedMotion();
     const float spread = calm ? 0.6f : 1.0f;
@@ -771,15 +838,20 @@ void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
             auto u8 = [](float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); };
             uint8_t r = u8(p.color.r), g = u8(p.color.g), b = u8(p.color.b), a = u8(p.color.a);
             float k = p.shape == ParticleShape::Star ? 2.0f : 1.0f;
-            V q[4] = {{c.x, c.y, c.z, -k, -k, size, r, g, b, a},
-                      {c.x, c.y, c.z, k, -k, size, r, g, b, a},
-                      {c.x, c.y, c.z, k, k, size, r, g, b, a},
-                      {c.x, c.y, c.z, -k, k, size, r, g, b, a}};
+            ParticleVertex q[4] = {{c.x, c.y, c.z, -k, -k, size, r, g, b, a},
+                                   {c.x, c.y, c.z, k, -k, size, r, g, b, a},
+                                   {c.x, c.y, c.z, k, k, size, r, g, b, a},
+                                   {c.x, c.y, c.z, -k, k, size, r, g, b, a}};
             verts.insert(verts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-            ++stats_.particles;
         }
     }
+}
+
+void Renderer::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up) {
+    using V = ParticleVertex;
+    const std::vector<V>& verts = frame_.particles;
     if (verts.empty()) return;
+    stats_.particles = int(verts.size() / 6);
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(uPartViewProj_, 1, GL_FALSE, viewProj.m);
     glUniform3f(uPartRight_, right.x, right.y, right.z);
@@ -831,7 +903,7 @@ bool Renderer::DrawSprite(const std::string& name, const Rect& r, Color tint) {
 
 void Renderer::DrawInterface() {
     std::vector<GameObject*> order = UIInput::DrawOrder();
-    stats_.uiElements = int(order.size());
+    frame_.uiElements = int(order.size());
     for (GameObject* g : order) DrawElement(g);
     // The keyboard's focus: a bright ring on a dark rim, so it shows on light cards and dark
     // buttons alike.
@@ -950,6 +1022,7 @@ void Renderer::DrawElement(GameObject* g) {
 
 std::vector<uint8_t> Renderer::DrawPicture(int width, int height,
                                            const std::function<void(UiPainter&)>& paint) {
+    Invalidate();  // the picture overwrites the drawable
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);

@@ -10,8 +10,15 @@
 //
 // Start: register the app's art in art(), then Init().
 // A frame: Begin(target) -> DrawScene() -> overlay() drawing by the app -> End().
+//
+// A frame is made in two steps: Begin, DrawScene and the overlays only work out what the frame
+// shows (every mesh with its pose and paint, every shadow, particle and interface vertex, with
+// no GL call), and End hands it to GL. With Redraw::IfChanged, End draws nothing when that is
+// exactly what the last drawn frame showed, so a still screen costs no drawing and anything
+// that moves, fades, blinks or resizes draws because what it shows differs (docs/rendering.md).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,10 +52,14 @@ struct FrameTarget {
 FrameTarget FitPortrait(int drawableWidth, int drawableHeight);
 
 struct RenderStats {
-    int meshDraws = 0;      // mesh draw calls this frame
+    bool drawn = false;     // the latest frame was drawn; when it was left out, the rest tell
+                            // the frame still on screen
+    int drawCalls = 0;      // every draw call of the frame: 3D, shadows, particles, interface
+    int stateChanges = 0;   // GL calls that change state (gl::CallCounts)
+    int triangles = 0;      // every triangle drawn
+    int meshDraws = 0;      // of the draw calls, those of meshes
     int meshObjects = 0;    // mesh renderers drawn
     int batchRebuilds = 0;  // the still-object buffer was rebuilt this frame
-    int triangles = 0;      // 3D triangles submitted
     int shadowBlobs = 0;
     int particles = 0;
     int uiDrawCalls = 0;
@@ -83,13 +94,24 @@ class Renderer {
     // Frees GL objects (the context must still be current).
     void Shutdown();
 
-    void Begin(const FrameTarget& target);
+    // Whether End draws a frame that shows the same as the last one drawn: Always for a
+    // picture that must be in the drawable (screenshots, benchmarks), IfChanged for a front
+    // end's loop, which then presents only the frames that were drawn.
+    enum class Redraw { Always, IfChanged };
+    void Begin(const FrameTarget& target, Redraw redraw = Redraw::Always);
     // The live scenes of the current engine: 3D, then world-space sprites, then the interface.
     void DrawScene();
     // The painter for the app's overlays (test ads, the inspector), in reference pixels;
-    // flushed by End().
+    // drawn by End().
     UiPainter& overlay() { return painter_; }
-    void End();
+    // Draws the frame; false when it was left out, being the same as the last one drawn.
+    bool End();
+    // The next frame draws even if it is the same: what was drawn is gone (a window uncovered,
+    // a lost context, a picture drawn in between).
+    void Invalidate() { shownValid_ = false; }
+    // Frames drawn and frames left out as unchanged since Init.
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    uint64_t framesLeftOut() const { return framesLeftOut_; }
 
     // RGB pixels of the drawable, top row first (for PNG screenshots). Call after End().
     std::vector<uint8_t> ReadPixels(int& width, int& height);
@@ -119,6 +141,11 @@ class Renderer {
         Color paint;
         float swing;
         uint64_t key;  // the renderer's object, for the still-object batch
+        // The same on screen (the key only tells the batch which object it is).
+        bool Looks(const DrawItem& o) const {
+            return mesh == o.mesh && std::equal(model.m, model.m + 16, o.model.m) &&
+                   paint == o.paint && swing == o.swing;
+        }
     };
     // How long an object has kept its pose, for the still-object batch.
     struct Stillness {
@@ -131,6 +158,28 @@ class Renderer {
     struct Blob {
         Mat4 model;  // unit quad to the ground footprint
         float alpha;
+    };
+    struct BlobVertex {
+        float x, y, z, u, v, a;
+    };
+    struct ParticleVertex {
+        float x, y, z;
+        float cx, cy, size;  // corner and signed size: negative = soft puff
+        uint8_t r, g, b, a;
+    };
+    // What a frame shows, as End hands it to GL: compared with the last frame drawn.
+    struct FrameContent {
+        FrameTarget target;
+        int screenWidth = 0, screenHeight = 0;
+        bool camera = false;
+        Mat4 viewProj;
+        Vec3 right, up;
+        std::vector<DrawItem> items, transparent;
+        std::vector<BlobVertex> blobs;
+        std::vector<ParticleVertex> particles;
+        size_t backgroundEnd = 0;  // the painter's queue: the background, then the rest
+        std::vector<uint8_t> painter;
+        int uiElements = 0;  // for the stats, not compared: the painter's queue shows them
     };
     struct Emitter {
         Vec3 position, forward;
@@ -146,18 +195,23 @@ class Renderer {
         float size;  // world units of the 100-pixel square
     };
 
+    bool SameAsShown() const;
+    void Submit();
     void Collect(GameObject* g, const Mat4& parent, float lift, float swing);
     Mat4 AnimatorPose(GameObject* g, float& lift, float& swing);
     // Draws a sprite of the catalogue; false for a name it lacks.
     bool DrawSprite(const std::string& name, const Rect& r, Color tint);
     const GpuMesh* MeshFor(const std::string& name);
     void DrawMeshes(const Mat4& viewProj);
+    void BuildBlobs();
     void DrawBlobs(const Mat4& viewProj);
+    void BuildParticles();
     void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp);
     void DrawWorldSprites(const Mat4& viewProj, Vec3 camRight);
     void DrawInterface();
     void DrawElement(GameObject* g);
     void Background(Color c);
+    void BlendForInterface();
     void LogOnce(const std::string& key, const std::string& text);
 
     ArtCatalogue art_;
@@ -179,7 +233,11 @@ class Renderer {
     float orthoSize_ = 5, tanHalfFov_ = 0.5f;
     Vec3 cameraPos_, cameraForward_{0, 0, 1};
     GpuMesh placeholder_;
-    std::vector<DrawItem> items_;
+    // This frame's content, and what the last drawn frame showed.
+    Redraw redraw_ = Redraw::Always;
+    FrameContent frame_, shown_;
+    bool shownValid_ = false;
+    uint64_t framesDrawn_ = 0, framesLeftOut_ = 0;
     std::vector<MeshVertex> batch_;
     // Objects that stood still for a while are drawn from one prebuilt buffer; the buffer is
     // rebuilt only when that set changes (an object sets off, stops, or goes).
@@ -195,7 +253,6 @@ class Renderer {
     size_t chunksUsed_ = 0;
     std::vector<uint16_t> batchIndices_;
     uint64_t frameNumber_ = 0;
-    std::vector<DrawItem> transparent_;
     std::vector<Blob> blobs_;
     std::vector<Emitter> emitters_;
     std::vector<WorldSprite> worldSprites_;

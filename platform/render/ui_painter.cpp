@@ -109,7 +109,13 @@ void UiPainter::Begin(float pixelsPerUnit, float width, float height) {
 }
 
 void UiPainter::Flush() {
-    if (verts_.empty()) return;
+    DrawQueued(0, verts_.size());
+    verts_.clear();
+}
+
+void UiPainter::DrawQueued(size_t begin, size_t end) {
+    end = std::min(end, verts_.size());
+    if (begin >= end) return;
     glUseProgram(program_);
     Mat4 mvp = ScreenMatrix(width_, height_);
     glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
@@ -118,7 +124,7 @@ void UiPainter::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr((end - begin) * sizeof(Vertex)), &verts_[begin],
                  GL_STREAM_DRAW);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
@@ -131,10 +137,9 @@ void UiPainter::Flush() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, hw));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, p1));
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(end - begin));
     for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(i);
     ++drawCalls_;
-    verts_.clear();
 }
 
 void UiPainter::Quad(const Rect& r0, float u0, float v0, float u1, float v1, Color top,

@@ -6,6 +6,8 @@
 // fields in the fragment shader, so corners and circles are smooth at any window size.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,17 @@ class UiPainter {
     void Begin(float pixelsPerUnit, float width = 1080, float height = 1920);
     // Draws what was queued.
     void Flush();
+    // How many vertices are queued: a mark to draw part of the queue with DrawQueued.
+    size_t queued() const { return verts_.size(); }
+    // Draws the queued vertices [begin, end) and keeps the queue: a frame whose interface sits
+    // on both sides of the 3D passes draws its two parts from one queue.
+    void DrawQueued(size_t begin, size_t end);
+    // Empties the queue without drawing it.
+    void Discard() { verts_.clear(); }
+    // The queue as bytes: everything the queued shapes put on screen, for telling whether a
+    // frame differs from the last one drawn.
+    const uint8_t* queuedBytes() const { return reinterpret_cast<const uint8_t*>(verts_.data()); }
+    size_t queuedByteCount() const { return verts_.size() * sizeof(Vertex); }
 
     // Clipping of later shapes to a rectangle (filled images); Unclip restores the full screen.
     void Clip(const Rect& r) {
@@ -102,6 +115,8 @@ class UiPainter {
         float hw, hh, radius, mode;
         float p1, p2;
     };
+    // No padding: the queue's bytes are exactly its vertices (queuedBytes).
+    static_assert(sizeof(Vertex) == 11 * sizeof(float));
     void Quad(const Rect& r, float u0, float v0, float u1, float v1, Color top, Color bottom,
               float hw, float hh, float radius, float mode, float p1, float p2);
     void GlyphQuad(const Glyph& g, float penX, float baseline, float size, Color c, bool bold,

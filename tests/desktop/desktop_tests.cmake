@@ -16,15 +16,19 @@ add_dependencies(offramp_render_tests offramp_font)
 gtest_discover_tests(offramp_render_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})
 
 # The game's art as the front ends register it, and every art name the game's scenes use.
-add_executable(offramp_art_tests ${desktop_test_dir}/test_game_art.cpp ${desktop_test_dir}/test_city.cpp)
+add_executable(offramp_art_tests ${desktop_test_dir}/test_game_art.cpp ${desktop_test_dir}/test_city.cpp
+  ${desktop_test_dir}/test_larger_text.cpp)
 target_link_libraries(offramp_art_tests PRIVATE offramp_game_art offramp_sim_lib
   GTest::gtest GTest::gtest_main)
+target_compile_definitions(offramp_art_tests PRIVATE OFFRAMP_FONT_FILE="${OFFRAMP_FONT_FILE}")
+add_dependencies(offramp_art_tests offramp_font)
 gtest_discover_tests(offramp_art_tests DISCOVERY_TIMEOUT 60)
 
-add_executable(offramp_desktop_tests ${desktop_test_dir}/test_desktop_app.cpp)
+add_executable(offramp_desktop_tests ${desktop_test_dir}/test_desktop_app.cpp ${desktop_test_dir}/test_redraw.cpp)
 target_link_libraries(offramp_desktop_tests PRIVATE offramp_desktop_lib GTest::gtest GTest::gtest_main)
 target_compile_definitions(offramp_desktop_tests PRIVATE
   OFFRAMP_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp"
+  OFFRAMP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   OFFRAMP_DESKTOP_BIN="$<TARGET_FILE:offramp>")
 add_dependencies(offramp_desktop_tests offramp)
 gtest_discover_tests(offramp_desktop_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT ${desktop_test_env})

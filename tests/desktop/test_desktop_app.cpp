@@ -18,10 +18,12 @@
 #include "app/host/state_dump.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/game_object.h"
+#include "window_test_helpers.h"
 
 extern char** environ;
 
 using namespace offramp;
+using namespace offramp::testing;
 
 namespace {
 
@@ -30,15 +32,6 @@ std::string FreshDir(const std::string& name) {
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
-}
-
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    // Without a display SDL falls back to drivers that open no window; the app refuses those.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    bool real = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return real;
 }
 
 struct Picture {
@@ -69,14 +62,6 @@ Picture Grab(DesktopApp& app) {
     return p;
 }
 
-// Window pixels (top-left origin) of a reference-screen point.
-void ToWindow(DesktopApp& app, Vec2 ref, int& wx, int& wy) {
-    render::FrameTarget t = app.window().target();
-    wx = int(std::lround(float(t.viewportX) + ref.x / 1080.0f * float(t.viewportWidth)));
-    wy = int(std::lround(float(t.drawableHeight - t.viewportY - t.viewportHeight) +
-                         (1 - ref.y / 1920.0f) * float(t.viewportHeight)));
-}
-
 }  // namespace
 
 TEST(DesktopApp, LevelOneFirstCarClickedDrivesOffAndThePictureShowsIt) {
@@ -101,17 +86,9 @@ TEST(DesktopApp, LevelOneFirstCarClickedDrivesOffAndThePictureShowsIt) {
     Vec3 start = car->transform()->position();
     Vec3 sp = Camera::main()->WorldToScreenPoint(start);
     int wx, wy;
-    ToWindow(app, {sp.x, sp.y}, wx, wy);
+    ReferenceToWindow(app, {sp.x, sp.y}, wx, wy);
     // A real mouse click at the car's pixels, through the window's event queue.
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = wx;
-        e.button.y = wy;
-        SDL_PushEvent(&e);
-        app.Frame(1.0 / 60.0);
-    }
+    ClickWindow(app, wx, wy);
     for (int i = 0; i < 45; ++i) app.Frame(1.0 / 60.0);
     Picture after = Grab(app);
     EXPECT_GT(Vec3::Distance(car->transform()->position(), start), 0.5f)

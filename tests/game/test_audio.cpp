@@ -102,6 +102,33 @@ TEST_F(AudioTest, ClipsAreSynthesisedWhenTheyFirstPlay) {
     EXPECT_EQ(Source("WinSound")->clip, played);
 }
 
+// A device that must not stall a frame (the windowed front ends') makes the music a little
+// each frame: its first play makes none of it, the voice is silent until the loop is made, then
+// it sounds, and it is the loop SynthesiseClip makes in one go. The recorder (no budget) makes
+// it at once, as before.
+TEST_F(AudioTest, TheMusicIsMadeOverFramesByADeviceThatMustNotStall) {
+    StartApp();
+    LoadAudioScene();
+    AudioSource* run = Source("runClip");
+    if (run->clip->made()) GTEST_SKIP() << "an earlier test in this process made the loop";
+    AudioMix mix;
+    mix.MakeClipsWithin(0.001);
+    AudioDevice::SetCurrent(&mix);
+    run->Play();
+    EXPECT_FALSE(run->clip->made()) << "the play made the whole loop at once";
+    std::vector<float> block(2048);
+    mix.Render(block.data(), block.size());
+    EXPECT_EQ(PeakAbs(block), 0.0f) << "a voice sounded before its clip was made";
+    int frames = 0;
+    for (; !run->clip->made() && frames < 100000; ++frames) mix.MakeWaitingClips();
+    EXPECT_GT(frames, 20) << "the loop was made in a few large pieces";
+    ASSERT_TRUE(run->clip->made());
+    mix.Render(block.data(), block.size());
+    EXPECT_GT(PeakAbs(block), 0.001f) << "the made loop does not sound";
+    EXPECT_EQ(run->clip->Samples(), SynthesiseClip(ClipKind::RunLoop).Samples());
+    AudioDevice::SetCurrent(nullptr);
+}
+
 TEST_F(AudioTest, AStoredHalfCountsAsOffAndIsRewrittenAsTheMutedValue) {
     StartApp();
     LoadAudioScene();

@@ -1,7 +1,10 @@
 // The headless runner: script parsing and its errors, expectations, determinism, and the state
 // dump's layout, on small scenes registered here.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/host/app_host.h"
@@ -133,6 +136,37 @@ TEST(Runner, EveryArgumentIsCheckedBeforeAnyLineRuns) {
         EXPECT_NE(r.err.find(std::string("line 3: ") + c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing runs before the whole script is checked";
     }
+}
+
+// The runner's own flags are range-checked too: a seed outside 64 bits (strtoull would wrap -1
+// and clamp 2^64) and a frame step that would make `run 1` a billion frames are refused.
+TEST(Runner, ASeedOutside64BitsAndAStepOutsideAMicrosecondToASecondAreRefused) {
+    struct Case {
+        const char* flags;
+        const char* message;
+    } cases[] = {
+        {"--seed 18446744073709551616", "--seed takes a whole number from 0 to"},
+        {"--seed -1", "--seed takes a whole number from 0 to"},
+        {"--seed ' 7'", "--seed takes a whole number from 0 to"},
+        {"--dt 1e-9", "--dt takes seconds from 0.000001 to 1"},
+        {"--dt 1.5", "--dt takes seconds from 0.000001 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const std::string command =
+            std::string("echo 'frames 1' | '") + OFFRAMP_SIM + "' " + c.flags + " - 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+    const std::string ok = std::string("echo 'frames 1' | '") + OFFRAMP_SIM +
+                           "' --seed 18446744073709551615 --dt 0.000001 - >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0);
 }
 
 TEST(Runner, AFailedExpectationPrintsExpectedAndActualAndExitsOne) {

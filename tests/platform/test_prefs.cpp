@@ -672,6 +672,35 @@ TEST(PrefStoreTick, ABatchHoldsEverySaveUntilItsOutermostCloseAndThenWritesOnce)
     EXPECT_EQ(ParsePrefs(storage->bytes).entries.at("Coins").i, 200);
 }
 
+TEST(PrefStoreTick, ABatchWithARefusedWriteStoresNoneOfItsValuesAndSaysSo) {
+    auto [storage, store] = OpenMemory();
+    for (size_t i = 0; i + 1 < kMaxPrefEntries; ++i) store->SetInt("k" + std::to_string(i), 1);
+    store->SetInt("Daily_Streak", 4);
+    ASSERT_TRUE(store->Save());
+    const std::string before = storage->bytes;
+    LogCapture log;
+    {
+        // A daily pass on a full store: the streak changes, the last solved day is a new key
+        // and finds no room.
+        PrefStore::Batch pass(*store);
+        store->SetInt("Daily_Streak", 5);
+        store->SetString("Daily_LastSolved", "2026-01-06");
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "none of the operation's values were stored"), 1)
+        << log.All();
+    EXPECT_EQ(store->GetInt("Daily_Streak"), 4) << "the change that fitted is put back too";
+    EXPECT_FALSE(store->HasKey("Daily_LastSolved"));
+    EXPECT_FALSE(store->IsDirty());
+    EXPECT_EQ(storage->bytes, before);
+    // A batch whose writes all fit lands whole, as before.
+    {
+        PrefStore::Batch pass(*store);
+        store->SetInt("Daily_Streak", 5);
+        store->SetInt("k0", 2);
+    }
+    EXPECT_EQ(ParsePrefs(storage->bytes).entries.at("Daily_Streak").i, 5);
+}
+
 TEST(PrefStoreTick, ClosingADirtyStoreWritesItAndSaysSoWhenItCannot) {
     const std::string dir = TempDir();
     {

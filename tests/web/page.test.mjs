@@ -20,8 +20,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
-import { webDir, bareWebGLPage, serve, state, until, coversTheViewport, watchProblems, stepsOf, saveScreenshot,
-         touch, closeDailyPanel, passLevel, median, browserOptions, skip } from './harness.mjs';
+import { webDir, serve, state, until, coversTheViewport, watchProblems, stepsOf, saveScreenshot,
+         touch, closeDailyPanel, passLevel, browserOptions, skip } from './harness.mjs';
 
 
 test('the page plays level 1 on a phone and keeps the progress across a reload', { skip, timeout: 180000 }, async (t) => {
@@ -280,36 +280,6 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
 // worker, so nothing comes from a cache): the game's first interactive menu frame with
 // ?fast-boot, and a bare WebGL page's first frame. Reported, not asserted: a timing on a shared
 // machine is a figure, not a verdict.
-test('start-up to the menu against a bare WebGL page', { skip, timeout: 120000 }, async () => {
-  const server = await serve(webDir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const game = [], bare = [], renderer = [];
-    for (let i = 0; i < 5; ++i) {
-      await page.goto(`${origin}/bare-webgl.html`);
-      bare.push(await (await page.waitForFunction(() => window.firstFrame, null, { timeout: 10000 })).jsonValue());
-      await page.goto(`${origin}/index.html?fast-boot`);
-      const times = await (await page.waitForFunction(
-        () => window.Module && Module.offrampTimings && Module.offrampTimings.menuInteractive && Module.offrampTimings,
-        null, { timeout: 15000 })).jsonValue();
-      game.push(times.menuInteractive);
-      renderer.push(times.rendererReady - times.main);
-    }
-    const g = median(game), b = median(bare);
-    console.log(`start-up, median of 5 from navigation: the menu's first interactive frame (?fast-boot) ` +
-                `${g.toFixed(0)} ms, a bare WebGL page's first frame ${b.toFixed(0)} ms: ${(g / b).toFixed(2)} x ` +
-                `(target at most 1.3 x); module start to renderer ready ${median(renderer).toFixed(0)} ms`);
-    assert.ok(g > 0 && b > 0);
-  } finally {
-    await context.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-});
-
 // The page as an installed app on two phone sizes: the first visit's download, the manifest,
 // the service worker and its cache, then a level played with the network cut and the
 // progress kept. The server answers as a host of the app should (no-cache with ETags).

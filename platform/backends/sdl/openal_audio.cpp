@@ -41,6 +41,9 @@ bool OpenALDevice::Open(std::string& error) {
     buffers_.resize(kBuffers);
     alGenBuffers(kBuffers, buffers_.data());
     block_.resize(size_t(std::lround(kBlockSeconds * sampleRate())));
+    // A clip made at its first play would hold that frame (the background loop takes most of
+    // a slow phone's start-up): clips are made a few milliseconds a frame instead.
+    MakeClipsWithin(kClipMakingSeconds);
     for (unsigned b : buffers_) Queue(b);
     alSourcePlay(source_);
     return true;
@@ -55,6 +58,7 @@ void OpenALDevice::Queue(unsigned buffer) {
 
 void OpenALDevice::Update() {
     if (!context_) return;
+    MakeWaitingClips();
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {

@@ -21,6 +21,8 @@ class OpenALDevice : public AudioMix {
     static constexpr int kBuffers = 6;
     static constexpr int kMaxBuffers = 16;
     static constexpr double kBlockSeconds = 0.0116;
+    // Each frame's time for making clips not made yet (AudioMix::MakeClipsWithin).
+    static constexpr double kClipMakingSeconds = 0.004;
 
     explicit OpenALDevice(int sampleRate = kDefaultSampleRate) : AudioMix(sampleRate) {}
     ~OpenALDevice() override;

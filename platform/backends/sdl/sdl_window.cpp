@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -195,11 +196,28 @@ bool Window::PumpEvents() {
                 }
                 break;
             }
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (onExposed) onExposed();
+                        break;
+                    default:
+                        break;
+                }
+                break;
             default:
                 break;
         }
     }
     return running;
+}
+
+void Window::WaitEvents(double seconds) {
+    if (seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000.0)));
 }
 
 void Window::Swap() {

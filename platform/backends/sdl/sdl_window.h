@@ -62,6 +62,13 @@ class Window {
     std::function<bool(Vec2)> onPress;
     // Keys the app handles (F1, Tab, Escape): SDL key codes.
     std::function<void(int key, bool shift)> onKey;
+    // The window's pixels were lost (uncovered, restored, shown again): the next frame must be
+    // drawn even when nothing in it changed.
+    std::function<void()> onExposed;
+
+    // Sleeps until an event arrives or `seconds` pass, whichever is first; the event stays
+    // queued for PumpEvents.
+    void WaitEvents(double seconds);
 
    private:
     SDL_Window* window_ = nullptr;

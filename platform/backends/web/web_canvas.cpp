@@ -31,6 +31,14 @@ EM_JS(void, offramp_canvas_box, (const char* selector, double* out), {
     HEAPF64[(out >> 3) + 3] = r.height;
     HEAPF64[(out >> 3) + 4] = window.devicePixelRatio || 1;
 });
+
+// Whether a key belongs to the game: no control of the page (a mirror button, a text field)
+// holds the focus.
+EM_JS(int, offramp_key_for_game, (), {
+    var a = document.activeElement;
+    return (!a || a === document.body || a === document.documentElement ||
+            a === Module['canvas']) ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -51,6 +59,10 @@ bool Canvas::Open(const std::string& selector, std::string& error) {
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer is plain WebGL 1 (16-bit indices, no derivatives, no float textures):
+    // asking the browser for every extension it has costs tens of milliseconds of start-up on a
+    // slow phone and buys nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attrs);
     if (context_ <= 0) {
         error = "this browser offers no WebGL (emscripten_webgl_create_context returned " +
@@ -84,6 +96,7 @@ bool Canvas::Open(const std::string& selector, std::string& error) {
                                       &Canvas::OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                     &Canvas::OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Canvas::OnKey);
     FollowSize();
     return true;
 }
@@ -98,6 +111,7 @@ void Canvas::Close() {
     emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_webgl_destroy_context(context_);
     context_ = 0;
 }
@@ -145,6 +159,21 @@ Vec2 Canvas::FromReference(Vec2 r) const {
     double py = top + (1.0 - double(r.y) / double(t.referenceHeight)) * double(t.viewportHeight);
     return {float(px * cssWidth_ / double(t.drawableWidth)),
             float(py * cssHeight_ / double(t.drawableHeight))};
+}
+
+EM_BOOL Canvas::OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!offramp_key_for_game()) return EM_FALSE;
+    static const std::pair<const char*, Key> keys[] = {
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down}, {"Enter", Key::Enter},      {" ", Key::Space},
+        {"Tab", Key::Tab},        {"Escape", Key::Escape},
+    };
+    for (const auto& [name, key] : keys)
+        if (std::strcmp(e->key, name) == 0) {
+            Input::PushKey({key, e->shiftKey != 0});
+            return EM_TRUE;  // no page scroll, no browser focus move
+        }
+    return EM_FALSE;
 }
 
 EM_BOOL Canvas::OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {

@@ -56,6 +56,9 @@ class Canvas {
    private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    // The game's keys (arrows, Enter, Space, Tab, Escape) while no control of the page holds
+    // the focus: the screen-reader mirror's buttons and text fields keep theirs.
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
 
     std::string selector_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
