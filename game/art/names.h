@@ -147,6 +147,15 @@ inline constexpr const char* kLogo = "logo";                     // the game's t
 inline constexpr const char* kPedestrianHit = "pedestrian_hit";  // failure screen art
 inline constexpr const char* kRedLight = "red_light";            // failure screen art
 inline constexpr const char* kNoMoves = "no_moves";              // failure screen art
+// [Tips] little square scenes of what a hazard introduction teaches, drawn as the board shows it
+// from above: a road up the middle, a car on it, and the thing to mind.
+inline constexpr const char* kTipCrossing = "tip_crossing";       // a person on a zebra crossing
+inline constexpr const char* kTipLight = "tip_light";             // a red light and its stop line
+inline constexpr const char* kTipDoubleRoad = "tip_double_road";  // two lanes, two ways
+inline constexpr const char* kTipEmergency = "tip_emergency";     // an ambulance with its beacons
+inline constexpr const char* kTipTaxi = "tip_taxi";               // a taxi and a waiting passenger
+inline constexpr const char* kTipPatient = "tip_patient";         // a patient on a stretcher
+inline constexpr const char* kTipFire = "tip_fire";               // a house on fire, a fire truck
 
 // [Traffic light countdown] shown above the light.
 inline constexpr const char* kTimerStop = "timer_stop";

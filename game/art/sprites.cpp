@@ -4,6 +4,7 @@
 // [SECTION] Helpers
 // [SECTION] Panels and buttons
 // [SECTION] Icons
+// [SECTION] Tips
 // [SECTION] Countdown and map
 // [SECTION] Registration
 #include <cmath>
@@ -446,6 +447,139 @@ void Warning(UiPainter& p, const Rect& r, Color t) {
 }
 }  // namespace
 
+// [SECTION] Tips
+
+namespace {
+// The tips' common ground: a rounded square of grass with a road up its middle. Returns the
+// square; `lanes` draws a dashed centre line.
+Rect TipGround(UiPainter& p, const Rect& r, Color t, bool lanes = false) {
+    Rect s = r.Square(0.96f);
+    p.RoundRect(s, s.w * 0.16f, Mul(Rgb(0.55f, 0.8f, 0.45f), t), Mul(Rgb(0.42f, 0.7f, 0.36f), t));
+    Rect road{s.cx() - s.w * 0.2f, s.y, s.w * 0.4f, s.h};
+    p.RoundRect(road, 0, Mul(Rgb(0.36f, 0.38f, 0.42f), t));
+    if (lanes)
+        for (float fy : {0.06f, 0.38f, 0.7f})
+            p.RoundRect({s.cx() - s.w * 0.012f, s.y + s.h * fy, s.w * 0.024f, s.h * 0.16f}, 0,
+                        Mul(Rgb(0.95f, 0.95f, 0.9f), t));
+    return s;
+}
+
+// A car seen from above in `body`, nose up (or down), in `paint`.
+void TipCar(UiPainter& p, const Rect& body, Color paint, Color t, bool down = false) {
+    const float w = body.w;
+    p.RoundRect(body, w * 0.28f, Mul(paint, t));
+    const float glassY = down ? body.y + body.h * 0.18f : body.y + body.h * 0.58f;
+    p.RoundRect({body.x + w * 0.14f, glassY, w * 0.72f, body.h * 0.22f}, w * 0.1f,
+                Mul(Rgb(0.3f, 0.45f, 0.6f), t));
+}
+
+// A person seen from above and a little in front: a head over round shoulders.
+void TipPerson(UiPainter& p, float cx, float cy, float size, Color shirt, Color t) {
+    p.RoundRect({cx - size * 0.32f, cy - size * 0.45f, size * 0.64f, size * 0.6f}, size * 0.28f,
+                Mul(shirt, t));
+    p.Circle(cx, cy + size * 0.32f, size * 0.24f, Mul(Rgb(0.96f, 0.78f, 0.62f), t));
+}
+
+void TipCrossing(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t);
+    for (int i = 0; i < 4; ++i)
+        p.RoundRect({s.cx() - s.w * 0.18f + s.w * 0.095f * float(i), s.y + s.h * 0.55f, s.w * 0.06f,
+                     s.h * 0.2f},
+                    0, Mul(Rgb(0.96f, 0.96f, 0.92f), t));
+    TipPerson(p, s.cx() + s.w * 0.05f, s.y + s.h * 0.66f, s.w * 0.2f, Rgb(0.9f, 0.3f, 0.3f), t);
+    TipCar(p, {s.cx() - s.w * 0.1f, s.y + s.h * 0.08f, s.w * 0.2f, s.h * 0.32f},
+           Rgb(0.25f, 0.55f, 0.95f), t);
+}
+
+void TipLight(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t);
+    p.RoundRect({s.cx() - s.w * 0.2f, s.y + s.h * 0.52f, s.w * 0.4f, s.h * 0.04f}, 0,
+                Mul(Rgb(0.96f, 0.96f, 0.92f), t));
+    TrafficArt(p, {s.x + s.w * 0.66f, s.y + s.h * 0.42f, s.w * 0.32f, s.h * 0.52f}, t);
+    TipCar(p, {s.cx() - s.w * 0.1f, s.y + s.h * 0.12f, s.w * 0.2f, s.h * 0.32f},
+           Rgb(0.3f, 0.75f, 0.4f), t);
+}
+
+void TipDoubleRoad(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t, true);
+    TipCar(p, {s.cx() - s.w * 0.175f, s.y + s.h * 0.14f, s.w * 0.13f, s.h * 0.26f},
+           Rgb(0.95f, 0.6f, 0.2f), t);
+    TipCar(p, {s.cx() + s.w * 0.045f, s.y + s.h * 0.6f, s.w * 0.13f, s.h * 0.26f},
+           Rgb(0.65f, 0.4f, 0.9f), t, true);
+    const Color arrow = Mul(Rgb(1, 1, 1), t);
+    const float a = s.w * 0.06f;
+    p.Polygon({{s.cx() - s.w * 0.11f - a, s.y + s.h * 0.5f},
+               {s.cx() - s.w * 0.11f + a, s.y + s.h * 0.5f},
+               {s.cx() - s.w * 0.11f, s.y + s.h * 0.5f + a * 1.4f}},
+              arrow);
+    p.Polygon({{s.cx() + s.w * 0.11f - a, s.y + s.h * 0.5f},
+               {s.cx() + s.w * 0.11f, s.y + s.h * 0.5f - a * 1.4f},
+               {s.cx() + s.w * 0.11f + a, s.y + s.h * 0.5f}},
+              arrow);
+}
+
+// A red cross on white, centred at (cx, cy).
+void TipCross(UiPainter& p, float cx, float cy, float size, Color t) {
+    p.RoundRect({cx - size * 0.12f, cy - size * 0.4f, size * 0.24f, size * 0.8f}, 0,
+                Mul(Rgb(0.9f, 0.15f, 0.15f), t));
+    p.RoundRect({cx - size * 0.4f, cy - size * 0.12f, size * 0.8f, size * 0.24f}, 0,
+                Mul(Rgb(0.9f, 0.15f, 0.15f), t));
+}
+
+void TipEmergency(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t);
+    Rect van{s.cx() - s.w * 0.13f, s.y + s.h * 0.2f, s.w * 0.26f, s.h * 0.5f};
+    p.Circle(van.x + van.w * 0.2f, van.y + van.h * 0.92f, s.w * 0.12f,
+             Mul(Rgb(0.3f, 0.5f, 1.0f, 0.45f), t));
+    p.Circle(van.x + van.w * 0.8f, van.y + van.h * 0.92f, s.w * 0.12f,
+             Mul(Rgb(1.0f, 0.25f, 0.2f, 0.45f), t));
+    TipCar(p, van, Rgb(0.97f, 0.97f, 0.97f), t);
+    TipCross(p, van.cx(), van.y + van.h * 0.35f, van.w * 0.7f, t);
+}
+
+void TipTaxi(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t);
+    Rect car{s.cx() - s.w * 0.1f, s.y + s.h * 0.16f, s.w * 0.2f, s.h * 0.34f};
+    TipCar(p, car, Rgb(1.0f, 0.82f, 0.15f), t);
+    p.RoundRect({car.x + car.w * 0.2f, car.y + car.h * 0.32f, car.w * 0.6f, car.h * 0.14f},
+                car.w * 0.05f, Mul(Rgb(0.15f, 0.15f, 0.18f), t));
+    TipPerson(p, s.x + s.w * 0.8f, s.y + s.h * 0.68f, s.w * 0.2f, Rgb(0.3f, 0.55f, 0.95f), t);
+}
+
+void TipPatient(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t);
+    Rect bed{s.x + s.w * 0.66f, s.y + s.h * 0.25f, s.w * 0.22f, s.h * 0.5f};
+    p.RoundRect(bed, bed.w * 0.2f, Mul(Rgb(0.95f, 0.95f, 0.95f), t));
+    p.Circle(bed.cx(), bed.y + bed.h * 0.82f, bed.w * 0.26f, Mul(Rgb(0.96f, 0.78f, 0.62f), t));
+    p.RoundRect({bed.x + bed.w * 0.12f, bed.y + bed.h * 0.08f, bed.w * 0.76f, bed.h * 0.58f},
+                bed.w * 0.15f, Mul(Rgb(0.45f, 0.7f, 0.95f), t));
+    p.Circle(s.x + s.w * 0.9f, s.y + s.h * 0.86f, s.w * 0.1f, Mul(Rgb(1, 1, 1), t));
+    TipCross(p, s.x + s.w * 0.9f, s.y + s.h * 0.86f, s.w * 0.14f, t);
+    TipCar(p, {s.cx() - s.w * 0.11f, s.y + s.h * 0.1f, s.w * 0.22f, s.h * 0.4f},
+           Rgb(0.97f, 0.97f, 0.97f), t);
+}
+
+void TipFire(UiPainter& p, const Rect& r, Color t) {
+    Rect s = TipGround(p, r, t);
+    Rect house{s.x + s.w * 0.66f, s.y + s.h * 0.4f, s.w * 0.26f, s.h * 0.26f};
+    p.RoundRect(house, 0, Mul(Rgb(0.45f, 0.35f, 0.3f), t));
+    p.Polygon({{house.x - s.w * 0.02f, house.y + house.h},
+               {house.x + house.w + s.w * 0.02f, house.y + house.h},
+               {house.cx(), house.y + house.h + s.h * 0.12f}},
+              Mul(Rgb(0.3f, 0.22f, 0.2f), t));
+    for (auto [fx, fh] :
+         {std::pair{0.25f, 0.22f}, std::pair{0.55f, 0.3f}, std::pair{0.8f, 0.18f}}) {
+        const float x = house.x + house.w * fx, y = house.y + house.h * 0.7f;
+        p.Polygon({{x - s.w * 0.06f, y}, {x + s.w * 0.06f, y}, {x, y + s.h * fh}},
+                  Mul(Rgb(1.0f, 0.55f, 0.1f), t));
+        p.Polygon({{x - s.w * 0.03f, y}, {x + s.w * 0.03f, y}, {x, y + s.h * fh * 0.6f}},
+                  Mul(Rgb(1.0f, 0.9f, 0.3f), t));
+    }
+    TipCar(p, {s.cx() - s.w * 0.11f, s.y + s.h * 0.1f, s.w * 0.22f, s.h * 0.44f},
+           Rgb(0.88f, 0.16f, 0.14f), t);
+}
+}  // namespace
+
 // [SECTION] Countdown and map
 
 namespace {
@@ -608,6 +742,13 @@ void RegisterSprites(ArtCatalogue& catalogue) {
     v(kPedestrianHit, Warning);
     v(kRedLight, TrafficArt);
     v(kNoMoves, NoMoves);
+    v(kTipCrossing, TipCrossing);
+    v(kTipLight, TipLight);
+    v(kTipDoubleRoad, TipDoubleRoad);
+    v(kTipEmergency, TipEmergency);
+    v(kTipTaxi, TipTaxi);
+    v(kTipPatient, TipPatient);
+    v(kTipFire, TipFire);
     v(kTimerStop, TimerStop);
     v(kTimerGo, TimerGo);
     v(kTimer1, [](UiPainter& p, const Rect& r, Color t) { TimerDigit(p, r, t, "1"); });

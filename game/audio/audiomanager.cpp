@@ -75,6 +75,7 @@ void Audiomanager::Reflect(ClassBuilder<Audiomanager>& c) {
     c.Field("dailyRewardsound", &Audiomanager::dailyRewardsound);
     c.Field("padestrainHit", &Audiomanager::padestrainHit);
     c.Field("popUP", &Audiomanager::popUP);
+    c.Field("starClip", &Audiomanager::starClip);
     c.Action("CheckSound", &Audiomanager::CheckSound);
     c.Action("CheckMusic", &Audiomanager::CheckMusic);
     c.Action("CheckVibration", &Audiomanager::CheckVibration);
@@ -209,6 +210,10 @@ void Audiomanager::AmbulanceSound() {
 void Audiomanager::PopUpSound() {
     PlayRequired(popUP, "PopUpSound", "popUP");
 }
+
+void Audiomanager::PlayStarSound() {
+    PlayRequired(starClip, "PlayStarSound", "starClip");
+}
 void Audiomanager::WinSounds() {
     PlayRequired(WinSound, "WinSounds", "WinSound");
 }
@@ -253,6 +258,7 @@ GameObject* BuildAudiomanager(Scene& scene, const AudiomanagerIcons& icons, Game
         {&Audiomanager::dailyRewardsound, "dailyRewardsound", ClipKind::DailyReward},
         {&Audiomanager::padestrainHit, "padestrainHit", ClipKind::PedestrianHit},
         {&Audiomanager::popUP, "popUP", ClipKind::PopUp},
+        {&Audiomanager::starClip, "starClip", ClipKind::Star},
     };
     for (const SourceSpec& entry : sources) {
         GameObject* g = scene.CreateObject(entry.name, object);

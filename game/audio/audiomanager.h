@@ -50,6 +50,8 @@ class Audiomanager : public Component {
     Ref<AudioSource> dailyRewardsound;  // daily reward claimed
     Ref<AudioSource> padestrainHit;     // pedestrian hit
     Ref<AudioSource> popUP;             // pop-up opens
+    // Ours: a star lands on the level-complete card.
+    Ref<AudioSource> starClip;
 
     // Stored keys and mixer parameters.
     static constexpr const char* kSoundsKey = "_Sounds";
@@ -99,6 +101,8 @@ class Audiomanager : public Component {
     void LooseSounds();
     void DailyRewardSound();
     void PedHit();
+    // Ours: plays the chime of a star landing on the level-complete card.
+    void PlayStarSound();
 
    private:
     void SetSwitch(const char* key, float value, Ref<AudioMixer>& mixer, const char* parameter,

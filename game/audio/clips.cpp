@@ -398,6 +398,23 @@ std::vector<float> Finish(int sr) {
     return out;
 }
 
+std::vector<float> Star(int sr) {
+    // G6 and a D7 a moment later, ringing bright and short: high enough to sparkle over the
+    // music, short enough that three in a row stay three.
+    auto out = Empty(0.32, sr);
+    Bell first, second;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / sr;
+        double v = Pluck(t, 0.002, 0.09, 0.3, 0.03) * first.Sample(t, Note(91), 3.5, 1.0, 0.1, sr);
+        double t2 = t - 0.04;
+        if (t2 >= 0)
+            v += 0.7 * Pluck(t2, 0.002, 0.08, 0.26, 0.03) *
+                 second.Sample(t2, Note(98), 3.5, 0.8, 0.1, sr);
+        out[i] = float(v);
+    }
+    return out;
+}
+
 // Notes started every `step` seconds, each ringing `ring` seconds as an FM bell.
 std::vector<float> Arpeggio(int sr, const std::vector<int>& notes, double step, double ring,
                             double tau, double ratio, double index, double length) {
@@ -528,6 +545,8 @@ const char* ClipName(ClipKind kind) {
             return "pedestrian-hit";
         case ClipKind::PopUp:
             return "pop-up";
+        case ClipKind::Star:
+            return "star";
     }
     return "unknown";
 }
@@ -584,6 +603,9 @@ std::vector<float> SynthesiseSamples(ClipKind kind, int sr) {
             break;
         case ClipKind::PopUp:
             samples = PopUp(sr);
+            break;
+        case ClipKind::Star:
+            samples = Star(sr);
             break;
     }
     if (!ClipLoops(kind)) FadeEnds(samples, sr);

@@ -37,9 +37,10 @@ enum class ClipKind {
     DailyReward,    // daily reward claimed: a sparkling arpeggio
     PedestrianHit,  // pedestrian hit: a slap and a falling squeak over a dull thud
     PopUp,          // a pop-up opens: a rising bubble pop
+    Star,           // a star lands on the level-complete card: a bright two-bell chime
 };
 
-inline constexpr int kClipKindCount = 11;
+inline constexpr int kClipKindCount = 12;
 inline constexpr int kClipSampleRate = 22050;
 
 // The level plan above, in dBFS of loudness.

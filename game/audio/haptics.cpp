@@ -1,5 +1,4 @@
-// The game's vibration patterns (haptics.h), played through the platform's haptics service when
-// vibration is on.
+// The game's vibration cues (haptics.h): a pattern per cue, buzzed only with the switch on.
 #include "game/audio/haptics.h"
 
 #include "game/audio/audiomanager.h"

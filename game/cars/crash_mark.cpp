@@ -1,4 +1,5 @@
-// CrashMark (crash_mark.h): the blocker's red shell and ring, pulsed and faded over its moment.
+// CrashMark (crash_mark.h): the blocker's shell pulses and its ring swells and fades, then both
+// are put away.
 #include "game/cars/crash_mark.h"
 
 #include <algorithm>

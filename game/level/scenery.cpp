@@ -1,4 +1,9 @@
-// The scenery (scenery.h): the plan of lots around a board, and the objects built from it.
+// The city around a board (scenery.h): the lot kinds, the plan that fits a lot to the free
+// ground behind each cell, and the board's town built from it.
+//
+// [SECTION] Lot kinds and their paint
+// [SECTION] The plan
+// [SECTION] The board's city
 #include "game/level/scenery.h"
 
 #include <algorithm>
@@ -21,15 +26,19 @@ namespace offramp::game::level {
 // [SECTION] Lot kinds and their paint
 
 const std::vector<LotKind>& LotKinds() {
-    // The reaches of the meshes (game/art/meshes.cpp), which the art tests hold them to: the
-    // low lots keep within their own cell, so they may stand right in front of anything.
+    // The boxes of the meshes (game/art/meshes.cpp), which the art tests hold them to.
     static const std::vector<LotKind> kinds{
-        {art::mesh::kLotGarden, 0.49f, 1.0f}, {art::mesh::kLotPlaza, 0.49f, 1.0f},
-        {art::mesh::kLotPark, 1.05f, 1.6f},   {art::mesh::kLotHouse, 0.9f, 3.0f},
-        {art::mesh::kLotShop, 1.06f, 2.0f},   {art::mesh::kLotFlats, 1.95f, 2.4f},
-        {art::mesh::kLotTower, 3.1f, 0.7f},
+        {art::mesh::kLotGarden, 0.05f, 0.14f, 1.0f}, {art::mesh::kLotPlaza, 0.05f, 0.17f, 1.0f},
+        {art::mesh::kLotPark, 0.32f, 0.68f, 1.6f},   {art::mesh::kLotHouse, 0.32f, 0.64f, 3.0f},
+        {art::mesh::kLotShop, 0.4f, 0.54f, 2.0f},    {art::mesh::kLotFlats, 0.44f, 1.34f, 2.4f},
+        {art::mesh::kLotTower, 0.44f, 2.18f, 0.7f},
     };
     return kinds;
+}
+
+float LotReach(const LotKind& kind, float pitchDegrees) {
+    constexpr float kTileReach = 0.485f;
+    return std::max(kTileReach, kind.depth + kind.height / std::tan(pitchDegrees * kDeg2Rad));
 }
 
 namespace {
@@ -43,7 +52,7 @@ constexpr Color kWalls[] = {
 };
 
 bool HasWalls(const LotKind& k) {
-    return k.reach > 0.5f && k.mesh != art::mesh::kLotPark;
+    return k.height > 0.5f && k.mesh != art::mesh::kLotPark;
 }
 
 // A well-mixed 64-bit hash of the seed and a cell, so neighbours share nothing.
@@ -85,7 +94,7 @@ bool CityGrid::Clear(Cell c) const {
     return Contains(c) && clear_[size_t(c.y - y0_) * size_t(x1_ - x0_) + size_t(c.x - x0_)] != 0;
 }
 
-std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed) {
+std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed, float pitchDegrees) {
     // A little room, so a rounding of the framing never lets a roof touch what stands behind.
     constexpr float kSpare = 0.005f;
     const std::vector<LotKind>& kinds = LotKinds();
@@ -104,7 +113,7 @@ std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed) {
                 }
             fitting.clear();
             for (const LotKind& kind : kinds)
-                if (kind.reach + kSpare <= room) fitting.push_back(&kind);
+                if (LotReach(kind, pitchDegrees) + kSpare <= room) fitting.push_back(&kind);
             if (fitting.empty()) continue;
             // A low town: houses, shops and flats where they fit, gardens, plazas and parks
             // between them, a tower now and then.
@@ -244,11 +253,17 @@ void BuildScenery(Scene& scene, const PlannedLevel& level, GameObject* root) {
             mesh->castsShadow = false;
         }
 
-    for (const SceneryLot& lot : PlanCity(grid, ScenerySeed(f))) {
+    PlaceLots(scene, city, PlanCity(grid, ScenerySeed(f), kBoardCameraPitch),
+              [&f](Cell c) { return CellCenter(f, c); });
+}
+
+void PlaceLots(Scene& scene, GameObject* parent, const std::vector<SceneryLot>& lots,
+               const std::function<Vec3(Cell)>& centre) {
+    for (const SceneryLot& lot : lots) {
         char name[32];
         std::snprintf(name, sizeof name, "Lot %d,%d", lot.cell.x, lot.cell.y);
-        GameObject* g = scene.CreateObject(name, city);
-        g->transform()->SetLocalPosition(CellCenter(f, lot.cell));
+        GameObject* g = scene.CreateObject(name, parent);
+        g->transform()->SetLocalPosition(centre(lot.cell));
         auto* mesh = g->AddComponent<MeshRenderer>();
         mesh->mesh = lot.kind->mesh;
         mesh->material.name = lot.kind->mesh;

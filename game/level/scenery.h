@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,20 @@ namespace offramp::game::level {
 
 struct PlannedLevel;
 
-// What one kind of lot is, as the planner needs it: its mesh, and how far behind its cell's
-// centre it shows on the ground up the screen at the board camera's pitch (the largest
-// z + y / tan(pitch) of the mesh, in cells): what it would cover of the cells behind it.
+// What one kind of lot is, as the planner needs it: its mesh, the box of what stands on its tile
+// (how far behind the cell's centre it ends, and how high it rises, in cells), and how often it
+// is chosen among the kinds that fit a cell.
 struct LotKind {
     const char* mesh;
-    float reach;
-    float weight;  // how often it is chosen among the kinds that fit a cell
+    float depth;
+    float height;
+    float weight;
 };
+// How far behind its cell's centre a lot shows on the ground up the screen of a camera looking
+// down at `pitchDegrees` (the board camera's kBoardCameraPitch):
+// what it could cover of the cells behind it. The tile reaches 0.485 (it stops short of the
+// cell's back edge); what stands on it reaches its depth plus its height over tan(pitch).
+float LotReach(const LotKind& kind, float pitchDegrees);
 // Every kind, lowest first.
 const std::vector<LotKind>& LotKinds();
 
@@ -62,13 +69,18 @@ struct SceneryLot {
     Color tint;
 };
 
-// The lots of `grid`: one on every cell that need not stay clear, for the board camera looking
-// up the grid (+y is +z, away from the camera). The same grid and seed give the same lots.
-std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed);
+// The lots of `grid`: one on every cell that need not stay clear, for a camera looking up the
+// grid (+y is +z, away from the camera) no shallower than `pitchDegrees` below the horizon.
+// The same grid and seed give the same lots.
+std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed, float pitchDegrees);
 
 // The seed of a board's scenery: a hash of its layout and cars, so a board looks the same
 // wherever it is played from (the table, a daily, a shared code).
 uint64_t ScenerySeed(const LevelFile& f);
+
+// Makes an object of each lot under `parent` ("Lot x,y"), standing at `centre(cell)`.
+void PlaceLots(Scene& scene, GameObject* parent, const std::vector<SceneryLot>& lots,
+               const std::function<Vec3(Cell)>& centre);
 
 // Builds the city around the board of `level` under `root` (the layout's root, which already
 // holds the board, the cars, their routes and the hazards): lots under a "Scenery" object, and

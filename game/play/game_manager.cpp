@@ -17,6 +17,7 @@
 #include "game/economy/lives_system.h"
 #include "game/hazards/level_manager.h"
 #include "game/hazards/patient_script.h"
+#include "game/play/coin_flight.h"
 #include "game/play/level_data.h"
 #include "game/play/off_table_run.h"
 #include "game/play/show.h"
@@ -419,8 +420,11 @@ void GameManager::CarsRemove(GameObject* car) {
     AddScore();
     // A car that leaves after the pass (which stored the score) is counted in what is stored.
     if (levelPassed_) Prefs().SetInt(PlayerScore, Count);
-    // The coin the car just earned pops where it leaves.
+    // The coin the car just earned pops where it leaves and flies to the level's coin chip.
     if (c) PopCoinBurst(*c);
+    if (car)
+        if (CoinFlight* flight = CoinFlight::Instance.get())
+            flight->Launch(car->transform()->position());
     if (car && !(c && c->ambulance)) car->SetActive(false);
     CarCounting();
     Temp();

@@ -1,13 +1,16 @@
 // PassRating (pass_rating.h): the level-complete card's moves and stars, shown when the card opens.
 #include "game/play/pass_rating.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/art/names.h"
+#include "game/audio/audiomanager.h"
 #include "game/play/game_manager.h"
 #include "platform/core/fmath.h"
 #include "platform/core/log.h"
+#include "platform/runtime/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
@@ -19,6 +22,7 @@ void PassRating::Reflect(ClassBuilder<PassRating>& c) {
     c.Field("burst", &PassRating::burst);
     c.Field("burstReach", &PassRating::burstReach);
     c.Field("burstSeconds", &PassRating::burstSeconds);
+    c.Field("starsShown", &PassRating::starsShown);
 }
 
 void PassRating::OnEnable() {
@@ -30,18 +34,63 @@ void PassRating::OnEnable() {
                   (gm->levelSkipped
                        ? std::string("skipped")
                        : std::to_string(gm->movesUsed) + (gm->movesUsed == 1 ? " move" : " moves"));
-    for (size_t i = 0; i < stars.size(); ++i)
-        if (Image* img = stars[i].get())
-            img->sprite = int(i) < gm->levelStars ? art::sprite::kStar : art::sprite::kStarEmpty;
-    // The burst: each small star starts at the middle star and flies out on its own bearing.
-    for (size_t i = 0; i < burst.size(); ++i) {
+    // Every place starts empty; the earned stars land in Update.
+    for (const Ref<Image>& img : stars)
+        if (img) {
+            img->sprite = art::sprite::kStarEmpty;
+            img->transform()->SetLocalScale({1, 1, 1});
+        }
+    for (const Ref<GameObject>& b : burst)
+        if (b) b->SetActive(false);
+    earned_ = std::clamp(gm->levelStars, 0, int(stars.size()));
+    starsShown = 0;
+    elapsed_ = 0;
+    burst_ = false;
+}
+
+void PassRating::Update() {
+    if (burst_) return;
+    elapsed_ += Time::deltaTime();
+    bool dropping = false;
+    for (int i = 0; i < earned_; ++i) {
+        const float since = elapsed_ - (kStarFirstDelay + kStarInterval * float(i));
+        if (since < 0) {
+            dropping = true;
+            continue;
+        }
+        Image* img = stars[size_t(i)].get();
+        if (i >= starsShown) {
+            starsShown = i + 1;
+            if (img) img->sprite = art::sprite::kStar;
+            if (Audiomanager* a = Audiomanager::Instance.get()) a->PlayStarSound();
+        }
+        const float k = std::min(since / kStarDropSeconds, 1.0f);
+        const float s = 1 + (kStarDropGrowth - 1) * (1 - k) * (1 - k);
+        if (img) img->transform()->SetLocalScale({s, s, 1});
+        dropping = dropping || k < 1;
+    }
+    if (!dropping) Burst();
+}
+
+void PassRating::Burst() {
+    burst_ = true;
+    // From behind the middle star, half to each side in a narrow fan, so the sparks pass
+    // behind the side stars and never over the title above or the moves below.
+    const Image* middle = stars.size() > 1 ? stars[1].get() : nullptr;
+    const auto* centre = middle ? middle->GetComponent<UIRect>() : nullptr;
+    const Vec2 from = centre ? centre->anchoredPosition : Vec2{0, 0};
+    const size_t n = burst.size();
+    for (size_t i = 0; i < n; ++i) {
         GameObject* b = burst[i].get();
         auto* rect = b ? b->GetComponent<UIRect>() : nullptr;
         if (!rect) continue;
         b->SetActive(true);
-        const Vec2 from = rect->anchoredPosition = {0, 0};
-        const float bearing = float(i) * 6.2831853f / float(burst.size());
-        const Vec2 to{fm::Cos(bearing) * burstReach, fm::Sin(bearing) * burstReach};
+        rect->anchoredPosition = from;
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        const float spread = n > 2 ? float(i / 2) / float((n - 1) / 2) : 0.5f;  // 0 .. 1
+        const float bearing = (spread - 0.5f) * 0.35f;  // about +-10 degrees
+        const Vec2 to =
+            from + Vec2{side * fm::Cos(bearing) * burstReach, fm::Sin(bearing) * burstReach};
         Ref<GameObject> held(b);
         Tweens::Value(b, 0, 1, burstSeconds, [held, rect, from, to](float k) {
             if (!held) return;

@@ -9,6 +9,7 @@
 #include "game/daily/daily_play.h"
 #include "game/hazards/level_manager.h"
 #include "game/menu/ui_follow_transform.h"
+#include "game/play/coin_flight.h"
 #include "game/play/game_manager.h"
 #include "game/play/pass_rating.h"
 #include "game/play/show.h"
@@ -107,6 +108,17 @@ void BuildHud(Scene& scene, GameManager& gm) {
             art::sprite::kCoin);
     gm.levelGetCoins =
         Label(scene, "levelGetCoins", levelChip, {0.5f, 0.5f}, {25, 0}, {140, 70}, " 0", 40);
+    // The coins of leaving cars fly up to the chip over everything of the HUD.
+    GameObject* flights = FullScreen(scene, "CoinFlights", hud);
+    auto* flight = flights->AddComponent<CoinFlight>();
+    flight->counter = levelChip;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* coin = Element(scene, "FlyingCoin" + std::to_string(i), flights, {0, 0}, {0, 0},
+                                   {kCoinFlightSize, kCoinFlightSize});
+        Picture(coin, art::sprite::kCoin);
+        coin->SetActive(false);
+        flight->coins.push_back(coin);
+    }
 
     MakeButton(scene, "settingButton", hud, {0, 1}, {100, -260}, {130, 130},
                art::sprite::kButtonRound, "", 52);
@@ -181,18 +193,19 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     GameObject* card = Popup(scene, "levelCompleteCanvas", root, "Level Complete!", "", panel);
     // The rating: a burst behind three stars, then the level and the moves the pass used.
     auto* rating = card->AddComponent<PassRating>();
+    // The stars keep between the title (its box from 235 up) and the moves (up to 70).
     for (int i = 0; i < 10; ++i) {
         GameObject* spark = Element(scene, "levelCompleteBurst" + std::to_string(i), card,
-                                    {0.5f, 0.5f}, {0, 0}, {56, 56});
-        spark->GetComponent<UIRect>()->anchoredPosition = {0, 150};
+                                    {0.5f, 0.5f}, {0, 0}, {44, 44});
+        spark->GetComponent<UIRect>()->anchoredPosition = {0, 160};
         Picture(spark, art::sprite::kStar, {1, 0.85f, 0.3f, 1});
         spark->SetActive(false);
         rating->burst.push_back(spark);
     }
     for (int i = 0; i < 3; ++i) {
-        const float x = float(i - 1) * 150, y = i == 1 ? 170.0f : 140.0f;
+        const float x = float(i - 1) * 150, y = i == 1 ? 160.0f : 135.0f;
         GameObject* star = Element(scene, "levelCompleteStar" + std::to_string(i + 1), card,
-                                   {0.5f, 0.5f}, {x, y}, i == 1 ? Vec2{150, 150} : Vec2{120, 120});
+                                   {0.5f, 0.5f}, {x, y}, i == 1 ? Vec2{140, 140} : Vec2{115, 115});
         rating->stars.push_back(Picture(star, art::sprite::kStarEmpty));
     }
     rating->stats = Label(scene, "levelCompleteStats", card, {0.5f, 0.5f}, {0, 30}, {800, 80},
@@ -251,34 +264,54 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     gm.img = fillImage;
     lm.loadingScreen = loading;
 
-    // Introductions that freeze the board until they are closed.
+    // Introductions, most of which freeze the board until they are closed: a tip along the
+    // bottom, over the power-up buttons, with a picture of what it teaches beside its line, so
+    // the board it is about stays in view.
     struct Intro {
         const char* name;
         const char* title;
         const char* body;
+        const char* picture;
         Ref<GameObject> LevelManager::*field;
         bool freezes;
     };
     const Intro intros[] = {
         {"pedestrainHnt", "Pedestrians", "Cars must not run people down.",
-         &LevelManager::pedestrainHnt, true},
-        {"signalHnt", "Traffic Lights", "Red means stop.", &LevelManager::signalHnt, true},
-        {"doubleRoad", "Double Roads", "Two lanes, two ways.", &LevelManager::doubleRoad, true},
+         art::sprite::kTipCrossing, &LevelManager::pedestrainHnt, true},
+        {"signalHnt", "Traffic Lights", "Red means stop.", art::sprite::kTipLight,
+         &LevelManager::signalHnt, true},
+        {"doubleRoad", "Double Roads", "Two lanes, two ways.", art::sprite::kTipDoubleRoad,
+         &LevelManager::doubleRoad, true},
         {"emergencyPopUp", "Emergency!", "Get the emergency vehicle out in time.",
-         &LevelManager::emergencyPopUp, true},
-        {"taxiPopUp", "Taxi", "The taxi has a passenger waiting.", &LevelManager::taxiPopUp, true},
-        {"ambulancePopUp", "Ambulance", "A patient needs help.", &LevelManager::ambulancePopUp,
-         true},
-        {"fireTruckPopUp", "Fire Truck", "A house is on fire.", &LevelManager::fireTruckPopUp,
-         true},
-        {"flyingPopUp", "Flying Car", "Tap a car to fly it off the board.",
+         art::sprite::kTipEmergency, &LevelManager::emergencyPopUp, true},
+        {"taxiPopUp", "Taxi", "The taxi has a passenger waiting.", art::sprite::kTipTaxi,
+         &LevelManager::taxiPopUp, true},
+        {"ambulancePopUp", "Ambulance", "A patient needs help.", art::sprite::kTipPatient,
+         &LevelManager::ambulancePopUp, true},
+        {"fireTruckPopUp", "Fire Truck", "A house is on fire.", art::sprite::kTipFire,
+         &LevelManager::fireTruckPopUp, true},
+        {"flyingPopUp", "Flying Car", "Tap a car to fly it off the board.", art::sprite::kFly,
          &LevelManager::flyingPopUp, false},
-        {"hintPopUp", "Hint", "Shows a car that can leave.", &LevelManager::hintPopUp, false},
+        {"hintPopUp", "Hint", "Shows a car that can leave.", art::sprite::kHint,
+         &LevelManager::hintPopUp, false},
     };
     for (const Intro& in : intros) {
-        GameObject* popup = nullptr;
-        GameObject* c = Popup(scene, in.name, root, in.title, in.body, popup);
+        GameObject* popup = FullScreen(scene, in.name, root);
+        popup->SetActive(false);
+        GameObject* c =
+            Element(scene, std::string(in.name) + "Card", popup, {0.5f, 0}, {0, 170}, {1020, 300});
+        Picture(c, art::sprite::kPanel, kWhite, 40);
+        Picture(
+            Element(scene, std::string(in.name) + "Picture", c, {0, 0.5f}, {150, 0}, {240, 240}),
+            in.picture);
+        Label(scene, std::string(in.name) + "Title", c, {0, 0}, {640, 240}, {700, 80}, in.title, 56,
+              kInk)
+            ->bold = true;
+        Label(scene, std::string(in.name) + "Text", c, {0, 0}, {640, 160}, {700, 70}, in.body, 42,
+              kInk);
         CloseButton(scene, c, popup, gm, in.freezes);
+        if (GameObject* ok = scene.Find(std::string(in.name) + "Ok"))
+            ok->GetComponent<UIRect>()->Place({0, 0}, {640, 65}, {240, 100});
         lm.*(in.field) = popup;
     }
 
@@ -294,7 +327,10 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
 
 void BuildTutorial(Scene& scene, GameManager& gm, const std::vector<Vec2>& handPoints) {
     GameObject* overlay = Canvas(scene, "tutorialUI", nullptr, 5, false);
-    // Two lines' room: at the larger text the line wraps rather than shrinks.
+    // On a dark plate: the town around the board is too busy to read white letters on. Two
+    // lines' room: at the larger text the line wraps rather than shrinks.
+    Picture(Element(scene, "tutorialTextPlate", overlay, {0.5f, 0}, {0, 330}, {1000, 200}),
+            art::sprite::kPanelDark, kWhite, 30);
     Label(scene, "tutorialText", overlay, {0.5f, 0}, {0, 330}, {1000, 200},
           "Tap the car whose way is clear", 54);
     for (size_t i = 0; i < handPoints.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "game/economy/price_tag.h"
 #include "game/level/level_table.h"
 #include "game/level/share_code.h"
+#include "game/level/scenery.h"
 #include "game/menu/camera_move.h"
 #include "game/menu/car_smooth_path_follow_2d.h"
 #include "game/menu/daily_reward_calendar.h"
@@ -63,6 +64,9 @@ namespace {
 
 namespace mesh = art::mesh;
 namespace sprite = art::sprite;
+
+// The map camera's vertical field of view, in degrees.
+constexpr float kMapFieldOfView = 60;
 
 // The marker path winds left and right along the map.
 float MarkerX(int index) {
@@ -112,6 +116,40 @@ struct MapParts {
     LevelManagerForMenu* markers = nullptr;
     std::vector<GameObject*> anchors;
 };
+
+// The same town as around the boards along the map's road: lots on the cells of the ground
+// that keep clear of the road and of each marker with its number and stars.
+void BuildMapCity(Scene& scene, GameObject* map, int levelCount, float length) {
+    constexpr int kHalfWidth = 6;
+    const float z0 = -8;
+    const int rows = int(std::ceil(length + 16));
+    game::level::CityGrid grid(-kHalfWidth, 0, kHalfWidth, rows);
+    auto centre = [z0](game::level::Cell c) {
+        return Vec3{float(c.x) + 0.5f, 0, z0 + float(c.y) + 0.5f};
+    };
+    auto keepClear = [&](Vec3 p, float radius) {
+        for (float dx = -radius; dx <= radius; dx += 0.25f)
+            for (float dz = -radius; dz <= radius; dz += 0.25f)
+                if (dx * dx + dz * dz <= radius * radius)
+                    grid.KeepClear({int(std::floor(p.x + dx)), int(std::floor(p.z + dz - z0))});
+    };
+    for (int i = 0; i < levelCount; ++i) {
+        const Vec3 at{MarkerX(i), 0, MenuMapLayout::MarkerZ(i)};
+        keepClear(at, 0.9f);
+        keepClear(at + Vec3{0, 0, -0.5f}, 0.7f);
+        if (i + 1 < levelCount) {
+            const Vec3 next{MarkerX(i + 1), 0, MenuMapLayout::MarkerZ(i + 1)};
+            for (int k = 1; k < 6; ++k) keepClear(at + (next - at) * (float(k) / 6), 0.6f);
+        }
+    }
+    GameObject* city = scene.CreateObject("MapCity", map);
+    // The map always looks the same: one fixed seed. Its camera sees in perspective, so the top
+    // of the screen looks down at the pitch less half the view's height: lots are planned for
+    // that shallowest look.
+    const float shallowest = MenuMapLayout::kCameraPitch - kMapFieldOfView * 0.5f;
+    game::level::PlaceLots(scene, city, game::level::PlanCity(grid, 0x6d6170ULL, shallowest),
+                           centre);
+}
 
 // Ground, road, markers (one per level, three looks and a number each) and camera anchors
 // (`levelCount` + 1).
@@ -166,13 +204,8 @@ MapParts BuildMap(Scene& scene, int levelCount) {
             star->SetActive(false);
         }
         parts.markers->Levels.push_back(marker);
-
-        // Scenery on both sides of the road, alternating trees and houses.
-        float side = (i % 2 == 0) ? 1.0f : -1.0f;
-        MeshObject(scene, "Scenery" + std::to_string(i), map,
-                   (i % 3 == 0) ? mesh::kBuilding : mesh::kTree, {side * 3.6f, 0, at.z},
-                   {0.9f, 0.9f, 0.9f}, {0.85f, 0.75f, 0.6f, 1});
     }
+    BuildMapCity(scene, map, levelCount, length);
 
     GameObject* anchorRoot = scene.CreateObject("LevelPositions", map);
     for (int i = 0; i <= levelCount; ++i) {
@@ -189,7 +222,7 @@ CameraMove* BuildCamera(Scene& scene, const MapParts& map, int levelCount) {
     g->transform()->SetPosition({0, MenuMapLayout::kCameraHeight, MenuMapLayout::OpeningZ()});
     g->transform()->SetEulerAngles({MenuMapLayout::kCameraPitch, 0, 0});
     auto* camera = g->AddComponent<Camera>();
-    camera->fieldOfView = 60;
+    camera->fieldOfView = kMapFieldOfView;
     camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
     auto* cm = g->AddComponent<CameraMove>();
     for (GameObject* anchor : map.anchors) cm->levelPositions.push_back(anchor);

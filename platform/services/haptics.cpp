@@ -1,4 +1,4 @@
-// The haptics service (haptics.h) and the recording stand-in tests and the runner read.
+// RecordingHaptics (haptics.h): keeps the latest patterns and passes each on to the device.
 #include "platform/services/haptics.h"
 
 namespace offramp {

@@ -92,8 +92,9 @@ bool IsLot(const std::string& mesh) {
 
 }  // namespace
 
-// Each lot stays on its own cell and shows no further up the screen than the reach the
-// planner gives it; the lots that may stand right in front of a car are lower than one.
+// Each lot stays on its own cell, within the box the planner counts on, and so shows no further
+// up the screen than its reach; the lots that may stand right in front of a car are lower than
+// one.
 TEST(City, EveryLotKeepsToItsCellAndItsReach) {
     const float cot = 1.0f / std::tan(level::kBoardCameraPitch * kDeg2Rad);
     for (const level::LotKind& kind : level::LotKinds()) {
@@ -101,13 +102,20 @@ TEST(City, EveryLotKeepsToItsCellAndItsReach) {
         const MeshData& d = Built(kind.mesh);
         ASSERT_FALSE(d.vertices.empty());
         float reach = -1e9f;
-        for (const MeshVertex& v : d.vertices) reach = std::max(reach, v.pz + v.py * cot);
-        EXPECT_LE(reach, kind.reach);
+        for (const MeshVertex& v : d.vertices) {
+            reach = std::max(reach, v.pz + v.py * cot);
+            // Above the tile, everything keeps to the declared box.
+            if (v.py > 0.01f) {
+                EXPECT_LE(v.pz, kind.depth + 1e-4f);
+                EXPECT_LE(v.py, kind.height + 1e-4f);
+            }
+        }
+        EXPECT_LE(reach, level::LotReach(kind, level::kBoardCameraPitch));
         EXPECT_GE(d.boundsMin.x, -0.5f);
         EXPECT_LE(d.boundsMax.x, 0.5f);
         EXPECT_GE(d.boundsMin.z, -0.5f);
         EXPECT_LE(d.boundsMax.z, 0.5f);
-        if (kind.reach < 0.5f) {
+        if (level::LotReach(kind, level::kBoardCameraPitch) < 0.5f) {
             EXPECT_LT(d.boundsMax.y, 0.36f) << "taller than a car";
         }
     }

@@ -443,7 +443,7 @@ TEST(Wav, WhatIsWrittenReadsBackAndAWrongFileIsNamed) {
 constexpr ClipKind kAllClips[] = {ClipKind::Hit,           ClipKind::Siren, ClipKind::Move,
                                   ClipKind::RunLoop,       ClipKind::Click, ClipKind::Finish,
                                   ClipKind::Win,           ClipKind::Lose,  ClipKind::DailyReward,
-                                  ClipKind::PedestrianHit, ClipKind::PopUp};
+                                  ClipKind::PedestrianHit, ClipKind::PopUp, ClipKind::Star};
 
 TEST(Clips, EveryClipIsAudibleBoundedAndFreeOfClicksAtItsEnds) {
     std::set<std::string> names;
