@@ -131,10 +131,10 @@ std::string ColourNameOf(Color c) {
             if (colours[i].r == c.r && colours[i].g == c.g && colours[i].b == c.b) return names[i];
         return nullptr;
     };
-    for (const ColourSet& c : kPalettes)
-        if (const char* n = find(c.colours, c.names)) return n;
-    for (const ColourSet& c : kBandSets)
-        if (const char* n = find(c.colours, c.names)) return n;
+    for (const ColourSet& set : kPalettes)
+        if (const char* n = find(set.colours, set.names)) return n;
+    for (const ColourSet& set : kBandSets)
+        if (const char* n = find(set.colours, set.names)) return n;
     return "";
 }
 

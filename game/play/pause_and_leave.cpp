@@ -33,7 +33,7 @@ void ShowLoadingScreen(GameManager& gm) {
 
 void GameManager::AskToLeave() {
     // Leaving spends the life the level start took, for nothing; the player hears it first.
-    const bool inPlay = !DailyRun::Live() && !levelPassed_ &&
+    const bool inPlay = !OffTableRun::Live() && !levelPassed_ &&
                         !(LevelManager::Instance && LevelManager::Instance->LevelLost());
     if (inPlay && leaveQuestion) {
         leaveQuestion->SetActive(true);

@@ -105,6 +105,10 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
                     millisecond);
 }
 
+DateTime DateTime::FromTotalMilliseconds(int64_t ms) {
+    return DateTime(ClampMs(ms));
+}
+
 int DateTime::Year() const {
     return CivilFromDays(DayNumber()).year;
 }

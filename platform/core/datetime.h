@@ -79,6 +79,9 @@ class DateTime {
     // February 30, hour 24, ...). Year 1..9999.
     static std::optional<DateTime> FromParts(int year, int month, int day, int hour, int minute,
                                              int second, int millisecond = 0);
+    // The instant this many milliseconds after 0001-01-01, clamped to the valid range (the
+    // page's clock, read as 64-bit milliseconds from the browser).
+    static DateTime FromTotalMilliseconds(int64_t ms);
     static DateTime MinValue() { return DateTime(0); }
     static DateTime MaxValue() { return DateTime(kMaxTotalMilliseconds); }
     // TotalMilliseconds() of MaxValue(): 9999-12-31 23:59:59.999.
