@@ -16,9 +16,9 @@
 #include "game/scenes/outcome_ui.h"
 #include "game/scenes/power_up_ui.h"
 #include "game/scenes/ui_parts.h"
-#include "platform/core/log.h"
 #include "game/sharing/shared_board.h"
 #include "game/sharing/shared_play.h"
+#include "platform/core/log.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
 
