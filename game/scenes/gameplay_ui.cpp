@@ -100,7 +100,7 @@ void BuildHud(Scene& scene, GameManager& gm) {
     // caption that says so; this level's cars are its coins, on the chip below.
     gm.HomeCoin = Label(scene, "HomeCoin", top, {0, 0.5f}, {290, 0}, {200, 90}, " 0", 48);
     Picture(Element(scene, "HomeCoinIcon", top, {0, 0.5f}, {70, 0}, {70, 70}), art::sprite::kCar);
-    Label(scene, "HomeCoinCaption", top, {0, 0.5f}, {170, 0}, {130, 80}, "Score", 36);
+    Label(scene, "HomeCoinCaption", top, {0, 0.5f}, {180, 0}, {150, 80}, "Score", 36);
     // This level's coins so far, on a chip of its own under the balance.
     GameObject* levelChip = Element(scene, "levelCoinsChip", hud, {1, 1}, {-150, -225}, {200, 76});
     Picture(levelChip, art::sprite::kPanelDark, kWhite, 38);
@@ -299,15 +299,15 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
         GameObject* popup = FullScreen(scene, in.name, root);
         popup->SetActive(false);
         GameObject* c =
-            Element(scene, std::string(in.name) + "Card", popup, {0.5f, 0}, {0, 170}, {1020, 300});
+            Element(scene, std::string(in.name) + "Card", popup, {0.5f, 0}, {0, 210}, {1020, 380});
         Picture(c, art::sprite::kPanel, kWhite, 40);
         Picture(
             Element(scene, std::string(in.name) + "Picture", c, {0, 0.5f}, {150, 0}, {240, 240}),
             in.picture);
-        Label(scene, std::string(in.name) + "Title", c, {0, 0}, {640, 240}, {700, 80}, in.title, 56,
-              kInk)
+        Label(scene, std::string(in.name) + "Title", c, {0, 0}, {640, 320}, {700, 100}, in.title,
+              56, kInk)
             ->bold = true;
-        Label(scene, std::string(in.name) + "Text", c, {0, 0}, {640, 160}, {700, 70}, in.body, 42,
+        Label(scene, std::string(in.name) + "Text", c, {0, 0}, {640, 195}, {700, 140}, in.body, 42,
               kInk);
         CloseButton(scene, c, popup, gm, in.freezes);
         if (GameObject* ok = scene.Find(std::string(in.name) + "Ok"))

@@ -168,7 +168,8 @@ export async function closeDailyPanel(page) {
     dump = await state(page);
   }
   if (dump.objects.dailyRewards && dump.objects.dailyRewards.activeInHierarchy) {
-    await touch(page, 'dailyCloseButton');
+    // After a claim the panel closes by itself; its close button is then already on its way out.
+    if (await page.evaluate(() => Module.offrampLocate('dailyCloseButton'))) await touch(page, 'dailyCloseButton');
     await until(page, 'the daily panel to close', (d) => !d.objects.dailyRewards.activeInHierarchy, 15000);
   }
   await until(page, 'the play button', (d) => d.objects.playButton.interactable === true, 15000);
