@@ -242,16 +242,24 @@ void BoardEditor::UseTemplate(int index) {
     Edited();
 }
 
-void BoardEditor::Try() {
+std::optional<std::string> BoardEditor::ClearedBoardCode() {
     if (!job_.done() || job_.verdict().state != BoardVerdict::State::Clear) {
         SetText(hint, "Make a board that can be cleared first.");
-        return;
+        return std::nullopt;
     }
     std::string error;
-    const std::optional<std::string> made =
+    std::optional<std::string> made =
         level::EncodeShareCode(EditorDraft().File(job_.verdict().minimumMoves),
                                PrefStore::Current().GetString(kUserNameKey, ""), error);
-    if (!made || !OpenSharedBoard(*made, true, error)) {
+    if (!made) SetText(hint, error);
+    return made;
+}
+
+void BoardEditor::Try() {
+    const std::optional<std::string> made = ClearedBoardCode();
+    if (!made) return;
+    std::string error;
+    if (!OpenSharedBoard(*made, true, error)) {
         SetText(hint, error);
         return;
     }
@@ -259,18 +267,8 @@ void BoardEditor::Try() {
 }
 
 void BoardEditor::Share() {
-    if (!job_.done() || job_.verdict().state != BoardVerdict::State::Clear) {
-        SetText(hint, "Make a board that can be cleared first.");
-        return;
-    }
-    std::string error;
-    const std::optional<std::string> made =
-        level::EncodeShareCode(EditorDraft().File(job_.verdict().minimumMoves),
-                               PrefStore::Current().GetString(kUserNameKey, ""), error);
-    if (!made) {
-        SetText(hint, error);
-        return;
-    }
+    const std::optional<std::string> made = ClearedBoardCode();
+    if (!made) return;
     code = *made;
     const std::string link = level::ShareLink(GameLink(), code);
     SetText(shareCode, code);

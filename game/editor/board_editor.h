@@ -8,6 +8,7 @@
 // The board is kept for the session: a Try and the way back find it as it was.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ class BoardEditor : public Component {
     void Redraw();
     void ShowVerdict();
     void Edited();
+    // The code of the board when it can be cleared; otherwise nothing, with the reason shown.
+    std::optional<std::string> ClearedBoardCode();
 
     bool pressed_ = false;
     bool dragging_ = false;

@@ -163,21 +163,21 @@ std::string Trimmed(const std::string& text) {
 // carry a presence bit, so an entry reads back with exactly the fields it was written with.
 enum class FieldKind { Cell, Heading, Number, Bool, Choice, Path, Detectors, Marks };
 
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     FieldKind kind;
     bool required;
     const char* choices[2] = {nullptr, nullptr};
 };
 
-struct ListSpec {
+struct ListLayout {
     const char* name;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
     json HazardSpecs::*list;
 };
 
-const std::vector<ListSpec>& Lists() {
-    static const std::vector<ListSpec> lists = {
+const std::vector<ListLayout>& Lists() {
+    static const std::vector<ListLayout> lists = {
         {"pedestrians",
          {{"path", FieldKind::Path, true},
           {"moveSpeed", FieldKind::Number, false},
@@ -227,29 +227,30 @@ class Packer {
         : level_(level), out_(out), cellBits_(BitsFor(level.width * level.height)) {}
 
     bool Hazards(std::string& error) {
-        for (const ListSpec& spec : Lists()) {
-            const json& list = level_.hazards.*spec.list;
+        for (const ListLayout& layout : Lists()) {
+            const json& list = level_.hazards.*layout.list;
             if (!list.is_array())
-                return Fail(error, std::string("/hazards/") + spec.name, "is not a list");
+                return Fail(error, std::string("/hazards/") + layout.name, "is not a list");
             out_.Unsigned(list.size(), 0);
             for (size_t i = 0; i < list.size(); ++i) {
                 const std::string at =
-                    std::string("/hazards/") + spec.name + "/" + std::to_string(i);
-                if (!Entry(spec, list[i], at, error)) return false;
+                    std::string("/hazards/") + layout.name + "/" + std::to_string(i);
+                if (!Entry(layout, list[i], at, error)) return false;
             }
         }
         return true;
     }
 
    private:
-    bool Entry(const ListSpec& spec, const json& entry, const std::string& at, std::string& error) {
+    bool Entry(const ListLayout& layout, const json& entry, const std::string& at,
+               std::string& error) {
         if (!entry.is_object()) return Fail(error, at, "is not an object");
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             bool known = false;
-            for (const FieldSpec& f : spec.fields) known = known || it.key() == f.name;
+            for (const FieldLayout& f : layout.fields) known = known || it.key() == f.name;
             if (!known) return Fail(error, at + "/" + it.key(), "has no place in a share code");
         }
-        for (const FieldSpec& f : spec.fields) {
+        for (const FieldLayout& f : layout.fields) {
             const auto it = entry.find(f.name);
             const bool present = it != entry.end();
             if (!present && f.required) return Fail(error, at + "/" + f.name, "is missing");
@@ -259,7 +260,7 @@ class Packer {
         return true;
     }
 
-    bool Field(const FieldSpec& f, const json& v, const std::string& at, std::string& error) {
+    bool Field(const FieldLayout& f, const json& v, const std::string& at, std::string& error) {
         switch (f.kind) {
             case FieldKind::Cell:
                 return CellField(v, at, error);
@@ -384,18 +385,18 @@ class Unpacker {
 
     bool Hazards(std::string& why) {
         int total = 0;
-        for (const ListSpec& spec : Lists()) {
+        for (const ListLayout& layout : Lists()) {
             const uint64_t count = in_.Unsigned(0);
             if (in_.failed()) return false;
             if (count > uint64_t(kMaxHazardsPerKind)) {
-                why = std::string("more ") + spec.name + " than a board holds";
+                why = std::string("more ") + layout.name + " than a board holds";
                 return false;
             }
-            json& list = level_.hazards.*spec.list;
+            json& list = level_.hazards.*layout.list;
             list = json::array();
             for (uint64_t i = 0; i < count; ++i) {
                 json entry = json::object();
-                for (const FieldSpec& f : spec.fields) {
+                for (const FieldLayout& f : layout.fields) {
                     if (!f.required && !in_.Bit()) continue;
                     if (!Field(f, entry[f.name], total, why)) return false;
                     if (in_.failed()) return false;
@@ -407,7 +408,7 @@ class Unpacker {
     }
 
    private:
-    bool Field(const FieldSpec& f, json& v, int& detectors, std::string& why) {
+    bool Field(const FieldLayout& f, json& v, int& detectors, std::string& why) {
         switch (f.kind) {
             case FieldKind::Cell:
                 v = CellValue();

@@ -21,6 +21,7 @@
 #include "platform/runtime/camera.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
+#include "tests/desktop/play_script.h"
 
 using namespace offramp;
 using namespace offramp::render;
@@ -134,18 +135,7 @@ TEST(City, NoLotOfAnyTableLevelHidesTheBoard) {
             SCOPED_TRACE("level " + std::to_string(index) + " at " + std::to_string(sw) + "x" +
                          std::to_string(sh));
             AppHost host(HeadlessOptions());
-            std::ostringstream out, err;
-            ScenarioRunner runner(host, 1.0 / 60.0, out, err);
-            std::vector<ScenarioCommand> cmds;
-            std::string error;
-            const std::string i = std::to_string(index);
-            ASSERT_TRUE(
-                ParseScenario("load 2\npref-set _TutorialCompleted int 1\n"
-                              "pref-set _ActiveLevel int " +
-                                  i + "\npref-set _CurrentUserLevel int " + i + "\nframes 80\n",
-                              cmds, error))
-                << error;
-            ASSERT_EQ(runner.Run(cmds), kRunOk) << err.str();
+            ASSERT_TRUE(test::PlayScript(host, test::TableLevelPastIntro(index)));
             const Camera* cam = Camera::main();
             ASSERT_TRUE(cam && cam->orthographic);
             const Vec3 view = cam->transform()->forward();

@@ -22,6 +22,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
+#include "tests/desktop/play_script.h"
 
 using namespace offramp;
 using namespace offramp::render;
@@ -195,12 +196,7 @@ TEST(GameArt, EverySceneNamesOnlyRegisteredArt) {
     };
     auto play = [&](const std::string& script) {
         AppHost host(HeadlessOptions());
-        std::ostringstream out, err;
-        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
-        std::vector<ScenarioCommand> cmds;
-        std::string error;
-        ASSERT_TRUE(ParseScenario(script, cmds, error)) << error;
-        ASSERT_EQ(runner.Run(cmds), kRunOk) << err.str();
+        ASSERT_TRUE(test::PlayScript(host, script));
         collect(host);
     };
     play("load 0\nframes 2\n");
@@ -263,19 +259,8 @@ TEST(GameArt, EveryPedestrianOfTheTableStandsTallEnoughToSeeOnAPhone) {
                                       std::to_string(sw) + "x" + std::to_string(sh);
             SCOPED_TRACE(where);
             AppHost host(HeadlessOptions());
-            std::ostringstream out, err;
-            ScenarioRunner runner(host, 1.0 / 60.0, out, err);
-            std::vector<ScenarioCommand> cmds;
-            std::string error;
-            const std::string i = std::to_string(index);
             // Past the one-second intro zoom: the camera shows the board at its framing.
-            ASSERT_TRUE(
-                ParseScenario("load 2\npref-set _TutorialCompleted int 1\n"
-                              "pref-set _ActiveLevel int " +
-                                  i + "\npref-set _CurrentUserLevel int " + i + "\nframes 80\n",
-                              cmds, error))
-                << error;
-            ASSERT_EQ(runner.Run(cmds), kRunOk) << err.str();
+            ASSERT_TRUE(test::PlayScript(host, test::TableLevelPastIntro(index)));
             const Camera* cam = Camera::main();
             ASSERT_TRUE(cam && cam->orthographic);
             float shortest = 1e9f;
@@ -303,7 +288,8 @@ TEST(GameArt, EveryPedestrianOfTheTableStandsTallEnoughToSeeOnAPhone) {
                         shortestName.c_str(), shortest, css,
                         css < kPedestrianCss ? "  << too short" : "");
             EXPECT_GE(css, kPedestrianCss) << shortestName << " is too short to see";
-            if (css < kPedestrianCss) shortLevels += " " + i + "@" + std::to_string(sh);
+            if (css < kPedestrianCss)
+                shortLevels += " " + std::to_string(index) + "@" + std::to_string(sh);
         }
     }
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);

@@ -16,6 +16,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/runtime/scene.h"
 #include "platform/ui/ui.h"
+#include "tests/desktop/play_script.h"
 
 using namespace offramp;
 using namespace offramp::render;
@@ -56,11 +57,7 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
          {"load 1\nframes 2\n", "load 2\npref-set _TutorialCompleted int 1\nframes 2\n"}) {
         SCOPED_TRACE(script);
         AppHost host(HeadlessOptions());
-        std::ostringstream out, err;
-        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
-        std::vector<ScenarioCommand> cmds;
-        ASSERT_TRUE(ParseScenario(script, cmds, error)) << error;
-        ASSERT_EQ(runner.Run(cmds), kRunOk) << err.str();
+        ASSERT_TRUE(test::PlayScript(host, script));
         std::vector<Laid> laid;
         int measured = 0;
         for (GameObject* g : host.engine().activeScene()->AllObjects()) {

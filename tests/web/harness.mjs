@@ -7,7 +7,7 @@
 // the screenshots go), CHROMIUM (the browser; default: chromium on PATH).
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { readFileSync, mkdirSync, existsSync, statSync } from 'node:fs';
+import { readFileSync, mkdirSync, existsSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize, sep } from 'node:path';
@@ -213,3 +213,24 @@ export const browserOptions = {
 export const skip = !webDir || !existsSync(join(webDir || '', 'offramp.js'))
   ? 'the web build is missing (build it with: cmake --preset web && cmake --build build/web)'
   : !chromiumPath ? 'chromium is not installed (scripts/setup installs it)' : false;
+
+// The native level tool (OFFRAMP_LEVELS, set by ctest) and a date's daily as it makes and solves
+// it: the board, the solver's order and its minimum, for the page's own board to be checked against.
+export const levelsTool = process.env.OFFRAMP_LEVELS;
+export const dailySkip = skip || (!levelsTool || !existsSync(levelsTool)
+  ? 'offramp-levels is not built (OFFRAMP_LEVELS names it; ctest of the native build sets it)' : false);
+
+export function toolsDaily(date) {
+  const dir = mkdtempSync(join(tmpdir(), 'offramp-daily-'));
+  try {
+    const file = join(dir, 'daily.json');
+    execFileSync(levelsTool, ['daily', '--date', date, '--out', file], { stdio: 'pipe' });
+    const solved = execFileSync(levelsTool, ['solve', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    const order = /order: (.*)/.exec(solved);
+    const minimum = /minimum (\d+)/.exec(solved);
+    assert.ok(order && minimum, `the solver's report names an order and a minimum:\n${solved}`);
+    return { board: JSON.parse(readFileSync(file, 'utf8')), order: order[1].trim().split(/\s+/), minimum: +minimum[1] };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}

@@ -18,8 +18,8 @@ import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { gzipSync, brotliCompressSync, constants as zlibConstants } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
+import { dailySkip, toolsDaily } from './harness.mjs';
 import { webDir, serve, state, until, coversTheViewport, watchProblems, stepsOf, saveScreenshot,
          touch, closeDailyPanel, passLevel, browserOptions, skip } from './harness.mjs';
 
@@ -152,24 +152,6 @@ test('the page plays level 1 on a phone and keeps the progress across a reload',
 // against the native one), so the solver's order for the tool's board passes it in the fewest
 // moves. The result is stored, the share sheet (or, without one, the clipboard) gets the text,
 // and the map shows the day as done. Screenshots of each stage go to the artifacts.
-const levelsTool = process.env.OFFRAMP_LEVELS;
-const dailySkip = skip || (!levelsTool || !existsSync(levelsTool)
-  ? 'offramp-levels is not built (OFFRAMP_LEVELS names it; ctest of the native build sets it)' : false);
-
-function toolsDaily(date) {
-  const dir = mkdtempSync(join(tmpdir(), 'offramp-daily-'));
-  try {
-    const file = join(dir, 'daily.json');
-    execFileSync(levelsTool, ['daily', '--date', date, '--out', file], { stdio: 'pipe' });
-    const solved = execFileSync(levelsTool, ['solve', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-    const order = /order: (.*)/.exec(solved);
-    const minimum = /minimum (\d+)/.exec(solved);
-    assert.ok(order && minimum, `the solver's report names an order and a minimum:\n${solved}`);
-    return { board: JSON.parse(readFileSync(file, 'utf8')), order: order[1].trim().split(/\s+/), minimum: +minimum[1] };
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
 
 test('the daily puzzle on a phone: the tools\' board, solved, stored and shared', { skip: dailySkip, timeout: 300000 }, async (t) => {
   const expected = toolsDaily('2026-01-05');

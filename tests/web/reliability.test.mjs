@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
+import { dailySkip, toolsDaily } from './harness.mjs';
 import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, touch, closeDailyPanel,
          passLevel, browserOptions, skip } from './harness.mjs';
 
@@ -41,23 +41,6 @@ function readStore(text) {
   return out;
 }
 
-const levelsTool = process.env.OFFRAMP_LEVELS;
-const dailySkip = skip || (!levelsTool || !existsSync(levelsTool)
-  ? 'offramp-levels is not built (OFFRAMP_LEVELS names it; ctest of the native build sets it)' : false);
-
-function toolsDaily(date) {
-  const dir = mkdtempSync(join(tmpdir(), 'offramp-daily-'));
-  try {
-    const file = join(dir, 'daily.json');
-    execFileSync(levelsTool, ['daily', '--date', date, '--out', file], { stdio: 'pipe' });
-    const solved = execFileSync(levelsTool, ['solve', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-    const order = /order: (.*)/.exec(solved);
-    assert.ok(order, `the solver's report names an order:\n${solved}`);
-    return { board: JSON.parse(readFileSync(file, 'utf8')), order: order[1].trim().split(/\s+/) };
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
 
 const pad = (n) => String(n).padStart(2, '0');
 // Days from 2025-12-31 (puzzle #1 is 2026-01-01), as the game numbers its dailies.
