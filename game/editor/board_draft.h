@@ -30,7 +30,7 @@ const std::vector<BoardTemplate>& BoardTemplates();
 
 // Hurdles a board holds: each is numbered for the bulldozer that carries it off.
 inline constexpr int kMaxHurdles = 3;
-// Vehicles a made board holds, well within what a phone shows at the largest template.
+// Vehicles a made board holds: more than the largest template's roads can take.
 inline constexpr int kMaxDraftCars = 60;
 
 class BoardDraft {

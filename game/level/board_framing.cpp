@@ -21,6 +21,13 @@ constexpr float kFrameMargin = 0.5f;
 constexpr float kTallest = 0.6f;
 }  // namespace
 
+std::string PhoneSizeProblem(int width, int height) {
+    if (width <= kPhoneBoardColumns && height <= kPhoneBoardRows) return "";
+    return "is " + std::to_string(width) + " x " + std::to_string(height) +
+           " cells; a phone shows at most " + std::to_string(kPhoneBoardColumns) + " x " +
+           std::to_string(kPhoneBoardRows);
+}
+
 BoardView FrameBoard(int width, int height, int screenWidth, int screenHeight) {
     const float sw = float(std::max(screenWidth, 1)), sh = float(std::max(screenHeight, 1));
     const float pitch = kBoardCameraPitch * kDeg2Rad;

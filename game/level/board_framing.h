@@ -6,6 +6,8 @@
 // resized window, a turned tablet) is framed again.
 #pragma once
 
+#include <string>
+
 #include "platform/core/math.h"
 #include "platform/runtime/game_object.h"
 
@@ -30,6 +32,18 @@ inline constexpr float kBoardCameraDistance = 30.0f;
 // between them.
 inline constexpr float kHudTopBand = 440.0f;
 inline constexpr float kHudBottomBand = 320.0f;
+
+// The largest board a phone held upright shows with every car a fingertip from the next: seven
+// columns and eleven rows. Under this framing two cars one behind another in a lane stand 111
+// reference px apart on a 20:9 screen (1080 x 2400) at seven columns, under the 105 a fingertip
+// needs at eight; on a 9:16 screen (1080 x 1920) 93 px at eleven rows, under the 89 (85 %) it
+// keeps at twelve. The table's boards, the daily's, a shared board and the editor's templates
+// keep to it; the framing test (LevelTableFraming) measures it on screen.
+inline constexpr int kPhoneBoardColumns = 7;
+inline constexpr int kPhoneBoardRows = 11;
+// Why a board of `width` x `height` cells is too large for a phone ("is 8 x 11 cells; a phone
+// shows at most 7 x 11"), or "" when it is not.
+std::string PhoneSizeProblem(int width, int height);
 
 // How the camera shows one board on one screen.
 struct BoardView {

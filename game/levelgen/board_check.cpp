@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "game/level/board_framing.h"
 #include "game/level/hazard_builder.h"
 
 namespace offramp::game::levelgen {
@@ -86,6 +87,8 @@ std::vector<LevelProblem> CheckPlannedLevel(const PlannedLevel& level, int index
         out.push_back({f.source, field, reason});
     };
     const int n = int(f.cars.size());
+    if (const std::string tooLarge = PhoneSizeProblem(f.width, f.height); !tooLarge.empty())
+        problem("/board", tooLarge + ": its cars would stand closer than a fingertip");
     // Hazards the builder would leave out are the file's problems too.
     for (const LevelProblem& p : CheckHazards(level)) out.push_back(p);
     if (f.carCount != n)

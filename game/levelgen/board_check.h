@@ -1,8 +1,9 @@
 // The rules a board must meet before a player gets it, beyond what the game's loader refuses:
-// counts that agree with the board, a removal graph without a cycle, move limits the solver can
-// meet with spare moves, emergency vehicles whose stop the player can reach, a tutorial that
-// opens its cars in file order, and the generator record. `offramp-levels validate` applies
-// them to the table; the daily board is held to them before it is offered.
+// a size a phone shows (board_framing.h), counts that agree with the board, a removal graph
+// without a cycle, move limits the solver can meet with spare moves, emergency vehicles whose stop
+// the player can reach, a tutorial that opens its cars in file order, and the generator record.
+// `offramp-levels validate` applies them to the table; the daily board is held to them before it is
+// offered.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "game/level/board_framing.h"
 #include "game/level/level_routes.h"
 #include "game/level/level_table.h"
 #include "game/levelgen/rng.h"
@@ -179,8 +180,8 @@ Profile TableProfile(int index) {
     // Boards for a phone held upright: seven columns at most, so neighbouring cars stand well
     // apart under a fingertip on a 360 px phone, and eleven rows from index 9 on, which fill the
     // height between the HUD bands of a 20:9 screen and still fit whole on a 9:16 one.
-    p.width = 7;
-    p.height = index < 9 ? 9 : 11;
+    p.width = kPhoneBoardColumns;
+    p.height = index < 9 ? 9 : kPhoneBoardRows;
     p.columns = index < 9 ? 1 : 2;
     p.rows = index < 9 ? 1 : index < 20 ? 2 : 3;
     if (index >= 11) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/level/board_framing.h"
 #include "game/level/share_code.h"
 #include "game/levelgen/board_check.h"
 #include "game/levelgen/generator.h"
@@ -26,11 +27,8 @@ std::vector<std::string> SharedBoardProblems(const level::PlannedLevel& planned,
                                              const levelgen::Solution& s, const std::string& json) {
     std::vector<std::string> out;
     const level::LevelFile& f = planned.file;
-    if (f.width > kMaxSharedColumns || f.height > kMaxSharedRows)
-        out.push_back("This board is " + std::to_string(f.width) + " x " +
-                      std::to_string(f.height) + " cells; a phone shows at most " +
-                      std::to_string(kMaxSharedColumns) + " x " + std::to_string(kMaxSharedRows) +
-                      ".");
+    if (const std::string tooLarge = level::PhoneSizeProblem(f.width, f.height); !tooLarge.empty())
+        out.push_back("This board " + tooLarge + ".");
     if (levelgen::HasTimingHazards(f))
         out.push_back(
             "This board has pedestrians, traffic lights or signals, which a shared board "
@@ -40,9 +38,9 @@ std::vector<std::string> SharedBoardProblems(const level::PlannedLevel& planned,
         return out;
     }
     // The rules of any single board (index -1: no tutorial, no place in the table's curve);
-    // the spare moves are this one's own, stricter than the table's.
+    // the size and the spare moves have lines of their own above and below.
     for (const LevelProblem& p : levelgen::CheckPlannedLevel(planned, -1, s, json))
-        if (p.field != "/moves")
+        if (p.field != "/moves" && p.field != "/board")
             out.push_back("This board breaks a rule at " + p.field + ": it " + p.reason + ".");
     if (f.moves < s.minimumMoves + kSharedSlack)
         out.push_back("This board allows " + std::to_string(f.moves) + " moves; it needs " +

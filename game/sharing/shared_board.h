@@ -3,7 +3,7 @@
 //
 // A shared board comes from outside the game, so it is held to the rules of a single board
 // before anyone plays it: the level format and its limits (the loader's checks), a size a phone
-// shows (at most the table's eleven columns and eighteen rows), cars the player can clear (the
+// shows (level::PhoneSizeProblem: seven columns, eleven rows), cars the player can clear (the
 // solver, whose minimum the code must state truly), at least two moves to spare, and none of the
 // hazards only a play-through of the whole game can judge (pedestrians, traffic lights, signal
 // volumes): a phone cannot run that proof before it offers the board. The table-wide curve of
@@ -20,9 +20,6 @@
 
 namespace offramp::game::sharing {
 
-// The largest board a phone shows well: the table's widest and tallest.
-inline constexpr int kMaxSharedColumns = 11;
-inline constexpr int kMaxSharedRows = 18;
 // Moves a shared board must allow beyond its minimum: one mis-tap must not end it, nor two.
 inline constexpr int kSharedSlack = 2;
 

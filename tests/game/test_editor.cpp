@@ -95,3 +95,21 @@ TEST(BoardVerdict, SpreadOverSlicesItIsTheSolversVerdict) {
     EXPECT_EQ(v.state, BoardVerdict::State::Impossible) << v.line;
     EXPECT_EQ(v.culpritHurdle, 0) << v.line;
 }
+
+// Every template is a board a phone shows: one car on it makes a board the shared-board rules
+// take (a template past the phone's size would be refused with its size), and the verdict is in.
+TEST(BoardDraft, EveryTemplateMakesABoardAPlayersGameOpens) {
+    for (size_t t = 0; t < BoardTemplates().size(); ++t) {
+        SCOPED_TRACE(BoardTemplates()[t].name);
+        BoardDraft d(static_cast<int>(t));
+        const level::LevelFile roads = d.File();
+        std::string why;
+        bool placed = false;
+        for (int y = 0; y < roads.height && !placed; ++y)
+            for (int x = 0; x < roads.width && !placed; ++x)
+                placed = roads.IsRoad({x, y}) && d.Place({x, y}, Piece::Car, why);
+        ASSERT_TRUE(placed) << why;
+        const BoardVerdict v = Judge(d, 1.0);
+        EXPECT_EQ(v.state, BoardVerdict::State::Clear) << v.line;
+    }
+}

@@ -610,6 +610,8 @@ TEST(LevelTableRules, BrokenFilesAreRefusedWithTheFieldAndTheReason) {
         {"detectors_past_the_list_limit", "/hazards/lights/0/detectors", "more than 256 entries"},
         {"detectors_past_the_light_limit", "/hazards/lights/0/detectors",
          "a light watches at most 16"},
+        // One column past the largest board a phone shows.
+        {"too_wide_for_a_phone", "/board", "is 8 x 11 cells; a phone shows at most 7 x 11"},
     };
     const std::string dir = std::string(OFFRAMP_CONTENT_DIR) + "/../tests/levels/broken/";
     size_t fixtures = 0;

@@ -147,9 +147,10 @@ TEST(ShareCode, BadCodesAreRefusedWithALineThatSaysWhy) {
         {"id": "b", "cell": [2, 0], "heading": "west", "route": "straight"}]})");
     LevelFile tight = base;
     tight.moves = 4;
-    LevelFile wide = Parse(R"({"format": 1, "board": {"width": 12, "height": 1,
-      "roads": ["############"]}, "moves": 3,
-      "cars": [{"id": "a", "cell": [0, 0], "heading": "east", "route": "straight"}]})");
+    // One row past the largest board a phone shows (7 x 11).
+    LevelFile tall = Parse(R"({"format": 1, "board": {"width": 1, "height": 12,
+      "roads": ["#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#"]}, "moves": 3,
+      "cars": [{"id": "a", "cell": [0, 0], "heading": "north", "route": "straight"}]})");
     LevelFile walker = base;
     walker.hazards.pedestrians = json::array({{{"path", {{0, 0}, {1, 0}}}}});
     LevelFile lying = base;
@@ -189,7 +190,7 @@ TEST(ShareCode, BadCodesAreRefusedWithALineThatSaysWhy) {
         {Code(crowded), "more cars than a board holds"},
         {Code(cycle), "cannot be cleared: car01, car02 block each other"},
         {Code(tight), "allows 4 moves; it needs 5"},
-        {Code(wide), "12 x 1 cells"},
+        {Code(tall), "This board is 1 x 12 cells; a phone shows at most 7 x 11."},
         {Code(walker), "pedestrians"},
         {Code(lying), "/minimumMoves"},
     };
