@@ -56,6 +56,10 @@ void BoardEditor::Reflect(ClassBuilder<BoardEditor>& c) {
     c.Field("code", &BoardEditor::code);
     c.Field("longestCheckMs", &BoardEditor::longestCheckMs);
     c.Field("longestEditMs", &BoardEditor::longestEditMs);
+    c.Field("longestRedrawMs", &BoardEditor::longestRedrawMs);
+    c.Field("edits", &BoardEditor::edits);
+    c.Field("editsOver16", &BoardEditor::editsOver16);
+    c.Field("redrawBuilt", &BoardEditor::redrawBuilt);
     c.Field("longestCheckStage", &BoardEditor::longestCheckStage);
     c.Field("checkSlices", &BoardEditor::checkSlices);
     c.Field("checkSlicesOver16", &BoardEditor::checkSlicesOver16);
@@ -129,11 +133,10 @@ void BoardEditor::Update() {
     const std::optional<Cell> over = CellAt(at);
     if (Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) {
         if (pressCar_ >= 0 && over && !(*over == pressCell_)) dragging_ = true;
-        if (dragging_ && over && picture_) {
+        if (dragging_ && over) {
             // The vehicle follows the finger from cell to cell.
-            const std::string id = draft.File().cars[size_t(pressCar_)].id;
-            if (Transform* t = picture_->transform()->Find(id))
-                t->SetLocalPosition(level::CellCenter(draft.File(), *over));
+            if (GameObject* vehicle = picture_.Vehicle(pressCar_))
+                vehicle->transform()->SetLocalPosition(level::CellCenter(draft.File(), *over));
         }
         const bool held = Time::realtimeSinceStartup() - pressTime_ >= kLongPress;
         if (!dragging_ && held && (pressCar_ >= 0 || pressHurdle_ >= 0)) {
@@ -170,27 +173,20 @@ void BoardEditor::Update() {
 void BoardEditor::Edited() {
     const double started = WallMs();
     Redraw();
+    longestRedrawMs = std::max(longestRedrawMs, WallMs() - started);
     job_.Start(EditorDraft().File());
-    longestEditMs = std::max(longestEditMs, WallMs() - started);
+    const double took = WallMs() - started;
+    longestEditMs = std::max(longestEditMs, took);
+    ++edits;
+    if (took > 16) ++editsOver16;
     ShowVerdict();
 }
 
 void BoardEditor::Redraw() {
     const level::LevelFile f = EditorDraft().File();
     cars = int(f.cars.size());
-    if (picture_) Destroy(picture_);
-    picture_ = nullptr;
-    // Every vehicle of the draft has a route that leaves the board (the draft keeps to that),
-    // and the picture needs only the routes: the loader's checks are the verdict's business.
-    level::PlannedLevel planned;
-    planned.file = f;
-    for (const level::CarSpec& car : f.cars) {
-        std::string why;
-        planned.routes.emplace_back();
-        if (!level::PlanRoute(f, car, planned.routes.back(), why))
-            Log::Error("BoardEditor: " + car.id + " has no route: " + why);
-    }
-    picture_ = level::BuildBoardPicture(*gameObject()->scene(), planned, boardParent.get());
+    picture_.Show(*gameObject()->scene(), f, boardParent.get());
+    redrawBuilt = picture_.lastBuilt();
     if (camera) {
         const level::BoardView view = level::FrameBoard(f.width, f.height);
         camera->orthographicSize = view.orthographicSize;

@@ -3,7 +3,7 @@
 //
 // Gestures, on the board between the HUD bands: a tap on an empty road places the palette's
 // piece; a tap on a vehicle turns it to its next route; a press held on a vehicle or a hurdle
-// removes it; a drag moves a vehicle. Each edit redraws the board and restarts the check
+// removes it; a drag moves a vehicle. Each edit redraws what it changed and restarts the check
 // (board_verdict.h), which runs in slices of every frame, so no frame waits for the solver.
 // The board is kept for the session: a Try and the way back find it as it was.
 #pragma once
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/editor/board_draft.h"
+#include "game/editor/board_picture.h"
 #include "game/editor/board_verdict.h"
 #include "platform/core/math.h"
 #include "platform/runtime/game_object.h"
@@ -54,11 +55,16 @@ class BoardEditor : public Component {
     std::string culprit;  // "car03", "Hurdle1" or ""
     int cars = 0;
     std::string code;  // the last shared code
-    // The longest a frame's slice of the check took, and the longest an edit's redraw took
-    // (milliseconds of the wall clock), for the frame budget the browser test holds it to.
+    // The longest a frame's slice of the check took, the longest an edit took (the redraw, the
+    // check's restart and the verdict shown), and the longest its redraw alone took
+    // (milliseconds of the wall clock), for the frame budget the browser test holds them to.
     double longestCheckMs = 0;
     double longestEditMs = 0;
-    std::string longestCheckStage;  // the step of the longest slice: sweeps, solve or rules
+    double longestRedrawMs = 0;
+    int edits = 0;  // edits made, and those whose redraw and restart took over 16 ms
+    int editsOver16 = 0;
+    int redrawBuilt = 0;  // the parts of the picture the last redraw built (board_picture.h)
+    std::string longestCheckStage;  // the step of the longest slice: load, sweeps, solve, rules
     int checkSlices = 0;            // slices run, and those that took more than 16 ms
     int checkSlicesOver16 = 0;
 
@@ -99,7 +105,7 @@ class BoardEditor : public Component {
     int pressHurdle_ = -1;
     editor::Piece piece_ = editor::Piece::Car;
     editor::BoardVerdictJob job_;
-    GameObject* picture_ = nullptr;
+    editor::BoardPicture picture_;
 };
 
 // The board being made, kept for the session (across a Try and the map).

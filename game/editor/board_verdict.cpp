@@ -19,8 +19,15 @@ void BoardVerdictJob::Start(const level::LevelFile& board) {
         phase_ = Phase::Done;
         return;
     }
+    board_ = board;
+    verdict_.state = BoardVerdict::State::Checking;
+    verdict_.line = "Checking...";
+    phase_ = Phase::Load;
+}
+
+void BoardVerdictJob::Load() {
     // Any positive count passes the loader; the real one follows from the solver's minimum.
-    level::LevelFile counted = board;
+    level::LevelFile counted = std::move(board_);
     counted.moves = counted.totalMissions = 1;
     counted.minimumMoves = -1;
     if (counted.movesForSpecialVehicle > 1) counted.movesForSpecialVehicle = 1;
@@ -33,13 +40,13 @@ void BoardVerdictJob::Start(const level::LevelFile& board) {
         return;
     }
     planned_ = std::make_shared<level::PlannedLevel>(std::move(*loaded.level));
-    verdict_.state = BoardVerdict::State::Checking;
-    verdict_.line = "Checking...";
     phase_ = Phase::Sweeps;
 }
 
 const char* BoardVerdictJob::stage() const {
     switch (phase_) {
+        case Phase::Load:
+            return "load";
         case Phase::Sweeps:
             return "sweeps";
         case Phase::Solve:
@@ -55,6 +62,10 @@ bool BoardVerdictJob::Step(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     auto spent = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    if (phase_ == Phase::Load) {
+        Load();
+        return done();
+    }
     if (phase_ == Phase::Sweeps) {
         const level::LevelFile& f = planned_->file;
         // At least one sweep a frame, so a slow device still gets there.

@@ -50,8 +50,18 @@ MeshRenderer* Mesh(GameObject* g, const char* mesh, Color color) {
     return r;
 }
 
-void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
-    const LevelFile& f = level.file;
+void RoadTile(Scene& scene, const LevelFile& f, Cell c, const char* mesh, Heading along,
+              GameObject* parent) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Road %d,%d", c.x, c.y);
+    GameObject* t = scene.CreateObject(name, parent);
+    t->transform()->SetLocalPosition(CellCenter(f, c));
+    t->transform()->SetLocalRotation(HeadingRotation(along));
+    Mesh(t, mesh, {1, 1, 1, 1})->castsShadow = false;
+}
+
+// The ground and the board's road tiles, under a new "Board".
+GameObject* BuildRoads(Scene& scene, const LevelFile& f, GameObject* root) {
     GameObject* board = scene.CreateObject("Board", root);
     GameObject* ground = scene.CreateObject("Ground", board);
     // Wide enough to reach the screen's edges: the tilted camera sees far past the board's
@@ -60,21 +70,16 @@ void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
     // Just below the road tiles, which lie on y = 0 .. 0.02, so the two never fight for depth.
     ground->transform()->SetLocalPosition({0, -0.03f, 0});
     Mesh(ground, art::mesh::kGround, {0.45f, 0.68f, 0.36f, 1})->castsShadow = false;
-    auto tile = [&](Cell c, const char* mesh, Heading along) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Road %d,%d", c.x, c.y);
-        GameObject* t = scene.CreateObject(name, board);
-        t->transform()->SetLocalPosition(CellCenter(f, c));
-        t->transform()->SetLocalRotation(HeadingRotation(along));
-        Mesh(t, mesh, {1, 1, 1, 1})->castsShadow = false;
-    };
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x)
-            if (f.IsRoad({x, y})) tile({x, y}, art::mesh::kRoadPlain, Heading::North);
-    // The roads run on past the edge where routes leave, their centre lines along the way out.
-    for (const PlannedRoute& r : level.routes)
-        for (int k = 0; k <= kRunOutCells; ++k)
-            tile(Step(r.exit, r.exitHeading, k), art::mesh::kRoad, r.exitHeading);
+            if (f.IsRoad({x, y}))
+                RoadTile(scene, f, {x, y}, art::mesh::kRoadPlain, Heading::North, board);
+    return board;
+}
+
+void BuildBoard(Scene& scene, const PlannedLevel& level, GameObject* root) {
+    GameObject* board = BuildRoads(scene, level.file, root);
+    for (const PlannedRoute& r : level.routes) BuildRunOut(scene, level.file, r, board);
 }
 
 // A car of a layout; a car that only stands (`drives` false, in the editor's picture) has its
@@ -220,29 +225,42 @@ void PlaceLayoutContent(const PlannedLevel& level, LevelInfo& info) {
 
 }  // namespace
 
-GameObject* BuildBoardPicture(Scene& scene, const PlannedLevel& level, GameObject* parent) {
+void BuildRunOut(Scene& scene, const LevelFile& f, const PlannedRoute& route, GameObject* parent) {
+    // The road runs on past the edge, its centre line along the way out.
+    for (int k = 0; k <= kRunOutCells; ++k)
+        RoadTile(scene, f, Step(route.exit, route.exitHeading, k), art::mesh::kRoad,
+                 route.exitHeading, parent);
+}
+
+GameObject* BuildPictureRoads(Scene& scene, const LevelFile& f, GameObject* parent) {
     GameObject* root = scene.CreateObject("BoardPicture", parent);
-    BuildBoard(scene, level, root);
+    BuildRoads(scene, f, root);
     // A named place on every road cell ("Cell_2_3"), for scripts to tap.
-    for (int y = 0; y < level.file.height; ++y)
-        for (int x = 0; x < level.file.width; ++x)
-            if (level.file.IsRoad({x, y}))
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (f.IsRoad({x, y}))
                 scene.CreateObject("Cell_" + std::to_string(x) + "_" + std::to_string(y), root)
                     ->transform()
-                    ->SetLocalPosition(CellCenter(level.file, {x, y}));
-    for (const CarSpec& car : level.file.cars) BuildCar(scene, level.file, car, root, false);
-    const nlohmann::json& hurdles = level.file.hazards.hurdles;
-    for (size_t h = 0; h < hurdles.size(); ++h) {
-        const Cell c{hurdles[h]["cell"][0].get<int>(), hurdles[h]["cell"][1].get<int>()};
-        Heading heading = Heading::North;
-        for (Heading k : {Heading::North, Heading::East, Heading::South, Heading::West})
-            if (hurdles[h].value("heading", "north") == HeadingName(k)) heading = k;
-        GameObject* g = scene.CreateObject("Hurdle" + std::to_string(h + 1), root);
-        g->transform()->SetLocalPosition(CellCenter(level.file, c));
-        g->transform()->SetLocalRotation(HeadingRotation(heading));
-        Mesh(g, art::mesh::kHurdle, {1, 1, 1, 1});
-    }
+                    ->SetLocalPosition(CellCenter(f, {x, y}));
     return root;
+}
+
+GameObject* BuildStandingCar(Scene& scene, const LevelFile& f, const CarSpec& car,
+                             GameObject* parent) {
+    return BuildCar(scene, f, car, parent, false);
+}
+
+GameObject* BuildPictureHurdle(Scene& scene, const LevelFile& f, size_t index, GameObject* parent) {
+    const nlohmann::json& hurdle = f.hazards.hurdles[index];
+    const Cell c{hurdle["cell"][0].get<int>(), hurdle["cell"][1].get<int>()};
+    Heading heading = Heading::North;
+    for (Heading k : {Heading::North, Heading::East, Heading::South, Heading::West})
+        if (hurdle.value("heading", "north") == HeadingName(k)) heading = k;
+    GameObject* g = scene.CreateObject("Hurdle" + std::to_string(index + 1), parent);
+    g->transform()->SetLocalPosition(CellCenter(f, c));
+    g->transform()->SetLocalRotation(HeadingRotation(heading));
+    Mesh(g, art::mesh::kHurdle, {1, 1, 1, 1});
+    return g;
 }
 
 LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> level, int tableIndex,

@@ -35,9 +35,20 @@ std::string LayoutName(int tableIndex);
 LevelInfo BuildLevelLayout(Scene& scene, std::shared_ptr<const PlannedLevel> level, int tableIndex,
                            GameObject* parent);
 
-// The board of `level` as a picture under `parent` ("BoardPicture"): ground, roads, and each
-// vehicle's body with its route arrow and tap box, named by its id, and the hurdles ("HurdleN"),
-// with none of what plays (controllers, routes, end points). The editor shows its board so.
-GameObject* BuildBoardPicture(Scene& scene, const PlannedLevel& level, GameObject* parent);
+// [SECTION] The parts of a board's picture
+// A board as a picture holds none of what plays (controllers, routes, end points). The editor
+// shows the board being made so, and redraws only the parts an edit changed.
+
+// A new "BoardPicture" under `parent`: the ground, the board's road tiles and a named place on
+// every road cell ("Cell_2_3") for scripts to tap.
+GameObject* BuildPictureRoads(Scene& scene, const LevelFile& f, GameObject* parent);
+// The road running on past the board's edge where `route` leaves it.
+void BuildRunOut(Scene& scene, const LevelFile& f, const PlannedRoute& route, GameObject* parent);
+// A vehicle that stands: its body in its route's colour, its route arrow and its tap box, named
+// by its id (children "<id>.SimpleCar", "<id>.Arrow", "<id>.ArrowHalo").
+GameObject* BuildStandingCar(Scene& scene, const LevelFile& f, const CarSpec& car,
+                             GameObject* parent);
+// Hurdle `index` of the file's hurdles ("Hurdle1" for the first).
+GameObject* BuildPictureHurdle(Scene& scene, const LevelFile& f, size_t index, GameObject* parent);
 
 }  // namespace offramp::game::level

@@ -2,11 +2,18 @@
 // with its reason, and the verdict spread over many small slices is the solver's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "game/editor/board_draft.h"
+#include "game/editor/board_picture.h"
 #include "game/editor/board_verdict.h"
 #include "game/level/level_table.h"
 #include "game/levelgen/generator.h"
 #include "game/levelgen/solver.h"
+#include "platform/runtime/scene.h"
+#include "tests/game/test_economy_fixture.h"
 
 using namespace offramp::game;
 using namespace offramp::game::editor;
@@ -112,4 +119,94 @@ TEST(BoardDraft, EveryTemplateMakesABoardAPlayersGameOpens) {
         const BoardVerdict v = Judge(d, 1.0);
         EXPECT_EQ(v.state, BoardVerdict::State::Clear) << v.line;
     }
+}
+
+namespace {
+
+// Every part of a picture as "name at x, y, z" (its world position), sorted.
+std::vector<std::string> PartsOf(offramp::GameObject* root) {
+    std::vector<std::string> out;
+    std::function<void(offramp::GameObject*)> walk = [&](offramp::GameObject* g) {
+        for (int i = 0; i < g->transform()->childCount(); ++i) {
+            offramp::GameObject* c = g->transform()->GetChild(i)->gameObject();
+            const offramp::Vec3 p = c->transform()->position();
+            char at[64];
+            std::snprintf(at, sizeof at, " at %.3f, %.3f, %.3f", p.x, p.y, p.z);
+            out.push_back(c->name + at);
+            walk(c);
+        }
+    };
+    walk(root);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+class BoardPictureTest : public offramp::testing::GameAppTest {
+   protected:
+    offramp::GameObject* kept = nullptr;   // the editor's picture, redrawn edit by edit
+    offramp::GameObject* whole = nullptr;  // a fresh picture of the same board, drawn whole
+    BoardPicture picture;
+
+    void SetUp() override {
+        StartApp();
+        LoadScene([&](offramp::Scene& s) {
+            kept = s.CreateObject("kept");
+            whole = s.CreateObject("whole");
+        });
+    }
+    // Shows the draft on the kept picture; the parts it built.
+    int Show(const BoardDraft& d) {
+        picture.Show(*kept->scene(), d.File(), kept);
+        Frames(1);  // what it removed goes at the frame's end
+        return picture.lastBuilt();
+    }
+    std::vector<std::string> Whole(const BoardDraft& d) {
+        BoardPicture fresh;
+        fresh.Show(*whole->scene(), d.File(), whole);
+        Frames(1);
+        std::vector<std::string> parts = PartsOf(whole);
+        offramp::Destroy(whole->transform()->GetChild(0)->gameObject());
+        Frames(1);
+        return parts;
+    }
+};
+
+// An edit builds only the vehicle it changed (and a run-out for a new way off the board); a
+// removal builds nothing and renumbers the vehicles after it. After each edit the kept picture
+// shows what a picture drawn whole shows: every part, named and placed the same.
+TEST_F(BoardPictureTest, AnEditBuildsOnlyWhatItChangedAndShowsTheBoardAsAWholeDrawingDoes) {
+    BoardDraft d = Crossroads();
+    EXPECT_GT(Show(d), 4) << "the first drawing builds the roads and every vehicle";
+    EXPECT_EQ(PartsOf(kept), Whole(d));
+    offramp::GameObject* car01 = picture.Vehicle(0);
+    offramp::GameObject* car02 = picture.Vehicle(1);
+
+    std::string why;
+    ASSERT_TRUE(d.Turn(2, why)) << why;  // car03 turns from east to west
+    EXPECT_EQ(Show(d), 2) << "the turned vehicle and the road out west; east stays car01's";
+    EXPECT_EQ(picture.Vehicle(0), car01);
+    EXPECT_EQ(PartsOf(kept), Whole(d));
+
+    ASSERT_TRUE(d.Place({2, 5}, Piece::Truck, why)) << why;
+    EXPECT_LE(Show(d), 2) << "the truck and at most its way out";
+    EXPECT_EQ(PartsOf(kept), Whole(d));
+
+    d.RemoveCar(0);
+    EXPECT_EQ(Show(d), 0) << "a removal builds nothing";
+    EXPECT_EQ(picture.Vehicle(0), car02);
+    EXPECT_EQ(car02->name, "car01");
+    EXPECT_EQ(PartsOf(kept), Whole(d));
+
+    ASSERT_TRUE(d.Place({3, 2}, Piece::Hurdle, why)) << why;
+    EXPECT_EQ(Show(d), 1) << "the hurdle";
+    ASSERT_TRUE(d.Move(0, {2, 1}, why)) << why;
+    EXPECT_LE(Show(d), 2) << "the moved vehicle and at most its way out";
+    EXPECT_EQ(PartsOf(kept), Whole(d));
+
+    d.UseTemplate(2);
+    ASSERT_TRUE(d.Place({2, 3}, Piece::Car, why)) << why;
+    Show(d);
+    EXPECT_EQ(PartsOf(kept), Whole(d)) << "a new template is drawn whole";
 }

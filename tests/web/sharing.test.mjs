@@ -1,7 +1,7 @@
 // Shared boards on a phone: a link opens its board from the page's fragment and the board is
 // played for no life, a pasted code that is not one is refused on the Made panel, and the board
-// editor keeps every frame's check within its slice at 4x CPU throttling while the player makes
-// a large board. Screenshots at 412 x 915: the editor with an impossible board (its culprit
+// editor keeps every frame's check within its slice, and every edit's redraw short, at 4x CPU
+// throttling while the player makes a large board. Screenshots at 412 x 915: the editor with an impossible board (its culprit
 // marked) and a valid one, the share panel, a shared board's card.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -165,18 +165,19 @@ test('the board editor on a phone: its verdict, its culprit, its share sheet, an
       noProblems('the editor');
     });
 
-    await step('at 4x CPU throttling a large board\'s check holds no frame for 50 ms', async () => {
+    await step('at 4x CPU throttling a large board\'s check and its redraws hold no frame for 50 ms', async () => {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       await touch(page, 'editorTemplate4');
       await editor('the town template', (e) => e.cars === 0);
       await page.evaluate(() => { window.longestFrameMs = 0; });
-      // A car on every other cell of the town's three streets and two avenues.
+      // A car on every other cell of the town's streets and avenues (a cell with no way off
+      // the board is refused).
       const dump0 = await state(page);
       const cells = Object.keys(dump0.objects).filter((n) => /^Cell_\d+_\d+$/.test(n))
         .map((n) => n.split('_').slice(1).map(Number))
         .filter(([x, y]) => (x + y) % 2 === 0);
-      for (const [x, y] of cells.slice(0, 30)) await tapCell(x, y);
+      for (const [x, y] of cells) await tapCell(x, y);
       const dump = await editor('the large board\'s verdict', (e) => e.verdict !== 'checking' && e.cars >= 20);
       const e = dump.instances.BoardEditor;
       const frame = await page.evaluate(() => window.longestFrameMs);
@@ -194,7 +195,9 @@ test('the board editor on a phone: its verdict, its culprit, its share sheet, an
       });
       console.log(`large board: ${e.cars} cars, verdict ${e.verdict}; ${e.checkSlices} check slices, ` +
                   `${e.checkSlicesOver16} over 16 ms, longest ${e.longestCheckMs.toFixed(1)} ms (${e.longestCheckStage}); ` +
-                  `longest edit ${e.longestEditMs.toFixed(1)} ms; longest frame ${frame.toFixed(1)} ms; ` +
+                  `${e.edits} edits, ${e.editsOver16} over 16 ms, longest ${e.longestEditMs.toFixed(1)} ms (its redraw ` +
+                  `${e.longestRedrawMs.toFixed(1)} ms), the last ` +
+                  `building ${e.redrawBuilt} part(s); longest frame ${frame.toFixed(1)} ms; ` +
                   `longest 2 ms control ${control.toFixed(1)} ms (4x throttling)`);
       assert.ok(e.checkSlices >= e.cars, 'the check ran in slices');
       // A slice holds the frame for its own work plus whatever pause the throttler puts in it:
@@ -202,6 +205,11 @@ test('the board editor on a phone: its verdict, its culprit, its share sheet, an
       assert.ok(e.longestCheckMs < Math.max(50, control + 16),
                 `a check slice held a frame for ${e.longestCheckMs} ms (a 2 ms control: ${control} ms)`);
       assert.ok(e.checkSlicesOver16 * 10 <= e.checkSlices, `${e.checkSlicesOver16} of ${e.checkSlices} slices over 16 ms`);
+      // An edit redraws only the vehicle it placed (and its way out), the same way.
+      assert.ok(e.redrawBuilt <= 2, `the last edit built ${e.redrawBuilt} parts of the picture`);
+      assert.ok(e.longestEditMs < Math.max(50, control + 16),
+                `an edit's redraw held a frame for ${e.longestEditMs} ms (a 2 ms control: ${control} ms)`);
+      assert.ok(e.editsOver16 * 10 <= e.edits, `${e.editsOver16} of ${e.edits} edits over 16 ms`);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     });
   } finally {
