@@ -18,8 +18,8 @@ namespace {
 
 // The same vehicle standing the same way, whatever its number.
 bool SameVehicle(const CarSpec& a, const CarSpec& b) {
-    return a.cell == b.cell && a.heading == b.heading && a.length == b.length &&
-           a.kind == b.kind && a.route == b.route && a.turnAt == b.turnAt;
+    return a.cell == b.cell && a.heading == b.heading && a.length == b.length && a.kind == b.kind &&
+           a.route == b.route && a.turnAt == b.turnAt;
 }
 
 // Renames an object and the parts named after it ("car04.Arrow" -> "car03.Arrow").
@@ -90,8 +90,8 @@ void BoardPicture::Show(Scene& scene, const level::LevelFile& f, GameObject* par
         const nlohmann::json& spec = f.hazards.hurdles[h];
         const Cell cell{spec["cell"][0].get<int>(), spec["cell"][1].get<int>()};
         const Heading heading = HurdleHeading(spec);
-        Drawn d = take(before,
-                       [&](const Drawn& o) { return o.cell == cell && o.heading == heading; });
+        Drawn d =
+            take(before, [&](const Drawn& o) { return o.cell == cell && o.heading == heading; });
         if (d.object) {
             d.object->name = "Hurdle" + std::to_string(h + 1);
         } else {

@@ -8,9 +8,8 @@
 // the vehicles after it. A new template draws it whole.
 #pragma once
 
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "game/level/level_file.h"
 
