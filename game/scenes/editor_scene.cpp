@@ -2,6 +2,7 @@
 #include "game/scenes/editor_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "game/art/names.h"
 #include "game/boot/app_objects.h"
@@ -28,6 +29,26 @@ Button* ChoiceButton(Scene& scene, const std::string& name, GameObject* parent, 
     mark->SetActive(false);
     return MakeButton(scene, name, parent, anchor, pos, size, sprite::kButtonBlue, caption, 32);
 }
+
+// The centres of a row of buttons `widths` wide, `gap` apart, centred on the screen's middle.
+std::vector<float> RowCentres(const std::vector<float>& widths, float gap) {
+    float total = gap * float(widths.size() - 1);
+    for (float w : widths) total += w;
+    std::vector<float> centres;
+    float x = -total * 0.5f;
+    for (float w : widths) {
+        centres.push_back(x + w * 0.5f);
+        x += w + gap;
+    }
+    return centres;
+}
+
+// Each button of a row is as wide as its caption needs at the larger text (1.3 x, one word a
+// line, clear of the button's edges): the longest words ("Crossroads", "Ambulance") would
+// otherwise run to the edges or break.
+const std::vector<float> kTemplateWidths = {280, 260, 210, 180};    // BoardTemplates() order
+const std::vector<float> kPieceWidths = {130, 160, 276, 236, 190};  // Piece order
+constexpr float kRowGap = 16;
 
 }  // namespace
 
@@ -65,11 +86,13 @@ void BuildEditorScene(Scene& scene) {
     editor->status->bold = true;
     editor->hint = Label(scene, "editorHint", canvas, {0.5f, 1}, {0, -175}, {1000, 70}, "", 36);
     const std::vector<editor::BoardTemplate>& templates = editor::BoardTemplates();
+    std::vector<float> templateWidths = kTemplateWidths;
+    templateWidths.resize(templates.size(), 200);
+    const std::vector<float> templateX = RowCentres(templateWidths, kRowGap);
     for (size_t i = 0; i < templates.size(); ++i) {
         GameObject* m = nullptr;
-        const float x = -390.0f + 260.0f * float(i);
-        ChoiceButton(scene, "editorTemplate" + std::to_string(i + 1), canvas, {0.5f, 1}, {x, -300},
-                     {240, 100}, templates[i].name, m)
+        ChoiceButton(scene, "editorTemplate" + std::to_string(i + 1), canvas, {0.5f, 1},
+                     {templateX[i], -300}, {templateWidths[i], 100}, templates[i].name, m)
             ->BindAction(editor, "UseTemplate", std::to_string(i));
         editor->templateMarks.push_back(m);
     }
@@ -78,10 +101,11 @@ void BuildEditorScene(Scene& scene) {
     GameObject* bottom =
         Element(scene, "EditorBottomBar", canvas, {0.5f, 0}, {0, 150}, {1080, 300});
     Picture(bottom, "", {0.11f, 0.13f, 0.18f, 0.85f});
+    const std::vector<float> pieceX = RowCentres(kPieceWidths, kRowGap);
     for (int p = 0; p <= int(editor::Piece::Hurdle); ++p) {
         GameObject* m = nullptr;
         ChoiceButton(scene, std::string("editorPiece") + editor::PieceName(editor::Piece(p)),
-                     canvas, {0.5f, 0}, {-432.0f + 216.0f * float(p), 225}, {196, 100},
+                     canvas, {0.5f, 0}, {pieceX[size_t(p)], 225}, {kPieceWidths[size_t(p)], 100},
                      editor::PieceName(editor::Piece(p)), m)
             ->BindAction(editor, "Pick", std::to_string(p));
         editor->pieceMarks.push_back(m);
@@ -101,7 +125,8 @@ void BuildEditorScene(Scene& scene) {
     Label(scene, "editorShareTitle", card, {0.5f, 1}, {0, -90}, {880, 100}, "Your board's link", 60,
           kInk)
         ->bold = true;
-    Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -190}, {880, 80},
+    // Two lines' room: at the larger text the note wraps rather than shrinks.
+    Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -205}, {880, 120},
           "Send it to a friend: whoever opens it plays your board.", 34, kInk);
     GameObject* copied = Element(scene, "editorCopiedNotice", card, {0.5f, 0}, {0, 240}, {300, 80});
     Picture(copied, sprite::kPanelDark, kWhite, 30);

@@ -111,6 +111,7 @@ TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float b
             float width = 0, lastBreakWidth = 0;
             size_t k = start, lastBreak = size_t(-1);
             float maxSize = 0;
+            bool midWord = false;  // a word wider than the box, broken where it reached the edge
             for (; k < runs.size(); ++k) {
                 if (runs[k].codepoint == '\n') break;
                 float a = advance(k, scale);
@@ -118,6 +119,8 @@ TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float b
                     if (lastBreak != size_t(-1)) {
                         k = lastBreak;
                         width = lastBreakWidth;
+                    } else {
+                        midWord = true;
                     }
                     break;
                 }
@@ -133,7 +136,9 @@ TextBlock LayoutText(const Font& font, const std::vector<TextRun>& runs, float b
             lines.push_back(
                 {start, k, width, maxSize * font.lineHeight(), maxSize * font.ascent()});
             if (k >= runs.size()) break;
-            start = k + 1;  // skip the newline or the space we broke at
+            // Skip the newline or the space broken at; a word broken in two goes on with the
+            // letter that did not fit (a link or a code keeps every character).
+            start = midWord ? k : k + 1;
         }
         return lines;
     };

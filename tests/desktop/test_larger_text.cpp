@@ -1,10 +1,13 @@
-// The larger text fits: every label of every panel of the menu and the gameplay scene, laid
-// out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference pixels), fits its box
-// without shrinking, and no two labels of one panel overlap. The labels are measured with the
-// font the game draws with, through the same layout the renderer uses, shown or hidden alike,
-// so a panel that opens later is checked too.
+// The larger text fits: every label of every panel of the menu, the gameplay scene and the
+// board editor, laid out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference
+// pixels), fits its box without shrinking, a button's caption keeps clear of the button's
+// edges, and no two labels of one panel overlap. The labels are measured with the font the game
+// draws with, through the same layout the renderer uses, shown or hidden alike, so a panel that
+// opens later is checked too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "app/host/app_host.h"
@@ -40,6 +43,10 @@ GameObject* PanelOf(GameObject* g) {
     return nullptr;
 }
 
+// A caption on a button leaves at least this much of the button on either side (reference
+// pixels): a word that runs to the edges reads as cut off.
+constexpr float kCaptionClearance = 6;
+
 bool ShownWithItsPanel(GameObject* label, GameObject* panel) {
     for (GameObject* p = label; p && p != panel; p = p->parent())
         if (!p->activeSelf()) return false;
@@ -54,7 +61,8 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
     ASSERT_TRUE(font.LoadBaked(OFFRAMP_FONT_FILE, error)) << error;
     Screen::SetSize(1080, 2400);
     for (const char* script :
-         {"load 1\nframes 2\n", "load 2\npref-set _TutorialCompleted int 1\nframes 2\n"}) {
+         {"load 1\nframes 2\n", "load 2\npref-set _TutorialCompleted int 1\nframes 2\n",
+          "load 3\nframes 2\n"}) {
         SCOPED_TRACE(script);
         AppHost host(HeadlessOptions());
         ASSERT_TRUE(test::PlayScript(host, script));
@@ -79,11 +87,25 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
                              : align == HAlign::Right ? b.x + b.w - block.width
                                                       : b.x + (b.w - block.width) * 0.5f;
             const float y0 = b.y + (b.h - block.height) * 0.5f;
+            if (GameObject* button = g->parent(); button && button->GetComponent<Button>()) {
+                const UIRect::Box edge = button->GetComponent<UIRect>()->ScreenBox();
+                const float clear = std::min(x0 - edge.x, edge.x + edge.w - (x0 + block.width));
+                EXPECT_GE(clear, kCaptionClearance)
+                    << "'" << g->name << "' (\"" << t->text << "\") comes " << clear
+                    << " px from the edge of its " << edge.w << " px button";
+                // Lines beyond the caption's words: a word broken in two.
+                std::set<float> lines;
+                for (const PlacedGlyph& glyph : block.glyphs) lines.insert(glyph.y);
+                const size_t words = size_t(std::count(t->text.begin(), t->text.end(), ' ')) + 1;
+                EXPECT_LE(lines.size(), words)
+                    << "'" << g->name << "' (\"" << t->text << "\") breaks a word on its " << edge.w
+                    << " px button";
+            }
             GameObject* panel = PanelOf(g);
             if (panel && ShownWithItsPanel(g, panel))
                 laid.push_back({g, panel, x0, y0, x0 + block.width, y0 + block.height});
         }
-        EXPECT_GT(measured, 20) << "the scene's labels were found";
+        EXPECT_GT(measured, 15) << "the scene's labels were found";
         for (size_t i = 0; i < laid.size(); ++i)
             for (size_t j = i + 1; j < laid.size(); ++j) {
                 const Laid &a = laid[i], &c = laid[j];

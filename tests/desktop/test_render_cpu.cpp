@@ -197,6 +197,15 @@ TEST_F(TextLayoutTest, WrapsAtWordsAlignsAndShrinksToFit) {
     TextBlock tight = LayoutText(font, runs, 0, 0, 300, 60, HAlign::Center);
     EXPECT_LT(tight.scale, 1.0f);
     EXPECT_LE(tight.height, 60 * 1.05f + 1);
+    // A word wider than its box (a board's code) breaks where it reaches the edge, every
+    // letter kept: one glyph per character, on more than one line.
+    const std::string code = "ASFJviexxMkAABsT-FzPLuo";
+    TextBlock broken = LayoutText(font, ParseRichText(code, {1, 1, 1, 1}, 40, false), 0, 0, 200,
+                                  400, HAlign::Center);
+    EXPECT_EQ(broken.glyphs.size(), code.size());
+    std::set<float> codeLines;
+    for (const PlacedGlyph& g : broken.glyphs) codeLines.insert(g.y);
+    EXPECT_GE(codeLines.size(), 2u);
 }
 
 TEST(PortraitFit, PortraitShapesFromNineByTwentyOneToThreeByFourFillTheWindow) {

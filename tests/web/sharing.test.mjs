@@ -1,8 +1,9 @@
 // Shared boards on a phone: a link opens its board from the page's fragment and the board is
 // played for no life, a pasted code that is not one is refused on the Made panel, and the board
 // editor keeps every frame's check within its slice, and every edit's redraw short, at 4x CPU
-// throttling while the player makes a large board. Screenshots at 412 x 915: the editor with an impossible board (its culprit
-// marked) and a valid one, the share panel, a shared board's card.
+// throttling while the player makes a large board. Screenshots at 412 x 915: the editor with an
+// impossible board (its culprit marked), a valid one and a large one, the share panel, a shared
+// board's card.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -211,6 +212,8 @@ test('the board editor on a phone: its verdict, its culprit, its share sheet, an
                 `an edit's redraw held a frame for ${e.longestEditMs} ms (a 2 ms control: ${control} ms)`);
       assert.ok(e.editsOver16 * 10 <= e.edits, `${e.editsOver16} of ${e.edits} edits over 16 ms`);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      await page.waitForTimeout(300);
+      await shot('large');
     });
   } finally {
     await close();
