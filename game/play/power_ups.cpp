@@ -132,6 +132,8 @@ void GameManager::GetExtraMoves() {
     if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
     // The step rises, but each purchase takes the same 25 coins.
     ChangeCoinBalance(-kExtraMovesCharge);
+    // The top bar shows the balance the purchase left (it had kept the one before).
+    UpdateScoreUI();
     extraMovesBought += 1;
     if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
     // Moves bought for a board with no counted car left would have nothing to end it: it is
