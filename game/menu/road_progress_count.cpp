@@ -28,7 +28,8 @@ int RoadProgressCount::ClearedOnStretch(int currentLevel) {
 
 std::string RoadProgressCount::Caption(int currentLevel, bool replayStage, int levelCount) {
     if (replayStage) return "All " + std::to_string(levelCount) + " levels cleared";
-    const int boss = std::max(currentLevel, 0) / kBossLevelEvery * kBossLevelEvery + kBossLevelEvery;
+    const int boss =
+        std::max(currentLevel, 0) / kBossLevelEvery * kBossLevelEvery + kBossLevelEvery;
     return "Boss Level " + std::to_string(boss) + ": " +
            std::to_string(ClearedOnStretch(currentLevel)) + "/" + std::to_string(kBossLevelEvery) +
            " cleared";
