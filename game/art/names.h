@@ -143,6 +143,7 @@ inline constexpr const char* kVibrationOn = "vibration_on";
 inline constexpr const char* kVibrationOff = "vibration_off";
 inline constexpr const char* kPrivacy = "privacy";
 inline constexpr const char* kCar = "car";                       // small car seen from above (map)
+inline constexpr const char* kCarRight = "car_right";            // the same car heading right
 inline constexpr const char* kLogo = "logo";                     // the game's title mark
 inline constexpr const char* kPedestrianHit = "pedestrian_hit";  // failure screen art
 inline constexpr const char* kRedLight = "red_light";            // failure screen art

@@ -353,20 +353,32 @@ void Privacy(UiPainter& p, const Rect& r, Color t) {
     p.Symbol(0x2714, s.cx(), s.cy() + s.h * 0.05f, s.h * 0.5f, Mul(Rgb(0.2f, 0.6f, 0.3f), t), true);
 }
 
-void CarTop(UiPainter& p, const Rect& r, Color t) {
+// The small car of the map seen from above, heading up the picture or, with `right`, to the
+// right (the road-progress strip runs across the screen).
+void CarTop(UiPainter& p, const Rect& r, Color t, bool right = false) {
     Rect s = r.Square(0.9f);
+    // The parts are laid out heading up; heading right turns each a quarter turn clockwise about
+    // the square's centre: (u, v) of the square goes to (v, 1 - u).
+    auto turn = [&](Rect q) {
+        if (!right) return q;
+        float u = (q.x - s.x) / s.w, v = (q.y - s.y) / s.h, w = q.w / s.w, h = q.h / s.h;
+        return Rect{s.x + v * s.w, s.y + (1 - u - w) * s.h, h * s.w, w * s.h};
+    };
     Rect body{s.cx() - s.w * 0.25f, s.y, s.w * 0.5f, s.h};
     Color dark = Mul(Rgb(0.15f, 0.15f, 0.18f), t);
     for (float sx : {-1.0f, 1.0f})
         for (float fy : {0.2f, 0.7f})
-            p.RoundRect(
-                {s.cx() + sx * s.w * 0.26f - s.w * 0.06f, s.y + s.h * fy, s.w * 0.12f, s.h * 0.16f},
-                s.w * 0.03f, dark);
-    p.RoundRect(body, s.w * 0.14f, Mul(Rgb(1.0f, 0.4f, 0.3f), t), Mul(Rgb(0.85f, 0.22f, 0.2f), t));
-    p.RoundRect({body.x + body.w * 0.12f, body.y + body.h * 0.55f, body.w * 0.76f, body.h * 0.2f},
-                s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
-    p.RoundRect({body.x + body.w * 0.12f, body.y + body.h * 0.15f, body.w * 0.76f, body.h * 0.14f},
-                s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
+            p.RoundRect(turn({s.cx() + sx * s.w * 0.26f - s.w * 0.06f, s.y + s.h * fy, s.w * 0.12f,
+                              s.h * 0.16f}),
+                        s.w * 0.03f, dark);
+    p.RoundRect(turn(body), s.w * 0.14f, Mul(Rgb(1.0f, 0.4f, 0.3f), t),
+                Mul(Rgb(0.85f, 0.22f, 0.2f), t));
+    p.RoundRect(
+        turn({body.x + body.w * 0.12f, body.y + body.h * 0.55f, body.w * 0.76f, body.h * 0.2f}),
+        s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
+    p.RoundRect(
+        turn({body.x + body.w * 0.12f, body.y + body.h * 0.15f, body.w * 0.76f, body.h * 0.14f}),
+        s.w * 0.04f, Mul(Rgb(0.35f, 0.5f, 0.65f), t));
 }
 
 void Logo(UiPainter& p, const Rect& r, Color t) {
@@ -737,7 +749,8 @@ void RegisterSprites(ArtCatalogue& catalogue) {
     v(kVibrationOn, [](UiPainter& p, const Rect& r, Color t) { Vibration(p, r, t, true); });
     v(kVibrationOff, [](UiPainter& p, const Rect& r, Color t) { Vibration(p, r, t, false); });
     v(kPrivacy, Privacy);
-    v(kCar, CarTop);
+    v(kCar, [](UiPainter& p, const Rect& r, Color t) { CarTop(p, r, t); });
+    v(kCarRight, [](UiPainter& p, const Rect& r, Color t) { CarTop(p, r, t, true); });
     v(kLogo, Logo);
     v(kPedestrianHit, Warning);
     v(kRedLight, TrafficArt);

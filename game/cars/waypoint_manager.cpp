@@ -418,10 +418,11 @@ Task WaypointManager::FlyMyCar() {
     if (gm) gm->noCarMove = true;
     prefs.SetInt("Flying", prefs.GetInt("Flying") - 1);
     if (prefs.GetInt("flyingTutorial") == 0) {
-        if (gm && gm->flyingTutorial) {
-            Transform* t = gm->flyingTutorial->transform();
-            if (Transform* c = t->GetChild(1)) c->gameObject()->SetActive(false);
-            if (Transform* c = t->GetChild(2)) c->gameObject()->SetActive(false);
+        // The first flight ends the tutorial: its steps go, and the plate with them, which had
+        // stayed up empty and dark.
+        if (gm) {
+            gm->ShowFlyingTutorialLine(GameManager::kNoFlyingLine);
+            Show(gm->flyingTutorial, false);
         }
         prefs.SetInt("flyingTutorial", 1);
     }
@@ -429,9 +430,6 @@ Task WaypointManager::FlyMyCar() {
     gm = Manager();
     if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->flyingBtnPanel, false);
     if (Log::Missing(gm, "GameManager (the car's or the instance)")) co_return;
-    // The tutorial's plate goes with its steps: it had stayed up, empty and dark, for the rest
-    // of the level.
-    Show(gm->flyingTutorial, false);
     gm->noCarMove = false;
     gm->signalCount = 0;
     {

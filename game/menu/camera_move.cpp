@@ -7,6 +7,7 @@
 #include "game/boot/ads_manager.h"
 #include "game/economy/currency_manager.h"
 #include "game/economy/lives_system.h"
+#include "game/menu/boss_levels.h"
 #include "game/menu/level_manager_for_menu.h"
 #include "game/play/show.h"
 #include "platform/core/log.h"
@@ -208,7 +209,7 @@ void CameraMove::TermsNConditions() {
 
 void CameraMove::LoadScene(int sceneNum) {
     Log::Info("Level No in menu ----------------------" + std::to_string(temp));
-    if (temp % 10 == 9) {
+    if (IsBossLevel(temp)) {
         // Design-given log line, kept as written.
         Log::Info("Then Here");
         LivesSystem* lives = Lives("LoadScene");

@@ -33,7 +33,18 @@ void SetLook(GameObject* marker, int index, bool shown) {
         child->gameObject()->SetActive(shown);
 }
 
+constexpr const char* kStageKey = "Anti_Destroyer";
+
 }  // namespace
+
+int LevelManagerForMenu::StoredCurrentLevel(const PrefStore& prefs) {
+    const int stage = prefs.GetInt(kStageKey, 0);
+    return stage == 0 || stage == 1 ? prefs.GetInt("_ActiveLevel", 0) : 0;
+}
+
+bool LevelManagerForMenu::InReplayStage(const PrefStore& prefs) {
+    return prefs.GetInt(kStageKey, 0) == 1;
+}
 
 void LevelManagerForMenu::Reflect(ClassBuilder<LevelManagerForMenu>& c) {
     c.Field("Levels", &LevelManagerForMenu::Levels);
@@ -43,15 +54,11 @@ void LevelManagerForMenu::Reflect(ClassBuilder<LevelManagerForMenu>& c) {
 
 void LevelManagerForMenu::Start() {
     PrefStore& prefs = PrefStore::Current();
-    int stage = prefs.GetInt("Anti_Destroyer", 0);
+    int stage = prefs.GetInt(kStageKey, 0);
     Log::Info("1-----Anti Destroyer Number  " + std::to_string(stage));
-    if (stage == 0) {
-        currentlevel = prefs.GetInt("_ActiveLevel", 0);
-        // Stored at the end of the frame, once the map camera has read the stage too.
-        if (currentlevel >= 49) switchStage_ = true;
-    } else if (stage == 1) {
-        currentlevel = prefs.GetInt("_ActiveLevel", 0);
-    }
+    if (stage == 0 || stage == 1) currentlevel = StoredCurrentLevel(prefs);
+    // Stored at the end of the frame, once the map camera has read the stage too.
+    if (stage == 0 && currentlevel >= 49) switchStage_ = true;
 
     // A single marker has nothing to lay out against; the scene's looks stand.
     if (Levels.size() < 2) return;
@@ -72,8 +79,8 @@ void LevelManagerForMenu::LateUpdate() {
     if (!switchStage_) return;
     switchStage_ = false;
     PrefStore& prefs = PrefStore::Current();
-    prefs.SetInt("Anti_Destroyer", 1);
-    Log::Info("2------Anti Destroyer Number  " + std::to_string(prefs.GetInt("Anti_Destroyer", 0)));
+    prefs.SetInt(kStageKey, 1);
+    Log::Info("2------Anti Destroyer Number  " + std::to_string(prefs.GetInt(kStageKey, 0)));
 }
 
 void LevelManagerForMenu::HighlatedLevel() {

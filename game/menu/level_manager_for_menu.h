@@ -17,6 +17,10 @@
 
 #include "platform/runtime/game_object.h"
 
+namespace offramp {
+class PrefStore;
+}
+
 namespace offramp::game {
 
 class LevelManagerForMenu : public Component {
@@ -40,6 +44,12 @@ class LevelManagerForMenu : public Component {
     void LateUpdate() override;
     // Switches the current marker to its highlighted look.
     void HighlatedLevel();
+
+    // The current position the stored progress names: "_ActiveLevel" in both stages, 0 in a
+    // stage the game does not know.
+    static int StoredCurrentLevel(const PrefStore& prefs);
+    // Whether the table's end was reached ("Anti_Destroyer" 1).
+    static bool InReplayStage(const PrefStore& prefs);
 
    private:
     bool switchStage_ = false;

@@ -132,6 +132,11 @@ class GameManager : public Component {
 
     // Says on the flying tutorial's plate, for a moment, why the tapped vehicle did not fly.
     void RefuseFlight(const std::string& why);
+    // The flying tutorial's plate on one line: child `line` shown, the others hidden (the steps
+    // in order, then the line that says why a vehicle did not fly); kNoFlyingLine hides them
+    // all. Whether the plate itself shows is the caller's. Returns the line's label, if any.
+    static constexpr int kNoFlyingLine = -1;
+    Text* ShowFlyingTutorialLine(int line);
 
     // [SECTION] Ours: leaving a level in play
     // "Leave the level?": the life its start spent is not given back.

@@ -48,22 +48,24 @@ void GameManager::EnableFlying() {
     if (!e || e->currentMission <= 0 || e->movesForSpecialVehicle <= 0) return;
     canFly = true;
     if (LevelManager* lm = LevelManager::Instance.get()) Show(lm->flyingBtnPanel, true);
-    if (prefs.GetInt("flyingTutorial") == 0 && flyingTutorial) {
-        Transform* t = flyingTutorial->transform();
-        if (Transform* c = t->GetChild(0)) c->gameObject()->SetActive(false);
-        if (Transform* c = t->GetChild(1)) c->gameObject()->SetActive(true);
-    }
+    // The tutorial's next step: "Now tap a car".
+    if (prefs.GetInt("flyingTutorial") == 0) ShowFlyingTutorialLine(1);
+}
+
+Text* GameManager::ShowFlyingTutorialLine(int line) {
+    GameObject* plate = flyingTutorial.get();
+    if (!plate) return nullptr;
+    Transform* t = plate->transform();
+    for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(i == line);
+    Transform* shown = line >= 0 ? t->GetChild(line) : nullptr;
+    return shown ? shown->gameObject()->GetComponent<Text>() : nullptr;
 }
 
 void GameManager::RefuseFlight(const std::string& why) {
     GameObject* plate = flyingTutorial.get();
     if (!plate) return;
-    // The plate's steps, and a last line for refusals (gameplay_ui.cpp).
-    Transform* t = plate->transform();
-    const int last = t->childCount() - 1;
-    for (int i = 0; i <= last; ++i) t->GetChild(i)->gameObject()->SetActive(i == last);
-    if (last >= 0)
-        if (Text* line = t->GetChild(last)->gameObject()->GetComponent<Text>()) line->text = why;
+    // The plate's last line is the one for refusals (gameplay_ui.cpp).
+    if (Text* line = ShowFlyingTutorialLine(plate->transform()->childCount() - 1)) line->text = why;
     plate->SetActive(true);
     StartCoroutine(HideFlightRefusal(++flightRefusals_));
 }
@@ -130,6 +132,8 @@ void GameManager::GetExtraMoves() {
     if (destroyingCar && !destroyingCar->activeSelf()) destroyingCar->SetActive(true);
     // The step rises, but each purchase takes the same 25 coins.
     ChangeCoinBalance(-kExtraMovesCharge);
+    // The top bar shows the balance the purchase left (it had kept the one before).
+    UpdateScoreUI();
     extraMovesBought += 1;
     if (LevelManager* lm = LevelManager::Instance.get()) lm->CloseFailUI();
     // Moves bought for a board with no counted car left would have nothing to end it: it is

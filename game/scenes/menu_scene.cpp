@@ -2,6 +2,7 @@
 // parts, then the scene itself.
 #include "game/scenes/menu_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,13 +19,16 @@
 #include "game/level/level_table.h"
 #include "game/level/scenery.h"
 #include "game/level/share_code.h"
+#include "game/menu/boss_levels.h"
 #include "game/menu/camera_move.h"
 #include "game/menu/car_smooth_path_follow_2d.h"
 #include "game/menu/daily_reward_calendar.h"
 #include "game/menu/daily_rewards_for_menu.h"
 #include "game/menu/leaderboard.h"
 #include "game/menu/level_manager_for_menu.h"
+#include "game/menu/marker_clearance.h"
 #include "game/menu/menu_panel.h"
+#include "game/menu/road_progress_count.h"
 #include "game/menu/ui_follow_transform.h"
 #include "game/scenes/ui_parts.h"
 #include "game/sharing/shared_board.h"
@@ -44,7 +48,9 @@ using namespace ui;
 // [SECTION] Map geometry
 
 float MenuMapLayout::LookAhead() {
-    return kCameraHeight / fm::Tan(kCameraPitch * kDeg2Rad);
+    // The ray through the band's middle looks down less steeply than the view's centre.
+    const float raise = fm::Atan2(kClearBandRaise * fm::Tan(kFieldOfView * 0.5f * kDeg2Rad), 1);
+    return kCameraHeight / fm::Tan(kCameraPitch * kDeg2Rad - raise);
 }
 
 float MenuMapLayout::OpeningZ() {
@@ -65,8 +71,7 @@ namespace {
 namespace mesh = art::mesh;
 namespace sprite = art::sprite;
 
-// The map camera's vertical field of view, in degrees.
-constexpr float kMapFieldOfView = 60;
+constexpr float kMapFieldOfView = MenuMapLayout::kFieldOfView;
 
 // The marker path winds left and right along the map.
 float MarkerX(int index) {
@@ -235,41 +240,72 @@ CameraMove* BuildCamera(Scene& scene, const MapParts& map, int levelCount) {
     return cm;
 }
 
-// The road-progress strip above the play button: the road picture fills to its mark, then a
-// small car drives along the waypoints. The car's script moves its transform in strip units
-// (100 px each, from the strip's bottom-left corner); UIFollowTransform shows it there.
-void BuildRoadProgress(Scene& scene, GameObject* canvas) {
-    constexpr Vec2 kStripSize{860, 150};
-    GameObject* strip = Element(scene, "RoadProgress", canvas, {0.5f, 0}, {0, 480}, kStripSize);
-    GameObject* roadObject = FullScreen(scene, "RoadFill", strip);
+// The road-progress strip above the play button: a dark plate with the caption that says what
+// the road counts (RoadProgressCount) over the road itself. The road picture fills to its mark
+// over a dim copy of the whole road, then a small car drives along the waypoints to the mark.
+// The car's script moves its transform in road units (100 px each, from the road's bottom-left
+// corner); UIFollowTransform shows it there. Returns the plate.
+GameObject* BuildRoadProgress(Scene& scene, GameObject* canvas, int levelCount) {
+    constexpr Vec2 kRoadSize{860, 110};
+    GameObject* strip = Element(scene, "RoadProgress", canvas, {0.5f, 0}, {0, 485}, {920, 210});
+    Picture(strip, sprite::kPanelDark, kWhite, 36);
+    auto* count = strip->AddComponent<RoadProgressCount>();
+    count->levelCount = levelCount;
+    Text* caption = Label(scene, "RoadProgressText", strip, {0.5f, 1}, {0, -46}, {880, 80}, "", 42);
+    caption->bold = true;
+    count->caption = caption;
+
+    GameObject* track = Element(scene, "RoadTrack", strip, {0.5f, 0}, {0, 68}, kRoadSize);
+    Picture(FullScreen(scene, "RoadTrough", track), sprite::kMapRoad, {1, 1, 1, 0.35f}, 30);
+    GameObject* roadObject = FullScreen(scene, "RoadFill", track);
     Image* road = Picture(roadObject, sprite::kMapRoad, kWhite, 30);
     road->kind = ImageKind::FilledHorizontal;
     road->fillAmount = 0;
 
-    const std::vector<Vec2> points{{0.2f, 0.75f}, {1.2f, 0.6f}, {3.0f, 0.9f},
-                                   {5.0f, 0.6f},  {7.0f, 0.9f}, {8.6f, 0.75f}};
+    // Where the car stands with `cleared` levels of the stretch behind it, in road units.
+    const float roadLength = kRoadSize.x / 100, middle = kRoadSize.y / 200;
+    constexpr float kCarHalf = 0.45f, kFirstMark = 0.6f;
+    const float step = (roadLength - 2 * kFirstMark) / float(kBossLevelEvery);
+    auto mark = [&](float cleared) { return kFirstMark + cleared * step; };
+    for (int cleared = 0; cleared <= kBossLevelEvery; ++cleared)
+        count->fillPerCleared.push_back(
+            std::min(1.0f, (mark(float(cleared)) + kCarHalf) / roadLength));
+
+    // The car's curve runs at 0.94 of the waypoints' x (CarSmoothPathFollow2D), so each waypoint
+    // sits at its mark over 0.94. Waypoint 1 is the start, a little before the first mark;
+    // waypoint count->firstStop + k is the mark of k levels cleared; one more past the last
+    // shapes the final segment.
+    constexpr float kCurveX = 2 * CarSmoothPathFollow2D::kCurveScaleX;
+    std::vector<float> marks{mark(-1.0f), mark(-0.5f)};
+    for (int cleared = 0; cleared <= kBossLevelEvery + 1; ++cleared)
+        marks.push_back(mark(float(cleared)));
+    count->firstStop = 2;
     std::vector<Ref<GameObject>> waypoints;
-    for (size_t i = 0; i < points.size(); ++i) {
-        GameObject* w = scene.CreateObject("Waypoint" + std::to_string(i), strip);
-        w->transform()->SetLocalPosition({points[i].x, points[i].y, 0});
+    for (size_t i = 0; i < marks.size(); ++i) {
+        GameObject* w = scene.CreateObject("Waypoint" + std::to_string(i), track);
+        w->transform()->SetLocalPosition({marks[i] / kCurveX, middle, 0});
         waypoints.push_back(w);
     }
 
-    GameObject* carObject = scene.CreateObject("ProgressCar", strip);
+    GameObject* carObject = scene.CreateObject("ProgressCar", track);
     auto* rect = carObject->AddComponent<UIRect>();
     rect->Place({0, 0}, {}, {90, 90});
-    carObject->transform()->SetLocalPosition({0.94f * points[1].x, points[1].y, 0});
-    Picture(carObject, sprite::kCar);
+    carObject->transform()->SetLocalPosition({marks[1], middle, 0});
+    Picture(carObject, sprite::kCarRight);
     carObject->AddComponent<UIFollowTransform>();
     // The car component goes on last, once its table is filled: its enable hook reads it.
     auto* car = carObject->AddComponent<CarSmoothPathFollow2D>();
     car->RoadFill = road;
     car->waypoints = waypoints;
-    car->fillValues = {0.0f, 0.55f};
-    car->CarStopValues = {0, 3};
+    car->fillValues = {0.0f, count->fillPerCleared[0]};
+    car->CarStopValues = {0, count->firstStop};
+    count->car = car;
+    return strip;
 }
 
 struct Hud {
+    UIRect* coinsPill = nullptr;
+    UIRect* livesPill = nullptr;
     Text* coins = nullptr;
     Text* lives = nullptr;
     Text* timer = nullptr;
@@ -292,6 +328,7 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
     Picture(Element(scene, "CoinsIcon", coinsPill, {0, 0.5f}, {55, 0}, {90, 90}), sprite::kCoin);
     hud.coins = Label(scene, "totalCoins", coinsPill, {0.5f, 0.5f}, {30, 0}, {240, 90}, "0", 56);
     hud.coins->bold = true;
+    hud.coinsPill = coinsPill->GetComponent<UIRect>();
 
     GameObject* livesPill = Element(scene, "LivesPill", canvas, {1, 1}, {-250, -90}, {400, 110});
     Picture(livesPill, sprite::kPanelDark, kWhite, 55);
@@ -299,6 +336,7 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
     Picture(heart, sprite::kHeart);
     hud.lives = Label(scene, "livesText", heart, {0.5f, 0.5f}, {0, 0}, {90, 90}, "5", 48);
     hud.lives->bold = true;
+    hud.livesPill = livesPill->GetComponent<UIRect>();
     hud.timer = Label(scene, "timerText", livesPill, {0.5f, 0.5f}, {50, 0}, {260, 90}, "Full!", 50);
 
     hud.leaderboard = MakeButton(scene, "leaderboardButton", canvas, {0, 1}, {110, -260},
@@ -574,7 +612,14 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     CameraMove* cm = BuildCamera(scene, map, levelCount);
     GameObject* canvas = FullScreen(scene, "MenuCanvas", nullptr);
     Hud hud = BuildHud(scene, canvas);
-    BuildRoadProgress(scene, canvas);
+    GameObject* roadProgress = BuildRoadProgress(scene, canvas, levelCount);
+    // The markers fade out before the top bar's pills and the strip over Play.
+    auto* clearance =
+        scene.CreateObject(MarkerClearance::kClassName)->AddComponent<MarkerClearance>();
+    clearance->markers = map.markers;
+    clearance->topBar = {hud.coinsPill, hud.livesPill};
+    clearance->bottomBar = {roadProgress->GetComponent<UIRect>(),
+                            hud.play->gameObject()->GetComponent<UIRect>()};
     GameObject* leaderboard = BuildLeaderboard(scene, canvas, cm);
     GameObject* dailyPanel = nullptr;
     DailyRewardCalendar* calendar = BuildDailyRewards(scene, canvas, cm, audio, dailyPanel);

@@ -34,7 +34,13 @@ struct MenuMapLayout {
     // Camera height and downward pitch; the camera looks along +z.
     static constexpr float kCameraHeight = 7.0f;
     static constexpr float kCameraPitch = 55.0f;
-    // How far ahead of the camera (in z) the centre of the view meets the ground.
+    // The camera's vertical field of view, in degrees.
+    static constexpr float kFieldOfView = 60.0f;
+    // Where a centred marker sits, in halves of the view's height above its middle: the middle
+    // of the map's clear band, between the top bar and the road-progress strip over Play, whose
+    // edges the markers fade out before (MarkerClearance).
+    static constexpr float kClearBandRaise = 0.2f;
+    // How far ahead of the camera (in z) the clear band's middle meets the ground.
     static float LookAhead();
     // The camera's z when the menu opens (anchor 0, which shows markers 0 and 1).
     static float OpeningZ();

@@ -41,9 +41,7 @@ class FlyingTutorialOpener : public Component {
         if (!gm || !gm->flyingTutorial) return;
         const bool firstTime =
             PrefStore::Current().GetInt("flyingTutorial") == 0 && !OffTableRun::Live();
-        Transform* t = gm->flyingTutorial->transform();
-        for (int i = 0; i < t->childCount(); ++i)
-            t->GetChild(i)->gameObject()->SetActive(firstTime && i == 0);
+        gm->ShowFlyingTutorialLine(firstTime ? 0 : GameManager::kNoFlyingLine);
         gm->flyingTutorial->SetActive(firstTime);
     }
 };

@@ -1,6 +1,7 @@
-// Mended rules of play on the page, as a phone player meets them (412 x 915, touch): the
-// leaderboard's name typed into the page's real text field (the element a phone opens its
-// keyboard for), kept across a reload and found on the board in the player's own row.
+// Mended rules of play on the page, as a phone player meets them (412 x 915, touch): the map's
+// road strip with its caption, and the leaderboard's name typed into the page's real text field
+// (the element a phone opens its keyboard for), kept across a reload and found on the board in
+// the player's own row.
 //
 // Environment: as harness.mjs.
 import { test } from 'node:test';
@@ -37,6 +38,10 @@ test('mended rules of play on a phone', { skip, timeout: 300000 }, async (t) => 
       await page.goto(url);
       await until(page, 'the menu', (d) => d.scene.index === 1, 40000);
       await closeDailyPanel(page);
+      // The road strip over Play says what it counts, on screen.
+      const dump = await state(page);
+      assert.equal(dump.objects.RoadProgressText.text, 'Boss Level 10: 0/10 cleared');
+      assert.ok(await page.evaluate(() => Module.offrampLocate('RoadProgressText')), 'the caption is on screen');
     });
 
     const name = 'Zoë Runner';  // ten characters, one of them beyond ASCII
