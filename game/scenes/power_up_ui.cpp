@@ -297,12 +297,12 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
             b->BindAction(&gm, "HintForMove");
         }
     // The skip is on offer in every level after the tutorial until it is used. It sits under
-    // the top bar, by the coin count: the bottom of the screen is where the cars of a board's
-    // first row stand.
+    // the top bar, by the coin count, clear of the level's ribbon and its tails: the bottom of
+    // the screen is where the cars of a board's first row stand.
     if (gm.skipNButton) {
         if (auto* b = gm.skipNButton->GetComponent<Button>()) b->BindAction(&gm, "SkipButton");
         if (auto* r = gm.skipNButton->GetComponent<UIRect>())
-            r->Place({1, 1}, {-170, -330}, {300, 110});
+            r->Place({1, 1}, {-170, -380}, {300, 110});
         gm.skipNButton->AddComponent<SkipOffer>();
         gm.skipNButton->SetActive(true);
     }

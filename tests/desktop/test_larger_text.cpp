@@ -1,8 +1,9 @@
 // The larger text fits: every label of every panel of the menu and the gameplay scene, laid
 // out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference pixels), fits its box
-// without shrinking, and no two labels of one panel overlap. The labels are measured with the
-// font the game draws with, through the same layout the renderer uses, shown or hidden alike,
-// so a panel that opens later is checked too.
+// without shrinking, no two labels of one panel overlap, and a title on a ribbon keeps to the
+// ribbon's band (its box may reach over the folded tails, its letters may not). The labels are
+// measured with the font the game draws with, through the same layout the renderer uses, shown
+// or hidden alike, so a panel that opens later is checked too.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "app/host/app_host.h"
 #include "app/sim/runner.h"
 #include "app/sim/scenario.h"
+#include "game/art/art.h"
+#include "game/art/names.h"
 #include "platform/core/presentation.h"
 #include "platform/render/text_layout.h"
 #include "platform/runtime/camera.h"
@@ -79,6 +82,15 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
                              : align == HAlign::Right ? b.x + b.w - block.width
                                                       : b.x + (b.w - block.width) * 0.5f;
             const float y0 = b.y + (b.h - block.height) * 0.5f;
+            if (const Image* under = g->parent() ? g->parent()->GetComponent<Image>() : nullptr;
+                under && under->sprite == game::art::sprite::kRibbon) {
+                const UIRect::Box rb = g->parent()->GetComponent<UIRect>()->ScreenBox();
+                const Rect band = game::art::RibbonBand({rb.x, rb.y, rb.w, rb.h});
+                EXPECT_TRUE(x0 >= band.x && x0 + block.width <= band.x + band.w)
+                    << "'" << g->name << "' (\"" << t->text << "\") spans " << x0 << " .. "
+                    << x0 + block.width << ", past its ribbon's band " << band.x << " .. "
+                    << band.x + band.w;
+            }
             GameObject* panel = PanelOf(g);
             if (panel && ShownWithItsPanel(g, panel))
                 laid.push_back({g, panel, x0, y0, x0 + block.width, y0 + block.height});
