@@ -156,13 +156,24 @@ CarWords DescribeCar(GameObject* car) {
 
 std::string ControlLabel(GameObject* control) {
     for (Text* t : control->GetComponentsInChildren<Text>())
-        if (!t->text.empty()) return PlainText(t->text);
+        if (!t->text.empty()) {
+            // The cards' close buttons show a cross.
+            const std::string caption = PlainText(t->text);
+            return caption == "X" ? "Close" : caption;
+        }
     // Icon buttons: what the picture means.
-    static const std::pair<const char*, const char*> icons[] = {
-        {"setting", "Pause"},    {"hint", "Hint"},         {"flying", "Flying car"},
-        {"Home", "Home"},        {"Replay", "Replay"},     {"Close", "Close"},
-        {"Cancel", "Cancel"},    {"sound", "Sound"},       {"leaderboard", "Leaderboard"},
-        {"gift", "Daily prize"}, {"daily", "Daily puzzle"}};
+    static const std::pair<const char*, const char*> icons[] = {{"setting", "Pause"},
+                                                                {"Settings", "Settings"},
+                                                                {"hint", "Hint"},
+                                                                {"flying", "Flying car"},
+                                                                {"Home", "Home"},
+                                                                {"Replay", "Replay"},
+                                                                {"Close", "Close"},
+                                                                {"Cancel", "Cancel"},
+                                                                {"sound", "Sound"},
+                                                                {"leaderboard", "Leaderboard"},
+                                                                {"dailyReward", "Daily prize"},
+                                                                {"daily", "Daily puzzle"}};
     for (const auto& [part, words] : icons)
         if (control->name.find(part) != std::string::npos) return words;
     return control->name;

@@ -3,6 +3,7 @@
 #include "game/scenes/menu_scene.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "game/menu/level_manager_for_menu.h"
 #include "game/menu/menu_panel.h"
 #include "game/menu/ui_follow_transform.h"
+#include "game/scenes/setting_rows.h"
 #include "game/scenes/ui_parts.h"
 #include "game/sharing/shared_board.h"
 #include "game/sharing/shared_play.h"
@@ -281,6 +283,7 @@ struct Hud {
     GameObject* dailyDone = nullptr;
     Button* leaderboard = nullptr;
     Button* gift = nullptr;
+    Button* settings = nullptr;  // the settings card, for before the first board
     Button* privacy = nullptr;
     Button* terms = nullptr;
 };
@@ -311,6 +314,11 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
     Picture(
         Element(scene, "dailyRewardIcon", hud.gift->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
         sprite::kGift);
+    hud.settings = MakeButton(scene, "mapSettingsButton", canvas, {0, 1}, {110, -600}, {150, 150},
+                              sprite::kButtonRound, "", 56);
+    Picture(Element(scene, "mapSettingsIcon", hud.settings->gameObject(), {0.5f, 0.5f}, {0, 0},
+                    {90, 90}),
+            sprite::kSettings);
 
     hud.play = MakeButton(scene, "playButton", canvas, {0.5f, 0}, {0, 260}, {560, 180},
                           sprite::kButtonGreen, "Play", 80);
@@ -449,6 +457,22 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
     return screen;
 }
 
+// The map's settings card: the rows of the in-level settings panel (sound, music, vibration,
+// colours, motion, text size), so a player can set them before the first board. Returns the
+// panel; `refreshes` are the captions' refreshes, run each time it opens.
+GameObject* BuildMapSettings(Scene& scene, GameObject* canvas, CameraMove* cm,
+                             std::vector<std::function<void()>>& refreshes) {
+    GameObject* card = nullptr;
+    GameObject* screen = Popup(scene, "mapSettings", canvas, {900, 920}, "Settings", card);
+    refreshes = BuildSettingRows(scene, card, 230);
+    Button* close = MakeButton(scene, "mapSettingsCloseButton", card, {1, 1}, {-30, -30},
+                               {110, 110}, sprite::kButtonRed, "X", 56);
+    close->cancel = true;
+    Bind(close, screen->GetComponent<MenuPanel>(), "Hide");
+    Bind(close, cm, "CanDrag");
+    return screen;
+}
+
 // The "Made" panel: a field for a pasted code or link with its Open button, the line that says
 // why a code did not open, and one row per board of the list (a button that plays it).
 MadePanel* BuildMadePanel(Scene& scene, GameObject* canvas, CameraMove* cm, GameObject* loading) {
@@ -481,6 +505,7 @@ MadePanel* BuildMadePanel(Scene& scene, GameObject* canvas, CameraMove* cm, Game
     }
     Button* close = MakeButton(scene, "madeCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
                                sprite::kButtonRed, "X", 56);
+    close->cancel = true;
     Bind(close, made, "Hide");
     Bind(close, cm, "CanDrag");
     return made;
@@ -585,6 +610,15 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     Bind(hud.leaderboard, cm, "CantDrag");
     Bind(hud.gift, calendar, "OpenPanel");
     Bind(hud.gift, cm, "CantDrag");
+    std::vector<std::function<void()>> settingRefreshes;
+    GameObject* settings = BuildMapSettings(scene, canvas, cm, settingRefreshes);
+    hud.settings->AddListener(
+        [settingRefreshes] {
+            for (const auto& refresh : settingRefreshes) refresh();
+        },
+        "refresh the setting labels");
+    Bind(hud.settings, settings->GetComponent<MenuPanel>(), "Show");
+    Bind(hud.settings, cm, "CantDrag");
     Bind(hud.privacy, cm, "PrivacyPolicy");
     Bind(hud.terms, cm, "TermsNConditions");
 
