@@ -101,7 +101,8 @@ void BuildEditorScene(Scene& scene) {
     Label(scene, "editorShareTitle", card, {0.5f, 1}, {0, -90}, {880, 100}, "Your board's link", 60,
           kInk)
         ->bold = true;
-    Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -190}, {880, 80},
+    // Two lines' room: at the larger text the note wraps rather than shrinks.
+    Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -200}, {880, 110},
           "Send it to a friend: whoever opens it plays your board.", 34, kInk);
     GameObject* copied = Element(scene, "editorCopiedNotice", card, {0.5f, 0}, {0, 240}, {300, 80});
     Picture(copied, sprite::kPanelDark, kWhite, 30);

@@ -299,6 +299,9 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     };
     for (const Intro& in : intros) {
         GameObject* popup = FullScreen(scene, in.name, root);
+        // An invisible backdrop: the board stays in view, and the keyboard and the screen
+        // reader still take the tip for the open panel (its OK first, Escape closes it).
+        Picture(popup, "", {0, 0, 0, 0});
         popup->SetActive(false);
         GameObject* c =
             Element(scene, std::string(in.name) + "Card", popup, {0.5f, 0}, {0, 210}, {1020, 380});

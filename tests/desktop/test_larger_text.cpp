@@ -1,9 +1,9 @@
-// The larger text fits: every label of every panel of the menu and the gameplay scene, laid
-// out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference pixels), fits its box
-// without shrinking, no two labels of one panel overlap, and a title on a ribbon keeps to the
-// ribbon's band (its box may reach over the folded tails, its letters may not). The labels are
-// measured with the font the game draws with, through the same layout the renderer uses, shown
-// or hidden alike, so a panel that opens later is checked too.
+// The larger text fits: every label of every panel of the menu, the gameplay scene and the
+// board editor, laid out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference
+// pixels), fits its box without shrinking, no two labels of one panel overlap, and a title on a
+// ribbon keeps to the ribbon's band (its box may reach over the folded tails, its letters may
+// not). The labels are measured with the font the game draws with, through the same layout the
+// renderer uses, shown or hidden alike, so a panel that opens later is checked too.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -57,7 +57,8 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
     ASSERT_TRUE(font.LoadBaked(OFFRAMP_FONT_FILE, error)) << error;
     Screen::SetSize(1080, 2400);
     for (const char* script :
-         {"load 1\nframes 2\n", "load 2\npref-set _TutorialCompleted int 1\nframes 2\n"}) {
+         {"load 1\nframes 2\n", "load 2\npref-set _TutorialCompleted int 1\nframes 2\n",
+          "load 3\nframes 2\n"}) {
         SCOPED_TRACE(script);
         AppHost host(HeadlessOptions());
         ASSERT_TRUE(test::PlayScript(host, script));
@@ -95,7 +96,7 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
             if (panel && ShownWithItsPanel(g, panel))
                 laid.push_back({g, panel, x0, y0, x0 + block.width, y0 + block.height});
         }
-        EXPECT_GT(measured, 20) << "the scene's labels were found";
+        EXPECT_GT(measured, 10) << "the scene's labels were found";
         for (size_t i = 0; i < laid.size(); ++i)
             for (size_t j = i + 1; j < laid.size(); ++j) {
                 const Laid &a = laid[i], &c = laid[j];
