@@ -554,6 +554,7 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
         Label(scene, "prizeText", prizeCard, {0.5f, 0.5f}, {0, -100}, {680, 90}, "", 56, kInk);
     Button* ok = MakeButton(scene, "prizeOkButton", prizeCard, {0.5f, 0}, {0, 100}, {360, 120},
                             sprite::kButtonGreen, "OK", 56);
+    ok->cancel = true;
     Bind(ok, calendar, "ClosePrizePanel");
     // The day is claimed: the calendar goes with its prize, as its close button does (it had
     // stayed open over the map).

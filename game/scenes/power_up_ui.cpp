@@ -113,6 +113,7 @@ void BuildLeaveQuestion(Scene& scene, GameManager& gm, GameObject* root, GameObj
     Hide(leave, pausePanel);
     Button* stay = MakeButton(scene, "stayButton", card, {0.5f, 0}, {200, 120}, {340, 140},
                               art::sprite::kButtonGreen, "Stay", 52);
+    stay->cancel = true;  // Escape stays
     stay->BindAction(&gm, "MusicOnBtn");
     stay->BindAction(&gm, "StayInLevel");
     question->SetActive(false);
