@@ -102,7 +102,7 @@ void BuildEditorScene(Scene& scene) {
           kInk)
         ->bold = true;
     // Two lines' room: at the larger text the note wraps rather than shrinks.
-    Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -200}, {880, 110},
+    Label(scene, "editorShareNote", card, {0.5f, 1}, {0, -205}, {880, 120},
           "Send it to a friend: whoever opens it plays your board.", 34, kInk);
     GameObject* copied = Element(scene, "editorCopiedNotice", card, {0.5f, 0}, {0, 240}, {300, 80});
     Picture(copied, sprite::kPanelDark, kWhite, 30);

@@ -1,9 +1,8 @@
-// The larger text fits: every label of every panel of the menu, the gameplay scene and the
-// board editor, laid out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference
-// pixels), fits its box without shrinking, no two labels of one panel overlap, and a title on a
-// ribbon keeps to the ribbon's band (its box may reach over the folded tails, its letters may
-// not). The labels are measured with the font the game draws with, through the same layout the
-// renderer uses, shown or hidden alike, so a panel that opens later is checked too.
+// The larger text fits: every label of every panel of the menu and the gameplay scene, laid
+// out at 1.3 times its size on a 360 x 800 phone (1080 x 2400 reference pixels), fits its box
+// without shrinking, and no two labels of one panel overlap. The labels are measured with the
+// font the game draws with, through the same layout the renderer uses, shown or hidden alike,
+// so a panel that opens later is checked too.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -83,6 +82,11 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
                              : align == HAlign::Right ? b.x + b.w - block.width
                                                       : b.x + (b.w - block.width) * 0.5f;
             const float y0 = b.y + (b.h - block.height) * 0.5f;
+            GameObject* panel = PanelOf(g);
+            if (panel && ShownWithItsPanel(g, panel))
+                laid.push_back({g, panel, x0, y0, x0 + block.width, y0 + block.height});
+            // A title on a ribbon keeps to the red band: its box may reach over the folded
+            // tails, its letters may not.
             if (const Image* under = g->parent() ? g->parent()->GetComponent<Image>() : nullptr;
                 under && under->sprite == game::art::sprite::kRibbon) {
                 const UIRect::Box rb = g->parent()->GetComponent<UIRect>()->ScreenBox();
@@ -92,11 +96,8 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
                     << x0 + block.width << ", past its ribbon's band " << band.x << " .. "
                     << band.x + band.w;
             }
-            GameObject* panel = PanelOf(g);
-            if (panel && ShownWithItsPanel(g, panel))
-                laid.push_back({g, panel, x0, y0, x0 + block.width, y0 + block.height});
         }
-        EXPECT_GT(measured, 10) << "the scene's labels were found";
+        EXPECT_GT(measured, 15) << "the scene's labels were found";
         for (size_t i = 0; i < laid.size(); ++i)
             for (size_t j = i + 1; j < laid.size(); ++j) {
                 const Laid &a = laid[i], &c = laid[j];
