@@ -156,6 +156,25 @@ std::vector<GameObject*> CarsInReadingOrder() {
     return cars;
 }
 
+// An icon button in words: what its picture means.
+std::string IconWords(const GameObject* control) {
+    static const std::pair<const char*, const char*> icons[] = {{"setting", "Pause"},
+                                                                {"Settings", "Settings"},
+                                                                {"hint", "Hint"},
+                                                                {"flying", "Flying car"},
+                                                                {"Home", "Home"},
+                                                                {"Replay", "Replay"},
+                                                                {"Close", "Close"},
+                                                                {"Cancel", "Cancel"},
+                                                                {"sound", "Sound"},
+                                                                {"leaderboard", "Leaderboard"},
+                                                                {"dailyReward", "Daily prize"},
+                                                                {"daily", "Daily puzzle"}};
+    for (const auto& [part, words] : icons)
+        if (control->name.find(part) != std::string::npos) return words;
+    return control->name;
+}
+
 }  // namespace
 
 std::string CarWords::Name() const {
@@ -189,27 +208,6 @@ CarWords DescribeCar(GameObject* car) {
                    : "blocked by " + std::to_string(blockers) + (blockers == 1 ? " car" : " cars");
     return w;
 }
-
-namespace {
-// An icon button in words: what its picture means.
-std::string IconWords(const GameObject* control) {
-    static const std::pair<const char*, const char*> icons[] = {{"setting", "Pause"},
-                                                                {"Settings", "Settings"},
-                                                                {"hint", "Hint"},
-                                                                {"flying", "Flying car"},
-                                                                {"Home", "Home"},
-                                                                {"Replay", "Replay"},
-                                                                {"Close", "Close"},
-                                                                {"Cancel", "Cancel"},
-                                                                {"sound", "Sound"},
-                                                                {"leaderboard", "Leaderboard"},
-                                                                {"dailyReward", "Daily prize"},
-                                                                {"daily", "Daily puzzle"}};
-    for (const auto& [part, words] : icons)
-        if (control->name.find(part) != std::string::npos) return words;
-    return control->name;
-}
-}  // namespace
 
 std::string ControlLabel(GameObject* control) {
     // A caption in words wins (the cards' close buttons show a cross); a bare number is a
