@@ -88,6 +88,15 @@ float Top(GameObject* g) {
     return b.y + b.h;
 }
 
+bool HasLetters(const std::string& words) {
+    return std::any_of(words.begin(), words.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+}
+
+std::string Trimmed(const std::string& words) {
+    const size_t first = words.find_first_not_of(' '), last = words.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : words.substr(first, last - first + 1);
+}
+
 // The panel's title: its highest label.
 std::string PanelTitle(GameObject* panel) {
     const Text* best = nullptr;
@@ -98,6 +107,33 @@ std::string PanelTitle(GameObject* panel) {
             best = t;
         }
     return best ? PlainText(best->text) : "";
+}
+
+bool UnderAButton(const GameObject* g, const GameObject* panel) {
+    for (const GameObject* p = g; p && p != panel; p = p->parent())
+        if (p->GetComponent<Button>()) return true;
+    return false;
+}
+
+// What an opening panel says: its title, then its shown lines of words (not the captions of
+// its controls, nor bare numbers), top to bottom, each ending as a sentence does.
+std::string PanelWords(GameObject* panel) {
+    std::vector<const Text*> lines;
+    for (Text* t : panel->GetComponentsInChildren<Text>()) {
+        if (HasLetters(PlainText(t->text)) && t->gameObject()->activeInHierarchy() &&
+            !UnderAButton(t->gameObject(), panel))
+            lines.push_back(t);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Text* a, const Text* b) {
+        return Top(a->gameObject()) > Top(b->gameObject());
+    });
+    std::string out;
+    for (const Text* t : lines) {
+        std::string words = Trimmed(PlainText(t->text));  // not empty: it has letters
+        if (std::string(".!?:").find(words.back()) == std::string::npos) words += '.';
+        out += (out.empty() ? "" : " ") + words;
+    }
+    return out;
 }
 
 KeyboardPlay* SceneKeyboard() {
@@ -118,6 +154,25 @@ std::vector<GameObject*> CarsInReadingOrder() {
         return pa.x < pb.x;
     });
     return cars;
+}
+
+// An icon button in words: what its picture means.
+std::string IconWords(const GameObject* control) {
+    static const std::pair<const char*, const char*> icons[] = {{"setting", "Pause"},
+                                                                {"Settings", "Settings"},
+                                                                {"hint", "Hint"},
+                                                                {"flying", "Flying car"},
+                                                                {"Home", "Home"},
+                                                                {"Replay", "Replay"},
+                                                                {"Close", "Close"},
+                                                                {"Cancel", "Cancel"},
+                                                                {"sound", "Sound"},
+                                                                {"leaderboard", "Leaderboard"},
+                                                                {"dailyReward", "Daily prize"},
+                                                                {"daily", "Daily puzzle"}};
+    for (const auto& [part, words] : icons)
+        if (control->name.find(part) != std::string::npos) return words;
+    return control->name;
 }
 
 }  // namespace
@@ -155,17 +210,16 @@ CarWords DescribeCar(GameObject* car) {
 }
 
 std::string ControlLabel(GameObject* control) {
-    for (Text* t : control->GetComponentsInChildren<Text>())
-        if (!t->text.empty()) return PlainText(t->text);
-    // Icon buttons: what the picture means.
-    static const std::pair<const char*, const char*> icons[] = {
-        {"setting", "Pause"},    {"hint", "Hint"},         {"flying", "Flying car"},
-        {"Home", "Home"},        {"Replay", "Replay"},     {"Close", "Close"},
-        {"Cancel", "Cancel"},    {"sound", "Sound"},       {"leaderboard", "Leaderboard"},
-        {"gift", "Daily prize"}, {"daily", "Daily puzzle"}};
-    for (const auto& [part, words] : icons)
-        if (control->name.find(part) != std::string::npos) return words;
-    return control->name;
+    // A caption in words wins (the cards' close buttons show a cross); a bare number is a
+    // badge, the stock left on a power-up's icon button, said after what the icon means.
+    std::string count;
+    for (Text* t : control->GetComponentsInChildren<Text>()) {
+        const std::string caption = Trimmed(PlainText(t->text));
+        if (HasLetters(caption)) return caption == "X" ? "Close" : caption;
+        if (count.empty()) count = caption;
+    }
+    const std::string words = IconWords(control);
+    return count.empty() ? words : words + ", " + count;
 }
 
 void BoardAnnouncer::Reflect(ClassBuilder<BoardAnnouncer>& c) {
@@ -202,7 +256,7 @@ void BoardAnnouncer::LateUpdate() {
     if (panel != panel_.get()) {
         panel_ = Ref(panel);
         if (panel)
-            if (std::string title = PanelTitle(panel); !title.empty()) Say(title);
+            if (std::string words = PanelWords(panel); !words.empty()) Say(words);
     }
     KeyboardPlay* keys = SceneKeyboard();
     GameObject* focus = keys ? keys->focusedCar.get() : nullptr;

@@ -28,7 +28,8 @@ std::string ControlLabel(GameObject* control);
 
 // Keeps the account of what happened on the board and the panels, one line per event, by
 // comparing each frame with the last: a car left or crashed (with the moves left), a panel
-// opened (its title), the keyboard's focus moved to a car (its words).
+// opened (its title and its lines: "Out of Moves. Five more moves for 25 coins?"), the
+// keyboard's focus moved to a car (its words).
 class BoardAnnouncer : public Component {
     OFFRAMP_CLASS(BoardAnnouncer)
    public:

@@ -17,6 +17,10 @@ void RegisterGameArt(render::ArtCatalogue& catalogue);
 // that cut icons to a circle or a rounded square ("maskable" icons) lose none of it.
 void DrawAppIcon(render::UiPainter& p, const render::Rect& r);
 
+// The ribbon sprite's red band in the box `r` it is drawn in: the folded tails at its ends
+// are darker and lower, so a title belongs on the band alone.
+render::Rect RibbonBand(const render::Rect& r);
+
 // The parts of RegisterGameArt, one per file of game/art.
 void RegisterMeshes(render::ArtCatalogue& catalogue);
 void RegisterSprites(render::ArtCatalogue& catalogue);

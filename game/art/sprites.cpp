@@ -70,8 +70,13 @@ void PanelDark(UiPainter& p, const Rect& r, Color t) {
     p.RoundRectOutline(r, rad, 3, Mul(Rgb(1, 1, 1, 0.18f), t));
 }
 
+// How far the ribbon's folded tails reach, for a ribbon `h` high.
+float RibbonTail(float h) {
+    return h * 0.45f;
+}
+
 void Ribbon(UiPainter& p, const Rect& r, Color t) {
-    float tail = r.h * 0.45f;
+    float tail = RibbonTail(r.h);
     Color dark = Mul(Rgb(0.62f, 0.12f, 0.1f), t);
     p.Polygon({{r.x, r.y - r.h * 0.12f},
                {r.x + tail * 1.4f, r.y - r.h * 0.12f},
@@ -83,7 +88,7 @@ void Ribbon(UiPainter& p, const Rect& r, Color t) {
                {r.x + r.w, r.y + r.h * 0.7f},
                {r.x + r.w - tail * 1.4f, r.y + r.h * 0.7f}},
               dark);
-    Rect band{r.x + tail * 0.7f, r.y, r.w - tail * 1.4f, r.h};
+    Rect band = RibbonBand(r);
     p.Shadow({band.x, band.y - 6, band.w, band.h}, 12, 14, Rgb(0, 0, 0, 0.3f * t.a));
     p.RoundRect(band, 12, Mul(Rgb(0.98f, 0.36f, 0.3f), t), Mul(Rgb(0.86f, 0.2f, 0.18f), t));
     p.RoundRect({band.x + 8, band.y + band.h * 0.55f, band.w - 16, band.h * 0.3f}, 8,
@@ -109,6 +114,11 @@ void BarFill(UiPainter& p, const Rect& r, Color t) {
     (void)rad;
 }
 }  // namespace
+
+Rect RibbonBand(const Rect& r) {
+    const float tail = RibbonTail(r.h);
+    return {r.x + tail * 0.7f, r.y, r.w - tail * 1.4f, r.h};
+}
 
 // [SECTION] Icons
 

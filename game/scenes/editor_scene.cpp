@@ -139,9 +139,10 @@ void BuildEditorScene(Scene& scene) {
           "Or paste this code in Made:", 36, kInk);
     editor->shareCode =
         Label(scene, "editorShareCode", card, {0.5f, 0.5f}, {0, -190}, {880, 180}, "", 32, kInk);
-    MakeButton(scene, "editorShareClose", card, {0.5f, 0}, {0, 100}, {360, 120},
-               sprite::kButtonGreen, "OK", 52)
-        ->BindAction(editor, "CloseShare");
+    Button* close = MakeButton(scene, "editorShareClose", card, {0.5f, 0}, {0, 100}, {360, 120},
+                               sprite::kButtonGreen, "OK", 52);
+    close->cancel = true;
+    close->BindAction(editor, "CloseShare");
     panel->SetActive(false);
     editor->sharePanel = panel;
 

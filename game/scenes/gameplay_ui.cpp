@@ -177,9 +177,11 @@ void BuildHud(Scene& scene, GameManager& gm) {
 void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     GameObject* root = Canvas(scene, "OutcomeCanvas", lm.gameObject(), 10, true);
 
-    GameObject* logo = Element(scene, "LevelLogo", root, {0.5f, 1}, {0, -250}, {520, 110});
+    // The line keeps to the ribbon's red band (the box less its folded tails) at the larger
+    // text too.
+    GameObject* logo = Element(scene, "LevelLogo", root, {0.5f, 1}, {0, -250}, {560, 110});
     Picture(logo, art::sprite::kRibbon);
-    Label(scene, "LevelLogoText", logo, {0.5f, 0.5f}, {0, 0}, {500, 100}, "Clear the road!", 48);
+    Label(scene, "LevelLogoText", logo, {0.5f, 0.5f}, {0, 0}, {480, 100}, "Clear the road!", 44);
     lm.LevelLogo = logo;
 
     GameObject* moves = Element(scene, "movesOnLevel", root, {0.5f, 1}, {0, -380}, {420, 100});
@@ -297,6 +299,9 @@ void BuildOutcomeScreens(Scene& scene, LevelManager& lm, GameManager& gm) {
     };
     for (const Intro& in : intros) {
         GameObject* popup = FullScreen(scene, in.name, root);
+        // An invisible backdrop: the board stays in view, and the keyboard and the screen
+        // reader still take the tip for the open panel (its OK first, Escape closes it).
+        Picture(popup, "", {0, 0, 0, 0});
         popup->SetActive(false);
         GameObject* c =
             Element(scene, std::string(in.name) + "Card", popup, {0.5f, 0}, {0, 210}, {1020, 380});

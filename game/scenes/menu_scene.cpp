@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "game/menu/menu_panel.h"
 #include "game/menu/road_progress_count.h"
 #include "game/menu/ui_follow_transform.h"
+#include "game/scenes/setting_rows.h"
 #include "game/scenes/ui_parts.h"
 #include "game/sharing/shared_board.h"
 #include "game/sharing/shared_play.h"
@@ -317,6 +319,7 @@ struct Hud {
     GameObject* dailyDone = nullptr;
     Button* leaderboard = nullptr;
     Button* gift = nullptr;
+    Button* settings = nullptr;  // the settings card, for before the first board
     Button* privacy = nullptr;
     Button* terms = nullptr;
 };
@@ -349,6 +352,11 @@ Hud BuildHud(Scene& scene, GameObject* canvas) {
     Picture(
         Element(scene, "dailyRewardIcon", hud.gift->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
         sprite::kGift);
+    hud.settings = MakeButton(scene, "mapSettingsButton", canvas, {0, 1}, {110, -600}, {150, 150},
+                              sprite::kButtonRound, "", 56);
+    Picture(Element(scene, "mapSettingsIcon", hud.settings->gameObject(), {0.5f, 0.5f}, {0, 0},
+                    {90, 90}),
+            sprite::kSettings);
 
     hud.play = MakeButton(scene, "playButton", canvas, {0.5f, 0}, {0, 260}, {560, 180},
                           sprite::kButtonGreen, "Play", 80);
@@ -487,6 +495,22 @@ GameObject* BuildLeaderboard(Scene& scene, GameObject* canvas, CameraMove* cm) {
     return screen;
 }
 
+// The map's settings card: the rows of the in-level settings panel (sound, music, vibration,
+// colours, motion, text size), so a player can set them before the first board. Returns the
+// panel; `refreshes` are the captions' refreshes, run each time it opens.
+GameObject* BuildMapSettings(Scene& scene, GameObject* canvas, CameraMove* cm,
+                             std::vector<std::function<void()>>& refreshes) {
+    GameObject* card = nullptr;
+    GameObject* screen = Popup(scene, "mapSettings", canvas, {900, 920}, "Settings", card);
+    refreshes = BuildSettingRows(scene, card, 230);
+    Button* close = MakeButton(scene, "mapSettingsCloseButton", card, {1, 1}, {-30, -30},
+                               {110, 110}, sprite::kButtonRed, "X", 56);
+    close->cancel = true;
+    Bind(close, screen->GetComponent<MenuPanel>(), "Hide");
+    Bind(close, cm, "CanDrag");
+    return screen;
+}
+
 // The "Made" panel: a field for a pasted code or link with its Open button, the line that says
 // why a code did not open, and one row per board of the list (a button that plays it).
 MadePanel* BuildMadePanel(Scene& scene, GameObject* canvas, CameraMove* cm, GameObject* loading) {
@@ -519,6 +543,7 @@ MadePanel* BuildMadePanel(Scene& scene, GameObject* canvas, CameraMove* cm, Game
     }
     Button* close = MakeButton(scene, "madeCloseButton", card, {1, 1}, {-30, -30}, {110, 110},
                                sprite::kButtonRed, "X", 56);
+    close->cancel = true;
     Bind(close, made, "Hide");
     Bind(close, cm, "CanDrag");
     return made;
@@ -567,6 +592,7 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
         Label(scene, "prizeText", prizeCard, {0.5f, 0.5f}, {0, -100}, {680, 90}, "", 56, kInk);
     Button* ok = MakeButton(scene, "prizeOkButton", prizeCard, {0.5f, 0}, {0, 100}, {360, 120},
                             sprite::kButtonGreen, "OK", 56);
+    ok->cancel = true;
     Bind(ok, calendar, "ClosePrizePanel");
     // The day is claimed: the calendar goes with its prize, as its close button does (it had
     // stayed open over the map).
@@ -630,6 +656,15 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     Bind(hud.leaderboard, cm, "CantDrag");
     Bind(hud.gift, calendar, "OpenPanel");
     Bind(hud.gift, cm, "CantDrag");
+    std::vector<std::function<void()>> settingRefreshes;
+    GameObject* settings = BuildMapSettings(scene, canvas, cm, settingRefreshes);
+    hud.settings->AddListener(
+        [settingRefreshes] {
+            for (const auto& refresh : settingRefreshes) refresh();
+        },
+        "refresh the setting labels");
+    Bind(hud.settings, settings->GetComponent<MenuPanel>(), "Show");
+    Bind(hud.settings, cm, "CantDrag");
     Bind(hud.privacy, cm, "PrivacyPolicy");
     Bind(hud.terms, cm, "TermsNConditions");
 

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/access/player_settings.h"
 #include "game/art/names.h"
-#include "game/audio/audiomanager.h"
-#include "game/cars/palettes.h"
 #include "game/cars/replace_car.h"
 #include "game/economy/lives_system.h"
 #include "game/economy/price_tag.h"
@@ -17,6 +14,7 @@
 #include "game/play/hint_script.h"
 #include "game/play/level_skip_for_camera_pos.h"
 #include "game/play/off_table_run.h"
+#include "game/scenes/setting_rows.h"
 #include "game/scenes/ui_parts.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -91,58 +89,6 @@ GameObject* CardOf(const Ref<GameObject>& popup) {
     return t ? t->gameObject() : nullptr;
 }
 
-// The switches of the settings card: wide enough for the longest caption at the larger text.
-constexpr Vec2 kSwitchSize{780, 100};
-
-// A switch of the audio manager (built after these panels, so reached when pressed). Returns
-// the refresh of its label, which the panel also runs each time it opens.
-std::function<void()> AudioSwitch(Scene& scene, GameObject* panel, const char* name, Vec2 pos,
-                                  const char* key, int defaultOn, bool isFloat,
-                                  std::function<void(Audiomanager&, bool)> set,
-                                  const char* caption) {
-    Text* label = nullptr;
-    Button* b = MakeButton(scene, name, panel, {0.5f, 0.5f}, pos, kSwitchSize,
-                           art::sprite::kButtonBlue, caption, 44, &label);
-    Ref<Text> text(label);
-    std::string title = caption;
-    auto isOn = [key, defaultOn, isFloat] {
-        PrefStore& p = PrefStore::Current();
-        return isFloat ? p.GetFloat(key, float(defaultOn)) == 1.0f : p.GetInt(key, defaultOn) == 1;
-    };
-    auto refresh = [text, title, isOn] {
-        if (text) text->text = title + (isOn() ? ": On" : ": Off");
-    };
-    refresh();
-    b->AddListener(
-        [set, refresh, isOn] {
-            if (Audiomanager* a = Audiomanager::Instance.get()) set(*a, !isOn());
-            refresh();
-        },
-        std::string("Audiomanager switch ") + key);
-    return refresh;
-}
-
-// A setting of the player's own (the paint, motion, text size): its button shows `caption()`
-// and runs `press` when pressed. Returns the refresh of its label.
-std::function<void()> SettingButton(Scene& scene, GameObject* card, const char* name, Vec2 pos,
-                                    std::function<std::string()> caption,
-                                    std::function<void()> press) {
-    Text* label = nullptr;
-    Button* b = MakeButton(scene, name, card, {0.5f, 0.5f}, pos, kSwitchSize,
-                           art::sprite::kButtonBlue, caption(), 44, &label);
-    Ref<Text> text(label);
-    auto refresh = [text, caption] {
-        if (text) text->text = caption();
-    };
-    b->AddListener(
-        [press, refresh] {
-            press();
-            refresh();
-        },
-        std::string("setting ") + name);
-    return refresh;
-}
-
 // "Leave the level?" over the pause panel: leaving spends the level's life for nothing, so the
 // panel's Home asks first. Stay goes back to the pause panel.
 void BuildLeaveQuestion(Scene& scene, GameManager& gm, GameObject* root, GameObject* pausePanel) {
@@ -165,6 +111,7 @@ void BuildLeaveQuestion(Scene& scene, GameManager& gm, GameObject* root, GameObj
     Hide(leave, pausePanel);
     Button* stay = MakeButton(scene, "stayButton", card, {0.5f, 0}, {200, 120}, {340, 140},
                               art::sprite::kButtonGreen, "Stay", 52);
+    stay->cancel = true;  // Escape stays
     stay->BindAction(&gm, "MusicOnBtn");
     stay->BindAction(&gm, "StayInLevel");
     question->SetActive(false);
@@ -182,34 +129,7 @@ void BuildSettingsPanel(Scene& scene, GameManager& gm, GameObject* root) {
     Label(scene, "settingsPanelTitle", card, {0.5f, 0.5f}, {0, 680}, {820, 110}, "Paused", 72, kInk)
         ->bold = true;
 
-    std::vector<std::function<void()>> refreshes;
-    refreshes.push_back(AudioSwitch(
-        scene, card, "soundButton", {0, 550}, "_Sounds", 1, true,
-        [](Audiomanager& a, bool on) { on ? a.UnmuteSounds() : a.MuteSounds(); }, "Sound"));
-    refreshes.push_back(AudioSwitch(
-        scene, card, "musicButton", {0, 435}, "_Music", 1, true,
-        [](Audiomanager& a, bool on) { on ? a.UnmuteMusic() : a.MuteMusic(); }, "Music"));
-    refreshes.push_back(AudioSwitch(
-        scene, card, "vibrationButton", {0, 320}, "_Vibration", 1, false,
-        [](Audiomanager& a, bool on) { on ? a.UnmuteVibration() : a.MuteVibration(); },
-        "Vibration"));
-    // The player's own way to see the game: the paint steps through the palettes.
-    Ref<GameObject> sceneRoot(root);
-    refreshes.push_back(SettingButton(
-        scene, card, "paletteButton", {0, 205},
-        [] { return std::string("Colours: ") + PaletteLabel(ChosenPalette()); },
-        [sceneRoot] {
-            ChoosePalette(Palette((int(ChosenPalette()) + 1) % kPaletteCount));
-            if (sceneRoot) RepaintCars(*sceneRoot->scene());
-        }));
-    refreshes.push_back(SettingButton(
-        scene, card, "motionButton", {0, 90},
-        [] { return std::string("Motion: ") + (ReducedMotionChosen() ? "Reduced" : "Full"); },
-        [] { ChooseReducedMotion(!ReducedMotionChosen()); }));
-    refreshes.push_back(SettingButton(
-        scene, card, "textSizeButton", {0, -25},
-        [] { return std::string("Text: ") + (LargerTextChosen() ? "Larger" : "Standard"); },
-        [] { ChooseLargerText(!LargerTextChosen()); }));
+    std::vector<std::function<void()>> refreshes = BuildSettingRows(scene, card, 550);
 
     // Resume: time runs again and the siren comes back where the level has one.
     Button* resume = MakeButton(scene, "resumeButton", card, {0.5f, 0.5f}, {0, -200}, {560, 130},
@@ -295,12 +215,12 @@ void BuildPowerUpControls(Scene& scene, GameManager& gm) {
             b->BindAction(&gm, "HintForMove");
         }
     // The skip is on offer in every level after the tutorial until it is used. It sits under
-    // the top bar, by the coin count: the bottom of the screen is where the cars of a board's
-    // first row stand.
+    // the top bar, by the coin count, clear of the level's ribbon and its tails: the bottom of
+    // the screen is where the cars of a board's first row stand.
     if (gm.skipNButton) {
         if (auto* b = gm.skipNButton->GetComponent<Button>()) b->BindAction(&gm, "SkipButton");
         if (auto* r = gm.skipNButton->GetComponent<UIRect>())
-            r->Place({1, 1}, {-170, -330}, {300, 110});
+            r->Place({1, 1}, {-170, -380}, {300, 110});
         gm.skipNButton->AddComponent<SkipOffer>();
         gm.skipNButton->SetActive(true);
     }

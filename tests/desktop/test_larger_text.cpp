@@ -13,6 +13,8 @@
 #include "app/host/app_host.h"
 #include "app/sim/runner.h"
 #include "app/sim/scenario.h"
+#include "game/art/art.h"
+#include "game/art/names.h"
 #include "platform/core/presentation.h"
 #include "platform/render/text_layout.h"
 #include "platform/runtime/camera.h"
@@ -104,6 +106,17 @@ TEST(LargerText, EveryPanelsLabelsFitAt1Point3OnA360By800Phone) {
             GameObject* panel = PanelOf(g);
             if (panel && ShownWithItsPanel(g, panel))
                 laid.push_back({g, panel, x0, y0, x0 + block.width, y0 + block.height});
+            // A title on a ribbon keeps to the red band: its box may reach over the folded
+            // tails, its letters may not.
+            if (const Image* under = g->parent() ? g->parent()->GetComponent<Image>() : nullptr;
+                under && under->sprite == game::art::sprite::kRibbon) {
+                const UIRect::Box rb = g->parent()->GetComponent<UIRect>()->ScreenBox();
+                const Rect band = game::art::RibbonBand({rb.x, rb.y, rb.w, rb.h});
+                EXPECT_TRUE(x0 >= band.x && x0 + block.width <= band.x + band.w)
+                    << "'" << g->name << "' (\"" << t->text << "\") spans " << x0 << " .. "
+                    << x0 + block.width << ", past its ribbon's band " << band.x << " .. "
+                    << band.x + band.w;
+            }
         }
         EXPECT_GT(measured, 15) << "the scene's labels were found";
         for (size_t i = 0; i < laid.size(); ++i)
