@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -206,6 +207,27 @@ void UploadBuffers(GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vert
                  indices.data(), GL_STATIC_DRAW);
 }
 
+// Whether any of the box lo..hi, moved by `m` (view-projection times model), is in view: false
+// when all its corners lie beyond one side of the view.
+bool BoxInView(const Mat4& m, Vec3 lo, Vec3 hi) {
+    int outside[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? hi.x : lo.x, y = corner & 2 ? hi.y : lo.y,
+                    z = corner & 4 ? hi.z : lo.z;
+        const float cx = m.m[0] * x + m.m[4] * y + m.m[8] * z + m.m[12];
+        const float cy = m.m[1] * x + m.m[5] * y + m.m[9] * z + m.m[13];
+        const float cz = m.m[2] * x + m.m[6] * y + m.m[10] * z + m.m[14];
+        const float cw = m.m[3] * x + m.m[7] * y + m.m[11] * z + m.m[15];
+        outside[0] += cx < -cw;
+        outside[1] += cx > cw;
+        outside[2] += cy < -cw;
+        outside[3] += cy > cw;
+        outside[4] += cz < -cw;
+        outside[5] += cz > cw;
+    }
+    return std::none_of(outside, outside + 6, [](int n) { return n == 8; });
+}
+
 void FreeBuffers(GLuint& vbo, GLuint& ibo) {
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
@@ -396,7 +418,8 @@ void Renderer::Begin(const FrameTarget& target, Redraw redraw) {
     frame_.camera = false;
     frame_.items.clear();
     frame_.transparent.clear();
-    frame_.groups.clear();
+    frame_.pieces.clear();
+    frame_.groups = 0;
     frame_.blobs.clear();
     frame_.particles.clear();
     frame_.backgroundEnd = 0;
@@ -423,7 +446,7 @@ bool Renderer::SameAsShown() const {
            a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
            a.camera == b.camera && std::equal(a.viewProj.m, a.viewProj.m + 16, b.viewProj.m) &&
            a.right == b.right && a.up == b.up && sameItems(a.items, b.items) &&
-           sameItems(a.transparent, b.transparent) && sameItems(a.groups, b.groups) &&
+           sameItems(a.transparent, b.transparent) && sameItems(a.pieces, b.pieces) &&
            sameBytes(a.blobs, b.blobs) && sameBytes(a.particles, b.particles) &&
            a.backgroundEnd == b.backgroundEnd && painter_.queuedByteCount() == b.painter.size() &&
            (b.painter.empty() ||
@@ -516,7 +539,8 @@ void Renderer::DrawScene() {
 
     frame_.items.clear();
     frame_.transparent.clear();
-    frame_.groups.clear();
+    frame_.pieces.clear();
+    frame_.groups = 0;
     for (auto& [key, group] : groups_) group.seen = false;
     blobs_.clear();
     emitters_.clear();
@@ -549,6 +573,9 @@ void Renderer::DrawScene() {
         frame_.viewProj = proj * ViewMatrix(ct->position(), ct->rotation());
         frame_.right = ct->rotation() * Vec3{1, 0, 0};
         frame_.up = ct->rotation() * Vec3{0, 1, 0};
+        std::erase_if(frame_.pieces, [&](const DrawItem& it) {
+            return !BoxInView(frame_.viewProj * it.model, it.mesh->boundsMin, it.mesh->boundsMax);
+        });
         BuildBlobs();
         BuildParticles();
         DrawWorldSprites(frame_.viewProj, frame_.right);
@@ -655,8 +682,9 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
     }
     if (auto* group = g->GetComponent<MeshGroup>(); group && group->enabled()) {
         const BakedGroup& baked = Bake(g, *group);
+        ++frame_.groups;
         for (size_t i = 0; i < baked.used; ++i)
-            frame_.groups.push_back({&baked.pieces[i], world, {1, 1, 1, 1}, 0, KeyOf(g)});
+            frame_.pieces.push_back({&baked.pieces[i], world, {1, 1, 1, 1}, 0, KeyOf(g)});
     }
     if (auto* ps = g->GetComponent<ParticleSystem>(); ps && ps->enabled()) {
         const EffectArt* e = art_.FindEffect(ps->effect);
@@ -697,16 +725,41 @@ const Renderer::BakedGroup& Renderer::Bake(GameObject* g, const MeshGroup& group
         piece.cpu.clear();
         piece.indices.clear();
     }
+    // Pieces by squares of the ground, so that a frame draws only the squares in view: a
+    // town planned for the widest and the tallest screens shows a good part of itself on any
+    // one, and each vertex drawn costs vertex work even where it ends up off the screen.
+    constexpr float kSquare = 8;
+    std::map<std::pair<int, int>, std::vector<const MeshGroup::Part*>> squares;
+    for (const MeshGroup::Part& part : group.parts())
+        squares[{int(std::floor(part.position.x / kSquare)),
+                 int(std::floor(part.position.z / kSquare))}]
+            .push_back(&part);
     size_t used = 0;
-    for (const MeshGroup::Part& part : group.parts()) {
-        const GpuMesh* m = MeshFor(part.mesh);
-        if (used == 0 || baked.pieces[used - 1].cpu.size() + m->cpu.size() > kMostVertices) {
-            if (used == baked.pieces.size()) baked.pieces.emplace_back();
-            ++used;
+    for (const auto& [square, parts] : squares) {
+        bool fresh = true;
+        for (const MeshGroup::Part* part : parts) {
+            const GpuMesh* m = MeshFor(part->mesh);
+            if (fresh || baked.pieces[used - 1].cpu.size() + m->cpu.size() > kMostVertices) {
+                if (used == baked.pieces.size()) baked.pieces.emplace_back();
+                ++used;
+                fresh = false;
+            }
+            GpuMesh& piece = baked.pieces[used - 1];
+            const size_t first = piece.cpu.size();
+            AppendBaked(m->cpu, m->indices, Mat4::TRS(part->position, part->rotation, {1, 1, 1}),
+                        part->color, piece.cpu, piece.indices);
+            if (first == 0) {
+                piece.boundsMin = {1e30f, 1e30f, 1e30f};
+                piece.boundsMax = {-1e30f, -1e30f, -1e30f};
+            }
+            for (size_t i = first; i < piece.cpu.size(); ++i) {
+                const MeshVertex& v = piece.cpu[i];
+                Vec3& lo = piece.boundsMin;
+                Vec3& hi = piece.boundsMax;
+                lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+                hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+            }
         }
-        GpuMesh& piece = baked.pieces[used - 1];
-        AppendBaked(m->cpu, m->indices, Mat4::TRS(part.position, part.rotation, {1, 1, 1}),
-                    part.color, piece.cpu, piece.indices);
     }
     // Pieces left over from a larger bake keep their buffers until the upload frees them.
     baked.used = used;
@@ -821,10 +874,10 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
     // Baked groups after the still batch, where their parts were drawn as objects of their
     // own: after the ground they stand on, which decides where a tile lies level with it.
     UploadGroups();
-    if (!frame_.groups.empty()) {
+    if (!frame_.pieces.empty()) {
         glUniform4f(uPaint_, 1, 1, 1, 1);
         glUniform1f(uSwing_, 0);
-        for (const DrawItem& it : frame_.groups) {
+        for (const DrawItem& it : frame_.pieces) {
             glBindBuffer(GL_ARRAY_BUFFER, it.mesh->vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ibo);
             pointers();
@@ -849,8 +902,7 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         glDrawElements(GL_TRIANGLES, it->mesh->count, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.meshDraws;
     }
-    stats_.meshObjects =
-        int(frame_.items.size() + frame_.transparent.size() + frame_.groups.size());
+    stats_.meshObjects = int(frame_.items.size() + frame_.transparent.size()) + frame_.groups;
 
     // See-through materials after the opaque world, one draw each, without depth writes.
     if (!frame_.transparent.empty()) {

@@ -135,6 +135,7 @@ class Renderer {
         std::vector<uint16_t> indices;  // triangles over `cpu`
         float radius = 0;               // bounding radius about the origin
         const GpuMesh* far = nullptr;   // the distant version, when the mesh has one
+        Vec3 boundsMin, boundsMax;      // of a baked group's piece, in the group's space
     };
     struct DrawItem {
         const GpuMesh* mesh;
@@ -176,12 +177,14 @@ class Renderer {
         Mat4 viewProj;
         Vec3 right, up;
         std::vector<DrawItem> items, transparent;
-        std::vector<DrawItem> groups;  // baked MeshGroups, drawn apart from the still batch
+        std::vector<DrawItem> pieces;  // baked MeshGroups' pieces in view, drawn apart from the
+                                       // still batch
         std::vector<BlobVertex> blobs;
         std::vector<ParticleVertex> particles;
         size_t backgroundEnd = 0;  // the painter's queue: the background, then the rest
         std::vector<uint8_t> painter;
         int uiElements = 0;  // for the stats, not compared: the painter's queue shows them
+        int groups = 0;      // MeshGroups collected, for the stats (their pieces are compared)
     };
     struct Emitter {
         Vec3 position, forward;

@@ -409,8 +409,8 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
 }
 
 // Scenery that never moves is one object: the street's buildings and tree moved into a
-// MeshGroup look as they did as objects of their own, a part added later shows, and a group
-// put away is drawn no more.
+// MeshGroup look as they did as objects of their own, a part added later shows, what is out of
+// view is not drawn, and a group put away is drawn no more.
 TEST_F(RenderGL, AMeshGroupDrawsItsPartsAsTheirOwnObjectsWould) {
     // High enough to see the buildings on both sides of the crossing.
     GameObject* camObj = Camera::main()->gameObject();
@@ -458,10 +458,16 @@ TEST_F(RenderGL, AMeshGroupDrawsItsPartsAsTheirOwnObjectsWould) {
             << "the group looks other than its parts at " << x << "," << y;
     }
 
-    // A part added shows where it stands.
+    // A part added shows where it stands (on a square of the ground of its own: one more
+    // piece, one more draw), and one far out of view costs no draw.
+    const int draws = renderer.stats().meshDraws;
     const Vec3 at{2.2f, 0.03f, -2.4f};
     group->Add({"Tree 2", art::mesh::kTree, at, Quat::Identity(), {1, 1, 1, 1}});
     const Rgb grown = Shot();
+    EXPECT_EQ(renderer.stats().meshDraws, draws + 1);
+    group->Add({"Far tree", art::mesh::kTree, {60, 0, 0}, Quat::Identity(), {1, 1, 1, 1}});
+    Shot();
+    EXPECT_EQ(renderer.stats().meshDraws, draws + 1) << "a piece out of view was drawn";
     auto [cx, cy] = onScreen(grown, at + Vec3{0, 0.3f, 0});
     EXPECT_GT(Difference(grouped, grown, cx - 10, cy - 10, cx + 10, cy + 10), 20L * 20 * 20)
         << "the added part does not show";
