@@ -243,6 +243,10 @@ void BuildScenery(Scene& scene, const PlannedLevel& level, GameObject* root) {
     // objects of their own cost every frame their walk, and a car setting off or stopping
     // their place in the renderer's still batch.
     auto* town = scene.CreateObject("Scenery", root)->AddComponent<MeshGroup>();
+    // The board camera never turns and sees without perspective: what of a lot faces away
+    // from it, or stands edge-on to it (every side wall), never shows.
+    town->seenAlong =
+        Quat::Inverse(town->transform()->rotation()) * (BoardCameraRotation() * Vec3::Forward());
     // The roads that leave the board run on through the town to the edge of what is seen.
     std::set<std::pair<int, int>> paved;
     for (const PlannedRoute& r : level.routes)

@@ -94,6 +94,11 @@ class MeshGroup : public Component {
     };
     void Add(Part part);
     const std::vector<Part>& parts() const { return parts_; }
+    // When set, the one direction (in the group's own space) the group is ever seen along, by
+    // a camera that never turns and has no perspective: what faces away from it or stands
+    // edge-on to it is never shown, and the bake leaves it out (the vertex work of half a town).
+    // Set before the group is first drawn.
+    Vec3 seenAlong{0, 0, 0};
     // Differs after every change, and between any two groups: what the renderer baked is
     // current while the revision it baked stays the group's.
     uint64_t revision() const { return revision_; }

@@ -192,6 +192,40 @@ void AppendBaked(const std::vector<MeshVertex>& cpu, const std::vector<uint16_t>
     for (uint16_t i : indices) out.push_back(uint16_t(base + i));
 }
 
+// Leaves out of the triangles from `firstIndex` on, and of the vertices from `firstVertex` on,
+// what a view along `along` (unit length) that never turns can never show: the triangles that
+// face away from it or stand edge-on to it, and the vertices only they used.
+void KeepFacing(std::vector<MeshVertex>& vertices, std::vector<uint16_t>& indices,
+                size_t firstVertex, size_t firstIndex, Vec3 along) {
+    size_t kept = firstIndex;
+    for (size_t i = firstIndex; i + 2 < indices.size(); i += 3) {
+        const MeshVertex& a = vertices[indices[i]];
+        const MeshVertex& b = vertices[indices[i + 1]];
+        const MeshVertex& c = vertices[indices[i + 2]];
+        Vec3 face = Vec3::Cross(Vec3{b.px - a.px, b.py - a.py, b.pz - a.pz},
+                                Vec3{c.px - a.px, c.py - a.py, c.pz - a.pz});
+        const float area = face.Magnitude();
+        if (area < 1e-9f) continue;
+        // Which way the face looks is the way its vertices' normals say.
+        const Vec3 said{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
+        if (Vec3::Dot(face, said) < 0) face = face * -1.0f;
+        if (Vec3::Dot(face, along) / area > -1e-4f) continue;
+        for (size_t k = 0; k < 3; ++k) indices[kept++] = indices[i + k];
+    }
+    indices.resize(kept);
+    std::vector<int> moved(vertices.size() - firstVertex, -1);
+    size_t next = firstVertex;
+    for (size_t i = firstIndex; i < indices.size(); ++i) {
+        int& to = moved[indices[i] - firstVertex];
+        if (to < 0) {
+            to = int(next);
+            vertices[next++] = vertices[indices[i]];
+        }
+        indices[i] = uint16_t(to);
+    }
+    vertices.resize(next);
+}
+
 // Most vertices one buffer holds: 16-bit indices are all ES 2.0 and WebGL 1 promise.
 constexpr size_t kMostVertices = 65535;
 
@@ -746,8 +780,12 @@ const Renderer::BakedGroup& Renderer::Bake(GameObject* g, const MeshGroup& group
             }
             GpuMesh& piece = baked.pieces[used - 1];
             const size_t first = piece.cpu.size();
+            const size_t firstIndex = piece.indices.size();
             AppendBaked(m->cpu, m->indices, Mat4::TRS(part->position, part->rotation, {1, 1, 1}),
                         part->color, piece.cpu, piece.indices);
+            if (group.seenAlong != Vec3{})
+                KeepFacing(piece.cpu, piece.indices, first, firstIndex,
+                           group.seenAlong.Normalized());
             if (first == 0) {
                 piece.boundsMin = {1e30f, 1e30f, 1e30f};
                 piece.boundsMax = {-1e30f, -1e30f, -1e30f};

@@ -410,7 +410,8 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
 
 // Scenery that never moves is one object: the street's buildings and tree moved into a
 // MeshGroup look as they did as objects of their own, a part added later shows, what is out of
-// view is not drawn, and a group put away is drawn no more.
+// view is not drawn, a group put away is drawn no more, and one seen along a single direction
+// draws fewer triangles and the same picture.
 TEST_F(RenderGL, AMeshGroupDrawsItsPartsAsTheirOwnObjectsWould) {
     // High enough to see the buildings on both sides of the crossing.
     GameObject* camObj = Camera::main()->gameObject();
@@ -479,6 +480,28 @@ TEST_F(RenderGL, AMeshGroupDrawsItsPartsAsTheirOwnObjectsWould) {
     auto [tx, ty] = onScreen(without, standing[1] + Vec3{0, 0.8f, 0});
     EXPECT_GT(Difference(grown, without, tx - 10, ty - 10, tx + 10, ty + 10), 20L * 20 * 20)
         << "the tower is still drawn";
+
+    // Seen along one direction only, by a camera that never turns and has no perspective, a
+    // group leaves out what faces away or stands edge-on, and shows the same.
+    Camera::main()->orthographic = true;
+    Camera::main()->orthographicSize = 7;
+    town->SetActive(true);
+    const Rgb whole = settled();
+    const int trianglesWhole = renderer.stats().triangles;
+    GameObject* facing = engine.activeScene()->CreateObject("Facing");
+    auto* seen = facing->AddComponent<MeshGroup>();
+    seen->seenAlong = camObj->transform()->forward();
+    for (const MeshGroup::Part& part : group->parts()) seen->Add(part);
+    town->SetActive(false);
+    const Rgb front = settled();
+    Save(front, "street_group_seen_along.png");
+    EXPECT_LT(renderer.stats().triangles, trianglesWhole - 500);
+    for (Vec3 spot : standing) {
+        auto [x, y] = onScreen(front, spot + Vec3{0, 0.3f, 0});
+        EXPECT_LT(Difference(whole, front, x - 20, y - 20, x + 20, y + 20), 40L * 40 * 3)
+            << "what the group left out showed at " << x << "," << y;
+    }
+    Destroy(facing);
     Destroy(town);
     Frames(1);
     Shot();
