@@ -179,6 +179,13 @@ CityGrid VisibleArea(const LevelFile& f) {
     return CityGrid(x0, y0, x1, y1);
 }
 
+// "Lot 3,-2": a part of the town by its cell, for messages and tests.
+std::string CellName(const char* what, Cell c) {
+    char name[48];
+    std::snprintf(name, sizeof name, "%s %d,%d", what, c.x, c.y);
+    return name;
+}
+
 Cell CellAt(const LevelFile& f, Vec3 p) {
     return {int(std::floor(p.x + float(f.width) * 0.5f)),
             int(std::floor(p.z + float(f.height) * 0.5f))};
@@ -232,7 +239,14 @@ void BuildScenery(Scene& scene, const PlannedLevel& level, GameObject* root) {
             if (f.IsRoad({x, y})) grid.KeepClear({x, y});
     KeepContentClear(grid, f, root);
 
-    GameObject* city = scene.CreateObject("Scenery", root);
+    // The whole town is one object, baked by the renderer into one buffer: hundreds of lots as
+    // objects of their own cost every frame their walk, and a car setting off or stopping
+    // their place in the renderer's still batch.
+    auto* town = scene.CreateObject("Scenery", root)->AddComponent<MeshGroup>();
+    // The board camera never turns and sees without perspective: what of a lot faces away
+    // from it, or stands edge-on to it (every side wall), never shows.
+    town->seenAlong =
+        Quat::Inverse(town->transform()->rotation()) * (BoardCameraRotation() * Vec3::Forward());
     // The roads that leave the board run on through the town to the edge of what is seen.
     std::set<std::pair<int, int>> paved;
     for (const PlannedRoute& r : level.routes)
@@ -241,34 +255,19 @@ void BuildScenery(Scene& scene, const PlannedLevel& level, GameObject* root) {
             if (!grid.Contains(c)) break;
             grid.KeepClear(c);
             if (k <= kRunOutCells || !paved.insert({c.x, c.y}).second) continue;
-            char name[32];
-            std::snprintf(name, sizeof name, "Street %d,%d", c.x, c.y);
-            GameObject* t = scene.CreateObject(name, city);
-            t->transform()->SetLocalPosition(CellCenter(f, c));
-            t->transform()->SetLocalRotation(HeadingRotation(r.exitHeading));
-            auto* mesh = t->AddComponent<MeshRenderer>();
-            mesh->mesh = art::mesh::kRoad;
-            mesh->material.name = art::mesh::kRoad;
-            mesh->castsShadow = false;
+            town->Add({CellName("Street", c), art::mesh::kRoad, CellCenter(f, c),
+                       HeadingRotation(r.exitHeading)});
         }
 
-    PlaceLots(scene, city, PlanCity(grid, ScenerySeed(f), kBoardCameraPitch),
+    PlaceLots(*town, PlanCity(grid, ScenerySeed(f), kBoardCameraPitch),
               [&f](Cell c) { return CellCenter(f, c); });
 }
 
-void PlaceLots(Scene& scene, GameObject* parent, const std::vector<SceneryLot>& lots,
+void PlaceLots(MeshGroup& town, const std::vector<SceneryLot>& lots,
                const std::function<Vec3(Cell)>& centre) {
-    for (const SceneryLot& lot : lots) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Lot %d,%d", lot.cell.x, lot.cell.y);
-        GameObject* g = scene.CreateObject(name, parent);
-        g->transform()->SetLocalPosition(centre(lot.cell));
-        auto* mesh = g->AddComponent<MeshRenderer>();
-        mesh->mesh = lot.kind->mesh;
-        mesh->material.name = lot.kind->mesh;
-        mesh->material.color = lot.tint;
-        mesh->castsShadow = false;
-    }
+    for (const SceneryLot& lot : lots)
+        town.Add({CellName("Lot", lot.cell), lot.kind->mesh, centre(lot.cell), Quat::Identity(),
+                  lot.tint});
 }
 
 }  // namespace offramp::game::level

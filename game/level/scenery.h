@@ -22,6 +22,7 @@
 namespace offramp {
 class Scene;
 class GameObject;
+class MeshGroup;
 }  // namespace offramp
 
 namespace offramp::game::level {
@@ -78,13 +79,13 @@ std::vector<SceneryLot> PlanCity(const CityGrid& grid, uint64_t seed, float pitc
 // wherever it is played from (the table, a daily, a shared code).
 uint64_t ScenerySeed(const LevelFile& f);
 
-// Makes an object of each lot under `parent` ("Lot x,y"), standing at `centre(cell)`.
-void PlaceLots(Scene& scene, GameObject* parent, const std::vector<SceneryLot>& lots,
+// Adds each lot to `town` ("Lot x,y"), standing at `centre(cell)` about the town's object.
+void PlaceLots(MeshGroup& town, const std::vector<SceneryLot>& lots,
                const std::function<Vec3(Cell)>& centre);
 
 // Builds the city around the board of `level` under `root` (the layout's root, which already
-// holds the board, the cars, their routes and the hazards): lots under a "Scenery" object, and
-// the run-out roads carried on to the city's edge.
+// holds the board, the cars, their routes and the hazards): one "Scenery" object whose
+// MeshGroup holds the lots and the run-out roads carried on to the city's edge ("Street x,y").
 void BuildScenery(Scene& scene, const PlannedLevel& level, GameObject* root);
 
 }  // namespace offramp::game::level

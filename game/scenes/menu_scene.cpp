@@ -149,13 +149,12 @@ void BuildMapCity(Scene& scene, GameObject* map, int levelCount, float length) {
             for (int k = 1; k < 6; ++k) keepClear(at + (next - at) * (float(k) / 6), 0.6f);
         }
     }
-    GameObject* city = scene.CreateObject("MapCity", map);
+    auto* city = scene.CreateObject("MapCity", map)->AddComponent<MeshGroup>();
     // The map always looks the same: one fixed seed. Its camera sees in perspective, so the top
     // of the screen looks down at the pitch less half the view's height: lots are planned for
     // that shallowest look.
     const float shallowest = MenuMapLayout::kCameraPitch - kMapFieldOfView * 0.5f;
-    game::level::PlaceLots(scene, city, game::level::PlanCity(grid, 0x6d6170ULL, shallowest),
-                           centre);
+    game::level::PlaceLots(*city, game::level::PlanCity(grid, 0x6d6170ULL, shallowest), centre);
 }
 
 // Ground, road, markers (one per level, three looks and a number each) and camera anchors

@@ -2,6 +2,8 @@
 // the state dump shows.
 #include "platform/anim/animator.h"
 
+#include <atomic>
+
 #include "platform/runtime/engine.h"
 
 namespace offramp {
@@ -51,6 +53,16 @@ void ParticleSystem::DumpState(Json& o) const {
 
 void MeshRenderer::DumpState(Json& o) const {
     o["material"] = material.name;
+}
+
+void MeshGroup::Add(Part part) {
+    static std::atomic<uint64_t> revisions{0};
+    parts_.push_back(std::move(part));
+    revision_ = ++revisions;
+}
+
+void MeshGroup::DumpState(Json& o) const {
+    o["meshGroup"] = Json{{"parts", parts_.size()}};
 }
 
 }  // namespace offramp

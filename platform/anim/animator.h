@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/runtime/component.h"
 
 namespace offramp {
@@ -75,6 +76,37 @@ class MeshRenderer : public Component {
     Vec3 meshScale{1, 1, 1};
     bool castsShadow = true;
     void DumpState(Json& objectJson) const override;
+};
+
+// Meshes of the art catalogue set once about one object and never moved apart: the renderer
+// bakes them into one buffer and draws the lot as a single object, kept out of its still-object
+// batch. A town of hundreds of lots then costs a frame one object, and a car setting off or
+// stopping rebuilds the batch of the board alone. No shadow blobs, no far versions, no poses.
+class MeshGroup : public Component {
+    OFFRAMP_CLASS(MeshGroup)
+   public:
+    struct Part {
+        std::string name;  // for messages and tests ("Lot 3,-2")
+        std::string mesh;  // a mesh of the catalogue
+        Vec3 position;     // about the group's object
+        Quat rotation;
+        Color color{1, 1, 1, 1};  // the paint, as a material's colour (opaque)
+    };
+    void Add(Part part);
+    const std::vector<Part>& parts() const { return parts_; }
+    // When set, the one direction (in the group's own space) the group is ever seen along, by
+    // a camera that never turns and has no perspective: what faces away from it or stands
+    // edge-on to it is never shown, and the bake leaves it out (the vertex work of half a town).
+    // Set before the group is first drawn.
+    Vec3 seenAlong{0, 0, 0};
+    // Differs after every change, and between any two groups: what the renderer baked is
+    // current while the revision it baked stays the group's.
+    uint64_t revision() const { return revision_; }
+    void DumpState(Json& objectJson) const override;
+
+   private:
+    std::vector<Part> parts_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace offramp

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -166,6 +167,107 @@ float Luminance(Color c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
+// Appends `cpu`'s vertices moved by `m` and painted with `paint` (baked in, so the paint
+// uniform is white), and their triangles, to one buffer.
+void AppendBaked(const std::vector<MeshVertex>& cpu, const std::vector<uint16_t>& indices,
+                 const Mat4& m, Color paint, std::vector<MeshVertex>& vertices,
+                 std::vector<uint16_t>& out) {
+    const uint16_t base = uint16_t(vertices.size());
+    for (MeshVertex v : cpu) {
+        float px = v.px, py = v.py, pz = v.pz, nx = v.nx, ny = v.ny, nz = v.nz;
+        v.px = m.m[0] * px + m.m[4] * py + m.m[8] * pz + m.m[12];
+        v.py = m.m[1] * px + m.m[5] * py + m.m[9] * pz + m.m[13];
+        v.pz = m.m[2] * px + m.m[6] * py + m.m[10] * pz + m.m[14];
+        v.nx = m.m[0] * nx + m.m[4] * ny + m.m[8] * nz;
+        v.ny = m.m[1] * nx + m.m[5] * ny + m.m[9] * nz;
+        v.nz = m.m[2] * nx + m.m[6] * ny + m.m[10] * nz;
+        if (v.paint) {
+            v.r = uint8_t(float(v.r) * Clamp01(paint.r) + 0.5f);
+            v.g = uint8_t(float(v.g) * Clamp01(paint.g) + 0.5f);
+            v.b = uint8_t(float(v.b) * Clamp01(paint.b) + 0.5f);
+            v.paint = 0;
+        }
+        vertices.push_back(v);
+    }
+    for (uint16_t i : indices) out.push_back(uint16_t(base + i));
+}
+
+// Leaves out of the triangles from `firstIndex` on, and of the vertices from `firstVertex` on,
+// what a view along `along` (unit length) that never turns can never show: the triangles that
+// face away from it or stand edge-on to it, and the vertices only they used.
+void KeepFacing(std::vector<MeshVertex>& vertices, std::vector<uint16_t>& indices,
+                size_t firstVertex, size_t firstIndex, Vec3 along) {
+    size_t kept = firstIndex;
+    for (size_t i = firstIndex; i + 2 < indices.size(); i += 3) {
+        const MeshVertex& a = vertices[indices[i]];
+        const MeshVertex& b = vertices[indices[i + 1]];
+        const MeshVertex& c = vertices[indices[i + 2]];
+        Vec3 face = Vec3::Cross(Vec3{b.px - a.px, b.py - a.py, b.pz - a.pz},
+                                Vec3{c.px - a.px, c.py - a.py, c.pz - a.pz});
+        const float area = face.Magnitude();
+        if (area < 1e-9f) continue;
+        // Which way the face looks is the way its vertices' normals say.
+        const Vec3 said{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
+        if (Vec3::Dot(face, said) < 0) face = face * -1.0f;
+        if (Vec3::Dot(face, along) / area > -1e-4f) continue;
+        for (size_t k = 0; k < 3; ++k) indices[kept++] = indices[i + k];
+    }
+    indices.resize(kept);
+    std::vector<int> moved(vertices.size() - firstVertex, -1);
+    size_t next = firstVertex;
+    for (size_t i = firstIndex; i < indices.size(); ++i) {
+        int& to = moved[indices[i] - firstVertex];
+        if (to < 0) {
+            to = int(next);
+            vertices[next++] = vertices[indices[i]];
+        }
+        indices[i] = uint16_t(to);
+    }
+    vertices.resize(next);
+}
+
+// Most vertices one buffer holds: 16-bit indices are all ES 2.0 and WebGL 1 promise.
+constexpr size_t kMostVertices = 65535;
+
+void UploadBuffers(GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vertices,
+                   const std::vector<uint16_t>& indices) {
+    if (!vbo) glGenBuffers(1, &vbo);
+    if (!ibo) glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+// Whether any of the box lo..hi, moved by `m` (view-projection times model), is in view: false
+// when all its corners lie beyond one side of the view.
+bool BoxInView(const Mat4& m, Vec3 lo, Vec3 hi) {
+    int outside[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? hi.x : lo.x, y = corner & 2 ? hi.y : lo.y,
+                    z = corner & 4 ? hi.z : lo.z;
+        const float cx = m.m[0] * x + m.m[4] * y + m.m[8] * z + m.m[12];
+        const float cy = m.m[1] * x + m.m[5] * y + m.m[9] * z + m.m[13];
+        const float cz = m.m[2] * x + m.m[6] * y + m.m[10] * z + m.m[14];
+        const float cw = m.m[3] * x + m.m[7] * y + m.m[11] * z + m.m[15];
+        outside[0] += cx < -cw;
+        outside[1] += cx > cw;
+        outside[2] += cy < -cw;
+        outside[3] += cy > cw;
+        outside[4] += cz < -cw;
+        outside[5] += cz > cw;
+    }
+    return std::none_of(outside, outside + 6, [](int n) { return n == 8; });
+}
+
+void FreeBuffers(GLuint& vbo, GLuint& ibo) {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    vbo = ibo = 0;
+}
+
 }  // namespace
 
 // [SECTION] Set-up
@@ -262,14 +364,7 @@ bool Renderer::Init(ProcLoader loader, const Options& options, std::string& erro
             if (fresh) m.cpu.push_back(v);
             m.indices.push_back(it->second);
         }
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.cpu.size() * sizeof(MeshVertex)), m.cpu.data(),
-                     GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint16_t)),
-                     m.indices.data(), GL_STATIC_DRAW);
+        UploadBuffers(m.vbo, m.ibo, m.cpu, m.indices);
         m.count = GLsizei(m.indices.size());
     };
     auto radius = [](const MeshData& d) {
@@ -311,18 +406,18 @@ void Renderer::Shutdown() {
     if (!ready_) return;
     for (auto* set : {&meshes_, &farMeshes_})
         for (auto& [name, m] : *set) {
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
+            FreeBuffers(m.vbo, m.ibo);
         }
     meshes_.clear();
     farMeshes_.clear();
-    glDeleteBuffers(1, &placeholder_.vbo);
-    glDeleteBuffers(1, &placeholder_.ibo);
+    FreeBuffers(placeholder_.vbo, placeholder_.ibo);
     for (Chunk& c : chunks_) {
-        glDeleteBuffers(1, &c.vbo);
-        glDeleteBuffers(1, &c.ibo);
+        FreeBuffers(c.vbo, c.ibo);
     }
     chunks_.clear();
+    for (auto& [key, group] : groups_)
+        for (GpuMesh& piece : group.pieces) FreeBuffers(piece.vbo, piece.ibo);
+    groups_.clear();
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteTextures(1, &atlas_);
     glDeleteProgram(meshProgram_);
@@ -357,6 +452,8 @@ void Renderer::Begin(const FrameTarget& target, Redraw redraw) {
     frame_.camera = false;
     frame_.items.clear();
     frame_.transparent.clear();
+    frame_.pieces.clear();
+    frame_.groups = 0;
     frame_.blobs.clear();
     frame_.particles.clear();
     frame_.backgroundEnd = 0;
@@ -383,9 +480,9 @@ bool Renderer::SameAsShown() const {
            a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
            a.camera == b.camera && std::equal(a.viewProj.m, a.viewProj.m + 16, b.viewProj.m) &&
            a.right == b.right && a.up == b.up && sameItems(a.items, b.items) &&
-           sameItems(a.transparent, b.transparent) && sameBytes(a.blobs, b.blobs) &&
-           sameBytes(a.particles, b.particles) && a.backgroundEnd == b.backgroundEnd &&
-           painter_.queuedByteCount() == b.painter.size() &&
+           sameItems(a.transparent, b.transparent) && sameItems(a.pieces, b.pieces) &&
+           sameBytes(a.blobs, b.blobs) && sameBytes(a.particles, b.particles) &&
+           a.backgroundEnd == b.backgroundEnd && painter_.queuedByteCount() == b.painter.size() &&
            (b.painter.empty() ||
             std::memcmp(painter_.queuedBytes(), b.painter.data(), b.painter.size()) == 0);
 }
@@ -476,6 +573,9 @@ void Renderer::DrawScene() {
 
     frame_.items.clear();
     frame_.transparent.clear();
+    frame_.pieces.clear();
+    frame_.groups = 0;
+    for (auto& [key, group] : groups_) group.seen = false;
     blobs_.clear();
     emitters_.clear();
     worldSprites_.clear();
@@ -507,6 +607,9 @@ void Renderer::DrawScene() {
         frame_.viewProj = proj * ViewMatrix(ct->position(), ct->rotation());
         frame_.right = ct->rotation() * Vec3{1, 0, 0};
         frame_.up = ct->rotation() * Vec3{0, 1, 0};
+        std::erase_if(frame_.pieces, [&](const DrawItem& it) {
+            return !BoxInView(frame_.viewProj * it.model, it.mesh->boundsMin, it.mesh->boundsMax);
+        });
         BuildBlobs();
         BuildParticles();
         DrawWorldSprites(frame_.viewProj, frame_.right);
@@ -611,6 +714,12 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
             }
         }
     }
+    if (auto* group = g->GetComponent<MeshGroup>(); group && group->enabled()) {
+        const BakedGroup& baked = Bake(g, *group);
+        ++frame_.groups;
+        for (size_t i = 0; i < baked.used; ++i)
+            frame_.pieces.push_back({&baked.pieces[i], world, {1, 1, 1, 1}, 0, KeyOf(g)});
+    }
     if (auto* ps = g->GetComponent<ParticleSystem>(); ps && ps->enabled()) {
         const EffectArt* e = art_.FindEffect(ps->effect);
         if (!e) {
@@ -637,6 +746,87 @@ void Renderer::Collect(GameObject* g, const Mat4& parent, float lift, float swin
     // Interface subtrees draw in the interface pass; their children are not 3D objects.
     if (g->GetComponent<UIRect>()) return;
     for (GameObject* c : g->children()) Collect(c, world, lift, swing);
+}
+
+// A group's pieces are baked on the CPU here (no GL call) and uploaded when a frame is drawn.
+const Renderer::BakedGroup& Renderer::Bake(GameObject* g, const MeshGroup& group) {
+    BakedGroup& baked = groups_[KeyOf(g)];
+    baked.seen = true;
+    if (baked.revision == group.revision()) return baked;
+    baked.revision = group.revision();
+    baked.uploaded = false;
+    for (GpuMesh& piece : baked.pieces) {
+        piece.cpu.clear();
+        piece.indices.clear();
+    }
+    // Pieces by squares of the ground, so that a frame draws only the squares in view: a
+    // town planned for the widest and the tallest screens shows a good part of itself on any
+    // one, and each vertex drawn costs vertex work even where it ends up off the screen.
+    constexpr float kSquare = 8;
+    std::map<std::pair<int, int>, std::vector<const MeshGroup::Part*>> squares;
+    for (const MeshGroup::Part& part : group.parts())
+        squares[{int(std::floor(part.position.x / kSquare)),
+                 int(std::floor(part.position.z / kSquare))}]
+            .push_back(&part);
+    size_t used = 0;
+    for (const auto& [square, parts] : squares) {
+        bool fresh = true;
+        for (const MeshGroup::Part* part : parts) {
+            const GpuMesh* m = MeshFor(part->mesh);
+            if (fresh || baked.pieces[used - 1].cpu.size() + m->cpu.size() > kMostVertices) {
+                if (used == baked.pieces.size()) baked.pieces.emplace_back();
+                ++used;
+                fresh = false;
+            }
+            GpuMesh& piece = baked.pieces[used - 1];
+            const size_t first = piece.cpu.size();
+            const size_t firstIndex = piece.indices.size();
+            AppendBaked(m->cpu, m->indices, Mat4::TRS(part->position, part->rotation, {1, 1, 1}),
+                        part->color, piece.cpu, piece.indices);
+            if (group.seenAlong != Vec3{})
+                KeepFacing(piece.cpu, piece.indices, first, firstIndex,
+                           group.seenAlong.Normalized());
+            if (first == 0) {
+                piece.boundsMin = {1e30f, 1e30f, 1e30f};
+                piece.boundsMax = {-1e30f, -1e30f, -1e30f};
+            }
+            for (size_t i = first; i < piece.cpu.size(); ++i) {
+                const MeshVertex& v = piece.cpu[i];
+                Vec3& lo = piece.boundsMin;
+                Vec3& hi = piece.boundsMax;
+                lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+                hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+            }
+        }
+    }
+    // Pieces left over from a larger bake keep their buffers until the upload frees them.
+    baked.used = used;
+    return baked;
+}
+
+void Renderer::UploadGroups() {
+    for (auto it = groups_.begin(); it != groups_.end();) {
+        BakedGroup& group = it->second;
+        const size_t keep = group.seen ? group.used : 0;
+        for (size_t i = keep; i < group.pieces.size(); ++i)
+            FreeBuffers(group.pieces[i].vbo, group.pieces[i].ibo);
+        if (!group.seen) {
+            it = groups_.erase(it);
+            continue;
+        }
+        group.pieces.resize(keep);
+        if (!group.uploaded) {
+            for (GpuMesh& piece : group.pieces) {
+                UploadBuffers(piece.vbo, piece.ibo, piece.cpu, piece.indices);
+                piece.count = GLsizei(piece.indices.size());
+                // GL holds them now; a change bakes them again from the parts.
+                std::vector<MeshVertex>().swap(piece.cpu);
+                std::vector<uint16_t>().swap(piece.indices);
+            }
+            group.uploaded = true;
+        }
+        ++it;
+    }
 }
 
 // [SECTION] 3D passes: meshes, shadow blobs, particles
@@ -688,20 +878,9 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         batchIndices_.clear();
         auto flush = [&] {
             if (batchIndices_.empty()) return;
-            if (chunksUsed_ == chunks_.size()) {
-                Chunk c;
-                glGenBuffers(1, &c.vbo);
-                glGenBuffers(1, &c.ibo);
-                chunks_.push_back(c);
-            }
+            if (chunksUsed_ == chunks_.size()) chunks_.emplace_back();
             Chunk& c = chunks_[chunksUsed_++];
-            glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(MeshVertex)),
-                         batch_.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(),
-                         GL_STATIC_DRAW);
+            UploadBuffers(c.vbo, c.ibo, batch_, batchIndices_);
             c.count = GLsizei(batchIndices_.size());
             batch_.clear();
             batchIndices_.clear();
@@ -710,26 +889,8 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         for (const DrawItem& it : frame_.items) {
             if (k >= still.size() || still[k] != it.key) continue;
             ++k;
-            if (batch_.size() + it.mesh->cpu.size() > 65535) flush();
-            const uint16_t base = uint16_t(batch_.size());
-            const Mat4& m = it.model;
-            for (MeshVertex v : it.mesh->cpu) {
-                float px = v.px, py = v.py, pz = v.pz, nx = v.nx, ny = v.ny, nz = v.nz;
-                v.px = m.m[0] * px + m.m[4] * py + m.m[8] * pz + m.m[12];
-                v.py = m.m[1] * px + m.m[5] * py + m.m[9] * pz + m.m[13];
-                v.pz = m.m[2] * px + m.m[6] * py + m.m[10] * pz + m.m[14];
-                v.nx = m.m[0] * nx + m.m[4] * ny + m.m[8] * nz;
-                v.ny = m.m[1] * nx + m.m[5] * ny + m.m[9] * nz;
-                v.nz = m.m[2] * nx + m.m[6] * ny + m.m[10] * nz;
-                if (v.paint) {
-                    v.r = uint8_t(float(v.r) * Clamp01(it.paint.r) + 0.5f);
-                    v.g = uint8_t(float(v.g) * Clamp01(it.paint.g) + 0.5f);
-                    v.b = uint8_t(float(v.b) * Clamp01(it.paint.b) + 0.5f);
-                    v.paint = 0;
-                }
-                batch_.push_back(v);
-            }
-            for (uint16_t i : it.mesh->indices) batchIndices_.push_back(uint16_t(base + i));
+            if (batch_.size() + it.mesh->cpu.size() > kMostVertices) flush();
+            AppendBaked(it.mesh->cpu, it.mesh->indices, it.model, it.paint, batch_, batchIndices_);
         }
         flush();
         batchedKeys_ = std::move(still);
@@ -745,6 +906,21 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunks_[i].ibo);
             pointers();
             glDrawElements(GL_TRIANGLES, chunks_[i].count, GL_UNSIGNED_SHORT, nullptr);
+            ++stats_.meshDraws;
+        }
+    }
+    // Baked groups after the still batch, where their parts were drawn as objects of their
+    // own: after the ground they stand on, which decides where a tile lies level with it.
+    UploadGroups();
+    if (!frame_.pieces.empty()) {
+        glUniform4f(uPaint_, 1, 1, 1, 1);
+        glUniform1f(uSwing_, 0);
+        for (const DrawItem& it : frame_.pieces) {
+            glBindBuffer(GL_ARRAY_BUFFER, it.mesh->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ibo);
+            pointers();
+            glUniformMatrix4fv(uModel_, 1, GL_FALSE, it.model.m);
+            glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_SHORT, nullptr);
             ++stats_.meshDraws;
         }
     }
@@ -764,7 +940,7 @@ void Renderer::DrawMeshes(const Mat4& viewProj) {
         glDrawElements(GL_TRIANGLES, it->mesh->count, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.meshDraws;
     }
-    stats_.meshObjects = int(frame_.items.size() + frame_.transparent.size());
+    stats_.meshObjects = int(frame_.items.size() + frame_.transparent.size()) + frame_.groups;
 
     // See-through materials after the opaque world, one draw each, without depth writes.
     if (!frame_.transparent.empty()) {

@@ -35,7 +35,8 @@
 
 namespace offramp {
 class GameObject;
-}
+class MeshGroup;
+}  // namespace offramp
 
 namespace offramp::render {
 
@@ -134,6 +135,7 @@ class Renderer {
         std::vector<uint16_t> indices;  // triangles over `cpu`
         float radius = 0;               // bounding radius about the origin
         const GpuMesh* far = nullptr;   // the distant version, when the mesh has one
+        Vec3 boundsMin, boundsMax;      // of a baked group's piece, in the group's space
     };
     struct DrawItem {
         const GpuMesh* mesh;
@@ -175,11 +177,14 @@ class Renderer {
         Mat4 viewProj;
         Vec3 right, up;
         std::vector<DrawItem> items, transparent;
+        std::vector<DrawItem> pieces;  // baked MeshGroups' pieces in view, drawn apart from the
+                                       // still batch
         std::vector<BlobVertex> blobs;
         std::vector<ParticleVertex> particles;
         size_t backgroundEnd = 0;  // the painter's queue: the background, then the rest
         std::vector<uint8_t> painter;
         int uiElements = 0;  // for the stats, not compared: the painter's queue shows them
+        int groups = 0;      // MeshGroups collected, for the stats (their pieces are compared)
     };
     struct Emitter {
         Vec3 position, forward;
@@ -253,6 +258,18 @@ class Renderer {
     size_t chunksUsed_ = 0;
     std::vector<uint16_t> batchIndices_;
     uint64_t frameNumber_ = 0;
+    // Each MeshGroup baked in its object's space, in pieces of at most 65536 vertices; built
+    // when its revision changes, uploaded by the next frame drawn, freed once it is gone.
+    struct BakedGroup {
+        uint64_t revision = 0;
+        std::vector<GpuMesh> pieces;
+        size_t used = 0;  // pieces of the latest bake; those after it await being freed
+        bool uploaded = false;
+        bool seen = false;
+    };
+    const BakedGroup& Bake(GameObject* g, const MeshGroup& group);
+    void UploadGroups();
+    std::unordered_map<uint64_t, BakedGroup> groups_;
     std::vector<Blob> blobs_;
     std::vector<Emitter> emitters_;
     std::vector<WorldSprite> worldSprites_;

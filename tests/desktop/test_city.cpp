@@ -148,34 +148,43 @@ TEST(City, NoLotOfAnyTableLevelHidesTheBoard) {
             };
             std::vector<Lot> lots;
             std::vector<std::pair<std::string, Box>> shown;
+            // One mesh of the catalogue as it stands in the world through `toWorld`: a lot
+            // keeps its triangles, anything else its box.
+            auto add = [&](const std::string& name, const std::string& mesh, auto toWorld) {
+                const MeshData& d = Built(mesh);
+                if (IsLot(mesh)) {
+                    Lot lot{name, {}, {}};
+                    for (size_t v = 0; v + 2 < d.vertices.size(); v += 3) {
+                        Box t;
+                        for (size_t k = 0; k < 3; ++k) {
+                            const MeshVertex& p = d.vertices[v + k];
+                            t.Grow(toWorld(Vec3{p.px, p.py, p.pz}));
+                        }
+                        lot.box.Grow(t.lo);
+                        lot.box.Grow(t.hi);
+                        lot.triangles.push_back(t);
+                    }
+                    lots.push_back(std::move(lot));
+                    return;
+                }
+                Box b;
+                for (float x : {d.boundsMin.x, d.boundsMax.x})
+                    for (float y : {d.boundsMin.y, d.boundsMax.y})
+                        for (float z : {d.boundsMin.z, d.boundsMax.z}) b.Grow(toWorld({x, y, z}));
+                shown.emplace_back(name, b);
+            };
             for (Scene* s : host.engine().liveScenes())
                 for (GameObject* g : s->AllObjects()) {
+                    if (!g->activeInHierarchy()) continue;
+                    if (auto* group = g->GetComponent<MeshGroup>(); group && group->enabled())
+                        for (const MeshGroup::Part& part : group->parts())
+                            add(part.name, part.mesh, [&](Vec3 p) {
+                                return g->transform()->TransformPoint(part.position +
+                                                                      part.rotation * p);
+                            });
                     auto* m = g->GetComponent<MeshRenderer>();
-                    if (!m || !m->enabled() || !g->activeInHierarchy() ||
-                        m->mesh == art::mesh::kGround)
-                        continue;
-                    const MeshData& d = Built(m->mesh);
-                    if (IsLot(m->mesh)) {
-                        Lot lot{g->name, {}, {}};
-                        for (size_t v = 0; v + 2 < d.vertices.size(); v += 3) {
-                            Box t;
-                            for (size_t k = 0; k < 3; ++k) {
-                                const MeshVertex& p = d.vertices[v + k];
-                                t.Grow(World(*g, *m, {p.px, p.py, p.pz}));
-                            }
-                            lot.box.Grow(t.lo);
-                            lot.box.Grow(t.hi);
-                            lot.triangles.push_back(t);
-                        }
-                        lots.push_back(std::move(lot));
-                        continue;
-                    }
-                    Box b;
-                    for (float x : {d.boundsMin.x, d.boundsMax.x})
-                        for (float y : {d.boundsMin.y, d.boundsMax.y})
-                            for (float z : {d.boundsMin.z, d.boundsMax.z})
-                                b.Grow(World(*g, *m, {x, y, z}));
-                    shown.emplace_back(g->name, b);
+                    if (!m || !m->enabled() || m->mesh == art::mesh::kGround) continue;
+                    add(g->name, m->mesh, [&](Vec3 p) { return World(*g, *m, p); });
                 }
             ASSERT_FALSE(lots.empty()) << "the board stands in no town";
             ++levels;

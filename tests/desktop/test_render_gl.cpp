@@ -407,3 +407,102 @@ TEST_F(RenderGL, VehiclesShowTheirPaintAndFlyingCarsLeaveTheirShadowBehind) {
     EXPECT_GT(Difference(start, flying, hx - 15, hy - 15, hx + 15, hy + 15), 30L * 30 * 20)
         << "the car did not rise";
 }
+
+// Scenery that never moves is one object: the street's buildings and tree moved into a
+// MeshGroup look as they did as objects of their own, a part added later shows, what is out of
+// view is not drawn, a group put away is drawn no more, and one seen along a single direction
+// draws fewer triangles and the same picture.
+TEST_F(RenderGL, AMeshGroupDrawsItsPartsAsTheirOwnObjectsWould) {
+    // High enough to see the buildings on both sides of the crossing.
+    GameObject* camObj = Camera::main()->gameObject();
+    camObj->transform()->SetPosition({0, 16, -6});
+    camObj->transform()->SetEulerAngles({65, 0, 0});
+    // Objects count as still (and are baked into the still batch) after 20 drawn frames.
+    auto settled = [&] {
+        for (int i = 0; i < 24; ++i) {
+            Frames(1);
+            Shot();
+        }
+        return Shot();
+    };
+    // Where a world point lands in a shot, in window pixels (top-left origin).
+    auto onScreen = [&](const Rgb& r, Vec3 world) {
+        Vec3 p = Camera::main()->WorldToScreenPoint(world);
+        return std::pair{int(p.x / 1080.0f * float(r.w)), int((1 - p.y / 1920.0f) * float(r.h))};
+    };
+    // A group casts no shadow blobs: neither do its parts here.
+    for (const char* name : {"Block", "Tower", "Tree"})
+        FindObject(name)->GetComponent<MeshRenderer>()->castsShadow = false;
+    const Rgb apart = settled();
+    const int objectsApart = renderer.stats().meshObjects;
+
+    GameObject* town = engine.activeScene()->CreateObject("Town");
+    auto* group = town->AddComponent<MeshGroup>();
+    std::vector<Vec3> standing;
+    for (const char* name : {"Block", "Tower", "Tree"}) {
+        GameObject* g = FindObject(name);
+        ASSERT_NE(g, nullptr) << name;
+        const auto* mr = g->GetComponent<MeshRenderer>();
+        group->Add({name, mr->mesh, g->transform()->position(), g->transform()->rotation(),
+                    mr->material.color});
+        standing.push_back(g->transform()->position());
+        g->SetActive(false);
+    }
+    const Rgb grouped = settled();
+    Save(grouped, "street_grouped.png");
+    EXPECT_EQ(renderer.stats().meshObjects, objectsApart - 3 + 1);
+    // Each looks the same, but for a rounding of a vertex's position here and there (the
+    // people and the fire about them move on).
+    for (Vec3 at : standing) {
+        auto [x, y] = onScreen(grouped, at + Vec3{0, 0.3f, 0});
+        EXPECT_LT(Difference(apart, grouped, x - 20, y - 20, x + 20, y + 20), 40L * 40 * 3)
+            << "the group looks other than its parts at " << x << "," << y;
+    }
+
+    // A part added shows where it stands (on a square of the ground of its own: one more
+    // piece, one more draw), and one far out of view costs no draw.
+    const int draws = renderer.stats().meshDraws;
+    const Vec3 at{2.2f, 0.03f, -2.4f};
+    group->Add({"Tree 2", art::mesh::kTree, at, Quat::Identity(), {1, 1, 1, 1}});
+    const Rgb grown = Shot();
+    EXPECT_EQ(renderer.stats().meshDraws, draws + 1);
+    group->Add({"Far tree", art::mesh::kTree, {60, 0, 0}, Quat::Identity(), {1, 1, 1, 1}});
+    Shot();
+    EXPECT_EQ(renderer.stats().meshDraws, draws + 1) << "a piece out of view was drawn";
+    auto [cx, cy] = onScreen(grown, at + Vec3{0, 0.3f, 0});
+    EXPECT_GT(Difference(grouped, grown, cx - 10, cy - 10, cx + 10, cy + 10), 20L * 20 * 20)
+        << "the added part does not show";
+
+    // Put away, it is drawn no more: where the tower stood shows what is behind it.
+    town->SetActive(false);
+    const Rgb without = Shot();
+    EXPECT_EQ(renderer.stats().meshObjects, objectsApart - 3);
+    auto [tx, ty] = onScreen(without, standing[1] + Vec3{0, 0.8f, 0});
+    EXPECT_GT(Difference(grown, without, tx - 10, ty - 10, tx + 10, ty + 10), 20L * 20 * 20)
+        << "the tower is still drawn";
+
+    // Seen along one direction only, by a camera that never turns and has no perspective, a
+    // group leaves out what faces away or stands edge-on, and shows the same.
+    Camera::main()->orthographic = true;
+    Camera::main()->orthographicSize = 7;
+    town->SetActive(true);
+    const Rgb whole = settled();
+    const int trianglesWhole = renderer.stats().triangles;
+    GameObject* facing = engine.activeScene()->CreateObject("Facing");
+    auto* seen = facing->AddComponent<MeshGroup>();
+    seen->seenAlong = camObj->transform()->forward();
+    for (const MeshGroup::Part& part : group->parts()) seen->Add(part);
+    town->SetActive(false);
+    const Rgb front = settled();
+    Save(front, "street_group_seen_along.png");
+    EXPECT_LT(renderer.stats().triangles, trianglesWhole - 500);
+    for (Vec3 spot : standing) {
+        auto [x, y] = onScreen(front, spot + Vec3{0, 0.3f, 0});
+        EXPECT_LT(Difference(whole, front, x - 20, y - 20, x + 20, y + 20), 40L * 40 * 3)
+            << "what the group left out showed at " << x << "," << y;
+    }
+    Destroy(facing);
+    Destroy(town);
+    Frames(1);
+    Shot();
+}
