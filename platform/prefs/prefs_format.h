@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/crc32.h"
 #include "platform/prefs/prefs.h"
 
 namespace offramp {
@@ -62,9 +63,6 @@ struct PrefParseResult {
 
 // Reads a store; empty bytes are an empty, undamaged store.
 PrefParseResult ParsePrefs(std::string_view bytes);
-
-// The CRC-32 (IEEE 802.3, as zlib computes it) of `bytes`.
-uint32_t Crc32(std::string_view bytes);
 
 // `bytes` with backslash, tab, newline, CR and every byte outside printable ASCII escaped.
 std::string EscapePrefText(std::string_view bytes);
