@@ -399,9 +399,10 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
                                                " appears again; the first value is kept");
             continue;
         }
-        if (result.entries.size() >= kMaxPrefEntries) {
+        if (result.entries.size() >= kMaxStoredPrefEntries) {
             if (!reportedTooMany) {
-                problems.AddAtLine(lineNumber, "more than " + std::to_string(kMaxPrefEntries) +
+                problems.AddAtLine(lineNumber, "more than " +
+                                                   std::to_string(kMaxStoredPrefEntries) +
                                                    " entries; the rest are ignored");
             } else {
                 ++result.problemCount;

@@ -38,11 +38,11 @@ inline constexpr int kPrefFormatVersion = 1;
 // The longest store the writer can produce from entries within the limits of prefs.h; the
 // reader looks at no more than this.
 inline constexpr size_t kMaxPrefStoreBytes =
-    32 +                                               // header
-    kMaxPrefEntries * (5 + 1 + 4 * kMaxPrefKeyBytes +  // kind, tab, escaped key
-                       1 + 4 * kMaxPrefTextBytes +     // tab, escaped text (the longest value)
-                       1 + 8 + 1) +                    // tab, checksum, newline
-    32;                                                // end line
+    32 +                                                     // header
+    kMaxStoredPrefEntries * (5 + 1 + 4 * kMaxPrefKeyBytes +  // kind, tab, escaped key
+                             1 + 4 * kMaxPrefTextBytes +  // tab, escaped text (the longest value)
+                             1 + 8 + 1) +                 // tab, checksum, newline
+    32;                                                   // end line
 
 // At most this many faults are described; the rest are only counted.
 inline constexpr size_t kMaxReportedPrefProblems = 8;

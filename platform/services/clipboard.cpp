@@ -5,10 +5,14 @@ namespace offramp {
 
 const char* HandoverName(Handover handover) {
     switch (handover) {
-        case Handover::Copied: return "copied";
-        case Handover::Shared: return "shared";
-        case Handover::Dismissed: return "dismissed";
-        case Handover::Refused: return "refused";
+        case Handover::Copied:
+            return "copied";
+        case Handover::Shared:
+            return "shared";
+        case Handover::Dismissed:
+            return "dismissed";
+        case Handover::Refused:
+            return "refused";
     }
     return "refused";
 }
