@@ -18,8 +18,8 @@ constexpr std::string_view kNamedKeys[] = {
     "_ActiveLevel", "_CurrentUserLevel", "Random_Level", "LevelNumber", "_PlayerScore",
     "_AllLevelsCompleted", "_TutorialCompleted", "Anti_Destroyer",
     // Economy: coins, lives and power-ups.
-    "_Coins", "currentLives", "nextLifeTime", "nextLifeTimeIso", "Hint", "Flying",
-    "flyingTutorial", "GotPowerUps",
+    "_Coins", "currentLives", "nextLifeTime", "nextLifeTimeIso", "Hint", "Flying", "flyingTutorial",
+    "GotPowerUps",
     // The daily reward and the daily puzzle.
     "DailyRewards", "DailyCalendar_LastClaim", "DailyCalendar_LastIndex", "Daily_Best",
     "Daily_Streak", "Daily_LastSolved",
