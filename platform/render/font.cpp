@@ -211,16 +211,7 @@ bool Font::CheckSealed(const std::vector<uint8_t>& bytes, std::string& error) {
 }
 
 bool Font::CheckFile(const std::string& path, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
-        error = "cannot read the font file '" + path + "'";
-        return false;
-    }
-    if (!CheckSealed(bytes, error)) {
-        error = "the font file '" + path + "' cannot be used: " + error;
-        return false;
-    }
-    return true;
+    return ReadAndUse(path, error, &Font::CheckSealed);
 }
 
 bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
@@ -290,12 +281,19 @@ bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
 }
 
 bool Font::LoadBaked(const std::string& path, std::string& error) {
-    std::vector<unsigned char> bytes;
+    return ReadAndUse(path, error, [this](const std::vector<uint8_t>& bytes, std::string& why) {
+        return Deserialize(bytes, why);
+    });
+}
+
+bool Font::ReadAndUse(const std::string& path, std::string& error,
+                      const std::function<bool(const std::vector<uint8_t>&, std::string&)>& use) {
+    std::vector<uint8_t> bytes;
     if (!ReadFile(path, bytes)) {
         error = "cannot read the font file '" + path + "'";
         return false;
     }
-    if (!Deserialize(bytes, error)) {
+    if (!use(bytes, error)) {
         error = "the font file '" + path + "' cannot be used: " + error;
         return false;
     }

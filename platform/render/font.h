@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,11 @@ class Font {
     static uint64_t KernKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
     static bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
     static bool CheckSealed(const std::vector<uint8_t>& bytes, std::string& error);
+    // Reads the file at `path` and hands its bytes to `use`; false with the reason, which names
+    // the file.
+    static bool ReadAndUse(
+        const std::string& path, std::string& error,
+        const std::function<bool(const std::vector<uint8_t>&, std::string&)>& use);
     struct Face {
         float em = 1;  // em per font unit
         std::unordered_map<uint32_t, Glyph> glyphs;
