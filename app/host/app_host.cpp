@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/host/flush_journal.h"
+#include "game/boot/own_pref_keys.h"
 #include "game/scenes/register.h"
 #include "platform/core/paths.h"
 
@@ -102,6 +103,7 @@ AppHost::AppHost(AppOptions options) : options_(std::move(options)) {
         storage =
             std::make_unique<JournalingPrefStorage>(std::move(storage), options_.flushJournal);
     prefs_ = std::make_unique<PrefStore>(std::move(storage));
+    prefs_->KeepRoomFor(&game::IsOwnPrefKey);
     PrefStore::SetCurrent(prefs_.get());
 
     services_ = std::make_unique<StandInServices>();

@@ -10,6 +10,8 @@
 #include "game/access/board_words.h"
 #include "game/sharing/shared_play.h"
 #include "platform/backends/web/browser_services.h"
+#include "platform/core/log.h"
+#include "platform/render/font.h"
 
 namespace {
 
@@ -45,6 +47,57 @@ EM_JS(void, offramp_watch_fragment, (), {
 void RunFrame(void*) {
     gApp->Frame();
 }
+
+// The font file again, by itself, past the browser's cache (the data package brought it
+// damaged: a cut download, a proxy that changed it); offramp_font_refetched(1) once it is
+// written over the damaged copy, (0) when it could not be fetched.
+// JavaScript: the C++ formatter would break it ("===" to "== =").
+// clang-format off
+EM_JS(void, offramp_refetch_font, (const char* path, const char* why), {
+    var file = UTF8ToString(path);
+    console.warn('Font: ' + UTF8ToString(why) + '; fetching it again');
+    fetch('offramp-font.bin', { cache: 'reload', credentials: 'same-origin' })
+        .then(function(r) {
+            if (!r.ok) throw new Error('the server answered ' + r.status);
+            return r.arrayBuffer();
+        })
+        .then(function(bytes) {
+            FS.writeFile(file, new Uint8Array(bytes));
+            return 1;
+        })
+        .catch(function(e) {
+            console.warn('Font: fetching the font file again failed: ' + e);
+            return 0;
+        })
+        .then(function(fetched) { _offramp_font_refetched(fetched); });
+});
+// clang-format on
+
+// The page's options, read from its address before the start.
+offramp::WebOptions gOptions;
+
+// Creates the app and starts it; the game then runs in gApp. A failure goes to the page.
+bool Start() {
+    std::string error;
+    gApp = std::make_unique<offramp::WebApp>(gOptions);
+    if (!gApp->Start(error)) {
+        offramp_failed(error.c_str());
+        return false;
+    }
+    // 0: at the display's refresh rate through requestAnimationFrame, which the browser also
+    // stops for a hidden tab. main() returns and the runtime stays, so the app lives on in gApp.
+    emscripten_set_main_loop_arg(&RunFrame, nullptr, 0, false);
+    return true;
+}
+
+// What was wrong with the font file the data package brought, for the log once the game runs.
+std::string gFirstDamage;
+
+// The page ships no fonts to bake from, so a damaged font file is fetched once more before the
+// game gives up on it.
+constexpr const char* kFontRefused =
+    "The game's font arrived damaged, twice. Check the connection and reload the page; your "
+    "progress is kept.";
 
 }  // namespace
 
@@ -90,6 +143,16 @@ EM_JS(void, offramp_mark_main, (), {
 });
 // clang-format on
 
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_font_refetched(int fetched) {
+    std::string why = "it could not be fetched again";
+    if (fetched && offramp::render::Font::CheckFile(gOptions.fontFile, why)) {
+        if (Start())
+            offramp::Log::Warning("Font: " + gFirstDamage + "; fetched again, it is whole");
+        return;
+    }
+    offramp_failed((std::string(kFontRefused) + " What went wrong: " + why + ".").c_str());
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void offramp_reference_to_css(float x, float y, float* out) {
     offramp::Vec2 p = gApp ? gApp->ReferenceToCss({x, y}) : offramp::Vec2{};
     out[0] = p.x;
@@ -98,17 +161,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void offramp_reference_to_css(float x, float y, 
 
 int main() {
     offramp_mark_main();  // the module is downloaded, compiled and its data mounted
-    offramp::WebOptions options;
-    options.fastBoot = offramp::web::QueryParameter("fast-boot");
+    gOptions.fastBoot = offramp::web::QueryParameter("fast-boot");
     offramp_watch_fragment();
-    gApp = std::make_unique<offramp::WebApp>(options);
-    std::string error;
-    if (!gApp->Start(error)) {
-        offramp_failed(error.c_str());
-        return 1;
+    if (!offramp::render::Font::CheckFile(gOptions.fontFile, gFirstDamage)) {
+        offramp_refetch_font(gOptions.fontFile.c_str(), gFirstDamage.c_str());
+        return 0;  // the start goes on in offramp_font_refetched
     }
-    // 0: at the display's refresh rate through requestAnimationFrame, which the browser also
-    // stops for a hidden tab. main() returns and the runtime stays, so the app lives on in gApp.
-    emscripten_set_main_loop_arg(&RunFrame, nullptr, 0, false);
+    Start();
     return 0;
 }

@@ -19,7 +19,7 @@ namespace offramp {
 struct WebOptions {
     std::string canvas = "#canvas";
     // Where the page's file system holds the content (level table, settings) and the baked
-    // font; the build preloads them there. No font files ship: the page has no fallback bake.
+    // font; the build preloads them there. No TTF fonts ship: the page has no fallback bake.
     std::string contentDir = "/content";
     std::string fontFile = "/offramp-font.bin";
     // Test-only (?fast-boot in the address): the splash scene's waits run at once, so a test

@@ -77,7 +77,9 @@ void DailyRun::Share() {
         Log::Warning("DailyRun.Share: the daily is not solved yet; there is nothing to share");
         return;
     }
-    if (ShareWithNotice(shareText, *this, copiedNotice)) Log::Info("Daily: shared " + shareText);
+    ShareWithNotice(shareText, *this, copiedNotice, [text = shareText](Handover handover) {
+        Log::Info(std::string("Daily: ") + HandoverName(handover) + " " + text);
+    });
 }
 
 // [SECTION] DailyButton

@@ -272,10 +272,11 @@ void BoardEditor::Share() {
     SetText(shareCode, code);
     SetText(shareLink, link);
     Show(sharePanel, true);
-    if (ShareWithNotice("A board I made in Offramp, " +
-                            std::to_string(job_.verdict().minimumMoves) + " moves at best: " + link,
-                        *this, copiedNotice))
-        Log::Info("Editor: shared " + code);
+    ShareWithNotice("A board I made in Offramp, " + std::to_string(job_.verdict().minimumMoves) +
+                        " moves at best: " + link,
+                    *this, copiedNotice, [made = code](Handover handover) {
+                        Log::Info(std::string("Editor: ") + HandoverName(handover) + " " + made);
+                    });
 }
 
 void BoardEditor::CloseShare() {

@@ -28,15 +28,18 @@ std::string WithGameLink(const std::string& text) {
     return link.empty() ? text : text + "\n" + link;
 }
 
-bool ShareWithNotice(const std::string& text, Component& owner,
-                     const Ref<GameObject>& copiedNotice) {
-    Clipboard& clipboard = *Services::Current().clipboard;
-    if (!clipboard.SetText(text)) return false;
-    if (!clipboard.OpensShareSheet() && copiedNotice) {
-        Show(copiedNotice, true);
-        owner.StartCoroutine(HideLater(copiedNotice));
-    }
-    return true;
+void ShareWithNotice(const std::string& text, Component& owner, const Ref<GameObject>& copiedNotice,
+                     std::function<void(Handover)> passedOn) {
+    Ref<Component> keeper = &owner;
+    Services::Current().clipboard->Offer(
+        text, [keeper, copiedNotice, passedOn = std::move(passedOn)](Handover handover) {
+            if (!PassedOn(handover)) return;
+            if (handover == Handover::Copied && keeper && copiedNotice) {
+                Show(copiedNotice, true);
+                keeper->StartCoroutine(HideLater(copiedNotice));
+            }
+            if (passedOn) passedOn(handover);
+        });
 }
 
 }  // namespace offramp::game

@@ -6,9 +6,11 @@
 // open the game.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/runtime/game_object.h"
+#include "platform/services/clipboard.h"
 
 namespace offramp::game {
 
@@ -22,10 +24,12 @@ std::string GameLink();
 // `text` followed by the game's link on a line of its own.
 std::string WithGameLink(const std::string& text);
 
-// Hands `text` to the share sheet or the clipboard; false (logged) when the platform refused.
-// A copy to the clipboard shows `copiedNotice`, which `owner` hides again after
-// kCopiedNoticeSeconds.
-bool ShareWithNotice(const std::string& text, Component& owner,
-                     const Ref<GameObject>& copiedNotice);
+// Hands `text` to the share sheet or the clipboard. Once the platform says how it went, a copy
+// to the clipboard shows `copiedNotice`, which `owner` hides again after kCopiedNoticeSeconds,
+// and `passedOn` runs for a copy or a share, never for a closed sheet or a refusal. The answer
+// may come frames later (a phone's share sheet answers when the player is done with it); by
+// then `owner` may be gone, and the notice is left alone.
+void ShareWithNotice(const std::string& text, Component& owner, const Ref<GameObject>& copiedNotice,
+                     std::function<void(Handover)> passedOn);
 
 }  // namespace offramp::game

@@ -173,7 +173,7 @@ bool PrefStore::Set(const std::string& key, PrefValue value) {
     }
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        if (entries_.size() >= kMaxPrefEntries) {
+        if (!RoomFor(key)) {
             Log::Error("Preference " + Quoted(key) + " was not stored: the store already holds " +
                        std::to_string(kMaxPrefEntries) + " keys, its limit.");
             return false;
@@ -207,13 +207,24 @@ void PrefStore::TakeOthersWrites() {
         if (unwritten_.count(key)) continue;
         auto it = entries_.find(key);
         if (it != entries_.end() && SameValue(it->second, value)) continue;
-        if (it == entries_.end() && entries_.size() >= kMaxPrefEntries) continue;
+        if (it == entries_.end() && !RoomFor(key)) continue;
         entries_[key] = value;
         ++taken;
     }
     if (taken > 0)
         Log::Info("Preferences: took in " + std::to_string(taken) +
                   " values another tab or window stored in \"" + storage_->Describe() + "\".");
+}
+
+bool PrefStore::RoomFor(const std::string& key) const {
+    if (entries_.size() >= kMaxStoredPrefEntries) return false;
+    if (entries_.size() < kMaxPrefEntries) return true;
+    if (own_ && own_(key)) return true;
+    // Only a store this full needs the others counted.
+    size_t others = 0;
+    for (const auto& entry : entries_)
+        if (!own_ || !own_(entry.first)) ++others;
+    return others < kMaxPrefEntries;
 }
 
 bool PrefStore::HasKey(const std::string& key) const {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace offramp {
 
@@ -42,6 +43,11 @@ const char* PrefKindName(PrefKind kind);
 inline constexpr size_t kMaxPrefKeyBytes = 256;
 inline constexpr size_t kMaxPrefTextBytes = 4096;
 inline constexpr size_t kMaxPrefEntries = 1024;
+// Room kept beyond kMaxPrefEntries for the keys the app names its own (PrefStore::KeepRoomFor),
+// so a store that other keys filled (another build's, a hand-edited file's) still takes the
+// game's progress. The reader's bound covers both.
+inline constexpr size_t kPrefRoomForOwnKeys = 256;
+inline constexpr size_t kMaxStoredPrefEntries = kMaxPrefEntries + kPrefRoomForOwnKeys;
 
 // Appended to a store's name for the store played from while the store itself cannot be read or
 // belongs to a newer build.
@@ -168,13 +174,20 @@ class PrefStore {
 
     // Replaces the value (and kind) of `key` in memory at once; the storage follows on the next
     // flush. A key longer than kMaxPrefKeyBytes, a text longer than kMaxPrefTextBytes or a new
-    // key beyond kMaxPrefEntries is refused with an error line (the store would not read back).
+    // key beyond kMaxPrefEntries is refused with an error line (the store would not read back);
+    // keys the app named its own (KeepRoomFor) do not count toward that limit.
     void SetInt(const std::string& key, int32_t v);
     void SetFloat(const std::string& key, float v);
     void SetString(const std::string& key, const std::string& v);
 
     // True when `key` holds a value of any kind.
     bool HasKey(const std::string& key) const;
+
+    // Names the app's own keys: a bounded set (its progress, settings and numbered families such
+    // as one key per level), at most kPrefRoomForOwnKeys of them. Other keys fill at most
+    // kMaxPrefEntries, so these always find room, however full the others made the store.
+    using OwnKeys = bool (*)(std::string_view key);
+    void KeepRoomFor(OwnKeys own) { own_ = own; }
 
     // Writes the store now. False (and a warning) if the write failed; the changes then stay
     // dirty and Tick retries them.
@@ -238,10 +251,14 @@ class PrefStore {
     // Leaves the store where it is and loads the fallback instead; `why` opens the log line.
     void LoadFallback(const std::string& why);
     bool Set(const std::string& key, PrefValue value);
+    // Whether a new `key` fits: the app's own keys up to kMaxStoredPrefEntries in all, others up
+    // to kMaxPrefEntries of their own.
+    bool RoomFor(const std::string& key) const;
     bool WriteNow(bool quietIfRepeated);
 
     std::unique_ptr<PrefStorage> storage_;
     std::map<std::string, PrefValue> entries_;
+    OwnKeys own_ = nullptr;  // no keys of its own: every key counts toward kMaxPrefEntries
     bool dirty_ = false;
     double clock_ = 0.0;       // real seconds summed over Tick calls
     double dirtySince_ = 0.0;  // clock_ at the first unflushed write

@@ -1,7 +1,6 @@
 // Writing and reading the preference store's text format (see prefs_format.h).
 #include "platform/prefs/prefs_format.h"
 
-#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -13,17 +12,6 @@ namespace {
 
 constexpr std::string_view kHeaderPrefix = "offramp-prefs ";
 constexpr const char* kHexDigits = "0123456789abcdef";
-
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 std::string Hex8(uint32_t v) {
     std::string out(8, '0');
@@ -155,12 +143,6 @@ const char* PrefKindName(PrefKind kind) {
             return "text";
     }
     return "int";
-}
-
-uint32_t Crc32(std::string_view bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes) c = kCrcTable[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
 }
 
 std::string EscapePrefText(std::string_view bytes) {
@@ -417,9 +399,10 @@ PrefParseResult ParsePrefs(std::string_view bytes) {
                                                " appears again; the first value is kept");
             continue;
         }
-        if (result.entries.size() >= kMaxPrefEntries) {
+        if (result.entries.size() >= kMaxStoredPrefEntries) {
             if (!reportedTooMany) {
-                problems.AddAtLine(lineNumber, "more than " + std::to_string(kMaxPrefEntries) +
+                problems.AddAtLine(lineNumber, "more than " +
+                                                   std::to_string(kMaxStoredPrefEntries) +
                                                    " entries; the rest are ignored");
             } else {
                 ++result.problemCount;

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/crc32.h"
 #include "platform/prefs/prefs.h"
 
 namespace offramp {
@@ -37,11 +38,11 @@ inline constexpr int kPrefFormatVersion = 1;
 // The longest store the writer can produce from entries within the limits of prefs.h; the
 // reader looks at no more than this.
 inline constexpr size_t kMaxPrefStoreBytes =
-    32 +                                               // header
-    kMaxPrefEntries * (5 + 1 + 4 * kMaxPrefKeyBytes +  // kind, tab, escaped key
-                       1 + 4 * kMaxPrefTextBytes +     // tab, escaped text (the longest value)
-                       1 + 8 + 1) +                    // tab, checksum, newline
-    32;                                                // end line
+    32 +                                                     // header
+    kMaxStoredPrefEntries * (5 + 1 + 4 * kMaxPrefKeyBytes +  // kind, tab, escaped key
+                             1 + 4 * kMaxPrefTextBytes +  // tab, escaped text (the longest value)
+                             1 + 8 + 1) +                 // tab, checksum, newline
+    32;                                                   // end line
 
 // At most this many faults are described; the rest are only counted.
 inline constexpr size_t kMaxReportedPrefProblems = 8;
@@ -62,9 +63,6 @@ struct PrefParseResult {
 
 // Reads a store; empty bytes are an empty, undamaged store.
 PrefParseResult ParsePrefs(std::string_view bytes);
-
-// The CRC-32 (IEEE 802.3, as zlib computes it) of `bytes`.
-uint32_t Crc32(std::string_view bytes);
 
 // `bytes` with backslash, tab, newline, CR and every byte outside printable ASCII escaped.
 std::string EscapePrefText(std::string_view bytes);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "platform/core/crc32.h"
 
 namespace offramp::render {
 
@@ -80,10 +83,16 @@ float Font::Kern(FontFace face, uint32_t a, uint32_t b) const {
 // is stored as the difference of each texel from the one above it (a PNG "up" filter): distance
 // fields are smooth ramps, so the differences are a few repeated values, which the web server's
 // gzip or brotli packs to a sixth less than the raw texels.
+//
+// The header's CRC-32 covers every byte after it: nearly any damage to the metrics or the atlas
+// still parses (a flipped bit in a glyph's rectangle draws some other part of the atlas, or
+// none of it), so only the checksum tells a damaged file from a good one.
 
 namespace {
 constexpr char kMagic[8] = {'O', 'F', 'R', 'F', 'O', 'N', 'T', '\n'};
-constexpr uint32_t kFileVersion = 1;
+constexpr uint32_t kFileVersion = 2;
+// The magic, the version and the checksum of everything after them.
+constexpr size_t kHeaderSize = sizeof kMagic + 4 + 4;
 // Far more than the charset needs; a count beyond it is a damaged file, not an allocation.
 constexpr uint32_t kMaxEntries = 1u << 20;
 
@@ -130,6 +139,7 @@ std::vector<uint8_t> Font::Serialize() const {
     Writer w;
     w.Bytes(kMagic, sizeof kMagic);
     w.U32(kFileVersion);
+    w.U32(0);  // the checksum, once the rest is written
     // The constants the painter reads the distance field with: a file baked with others would
     // draw wrong, so they are stored and checked.
     w.F32(kBakeSize);
@@ -170,10 +180,14 @@ std::vector<uint8_t> Font::Serialize() const {
     for (size_t i = 0; i < atlas_.size(); ++i)
         w.out.push_back(
             uint8_t(atlas_[i] - (i >= size_t(atlasW_) ? atlas_[i - size_t(atlasW_)] : 0)));
+    const uint32_t crc =
+        Crc32(std::string_view(reinterpret_cast<const char*>(w.out.data()), w.out.size())
+                  .substr(kHeaderSize));
+    std::memcpy(w.out.data() + sizeof kMagic + 4, &crc, 4);
     return std::move(w.out);
 }
 
-bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
+bool Font::CheckSealed(const std::vector<uint8_t>& bytes, std::string& error) {
     Reader r{bytes};
     char magic[sizeof kMagic] = {};
     r.Bytes(magic, sizeof magic);
@@ -182,11 +196,31 @@ bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
         return false;
     }
     uint32_t version = r.U32();
-    float bake = r.F32(), edge = r.F32(), units = r.F32();
-    if (!r.ok || version != kFileVersion || bake != kBakeSize || edge != kEdge ||
-        units != kUnitsPerPixel) {
+    if (r.ok && version != kFileVersion) {
         error = "it was baked by another version of the game (format " + std::to_string(version) +
                 "); rebuild to bake it again";
+        return false;
+    }
+    uint32_t crc = r.U32();
+    const std::string_view sealed(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!r.ok || crc != Crc32(sealed.substr(kHeaderSize))) {
+        error = "it is truncated or damaged (its checksum does not match)";
+        return false;
+    }
+    return true;
+}
+
+bool Font::CheckFile(const std::string& path, std::string& error) {
+    return ReadAndUse(path, error, &Font::CheckSealed);
+}
+
+bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (!CheckSealed(bytes, error)) return false;
+    Reader r{bytes};
+    r.at = kHeaderSize;
+    float bake = r.F32(), edge = r.F32(), units = r.F32();
+    if (!r.ok || bake != kBakeSize || edge != kEdge || units != kUnitsPerPixel) {
+        error = "it was baked with other distance-field constants; rebuild to bake it again";
         return false;
     }
     float ascent = r.F32(), descent = r.F32(), lineGap = r.F32();
@@ -203,6 +237,9 @@ bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
             int xoff = int16_t(r.U16()), yoff = int16_t(r.U16()), adv = int16_t(r.U16());
             Glyph g{};
             g.advance = float(adv) * face.em;
+            // A checksummed file of another bake (or a baker's fault): a glyph must lie in
+            // the atlas.
+            if (uint32_t(px + gw) > w || uint32_t(py + gh) > h) r.ok = false;
             if (gw > 0) {
                 g.u0 = float(px) / float(w);
                 g.v0 = float(py) / float(h);
@@ -244,12 +281,19 @@ bool Font::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
 }
 
 bool Font::LoadBaked(const std::string& path, std::string& error) {
-    std::vector<unsigned char> bytes;
+    return ReadAndUse(path, error, [this](const std::vector<uint8_t>& bytes, std::string& why) {
+        return Deserialize(bytes, why);
+    });
+}
+
+bool Font::ReadAndUse(const std::string& path, std::string& error,
+                      const std::function<bool(const std::vector<uint8_t>&, std::string&)>& use) {
+    std::vector<uint8_t> bytes;
     if (!ReadFile(path, bytes)) {
         error = "cannot read the font file '" + path + "'";
         return false;
     }
-    if (!Deserialize(bytes, error)) {
+    if (!use(bytes, error)) {
         error = "the font file '" + path + "' cannot be used: " + error;
         return false;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,8 +42,8 @@ class Font {
     // Loads both faces from `dir` (DejaVuSans.ttf, DejaVuSans-Bold.ttf) and bakes the atlas
     // (font_bake.cpp, linked only where something bakes).
     bool Load(const std::string& dir, std::string& error);
-    // Loads a font file written by Save; false with the reason (missing, truncated, another
-    // format version), leaving the font as it was.
+    // Loads a font file written by Save; false with the reason (missing, truncated or damaged,
+    // which its checksum tells, another format version), leaving the font as it was.
     bool LoadBaked(const std::string& path, std::string& error);
     // Writes the baked font (atlas, metrics, kerning) to `path`, through a temporary file, so
     // an interrupted build never leaves half a file under the real name.
@@ -51,6 +52,10 @@ class Font {
     std::vector<uint8_t> Serialize() const;
     bool Deserialize(const std::vector<uint8_t>& bytes, std::string& error);
     bool loaded() const { return !atlas_.empty(); }
+    // Whether the font file at `path` arrived whole (its magic, format version and checksum),
+    // without reading it into a font: the web page asks before it starts, to fetch a damaged
+    // download again. False with the reason, as LoadBaked gives it.
+    static bool CheckFile(const std::string& path, std::string& error);
 
     // The glyph of a code point; a character the bold face lacks (the accented letters) is the
     // regular face's, and one neither has is '?'.
@@ -74,6 +79,12 @@ class Font {
     static constexpr int kAtlasWidth = 1024;
     static uint64_t KernKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
     static bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+    static bool CheckSealed(const std::vector<uint8_t>& bytes, std::string& error);
+    // Reads the file at `path` and hands its bytes to `use`; false with the reason, which names
+    // the file.
+    static bool ReadAndUse(
+        const std::string& path, std::string& error,
+        const std::function<bool(const std::vector<uint8_t>&, std::string&)>& use);
     struct Face {
         float em = 1;  // em per font unit
         std::unordered_map<uint32_t, Glyph> glyphs;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -243,33 +244,46 @@ class RenderGL : public ::testing::Test {
 
 }  // namespace
 
-// Without its font file the desktop still starts: the renderer says why and bakes from the
-// fonts, drawing the same text; with no baker (the web page) it refuses with the reason.
-TEST_F(RenderGL, AMissingFontFileFallsBackToTheBakeAndSaysSo) {
-    const std::string missing = std::string(OFFRAMP_TEST_TMP) + "/no-such-font.bin";
-    MemoryLogSink log;
-    Log::AddSink(&log);
-    render::Renderer fallback, none;
-    render::Renderer::Options o;
-    o.es = window.isES();
-    o.fontFile = missing;
-    o.fontDir = OFFRAMP_FONT_DIR;
-    std::string error;
-    bool noBaker = none.Init(&sdl::Window::GetProc, o, error);
-    o.bake = &render::BakeFont;
-    bool baked = fallback.Init(&sdl::Window::GetProc, o, error);
-    Log::RemoveSink(&log);
-    EXPECT_FALSE(noBaker);
-    EXPECT_TRUE(baked) << error;
-    EXPECT_EQ(fallback.font().Serialize(), renderer.font().Serialize())
-        << "the bake gives what the build baked";
-    bool said = false;
-    for (const LogLine& l : log.lines)
-        said = said || (l.level == LogLevel::Warning && l.text.find(missing) != std::string::npos &&
-                        l.text.find("baking") != std::string::npos);
-    EXPECT_TRUE(said) << "the log names the missing file and the fallback";
-    fallback.Shutdown();
-    none.Shutdown();
+// Without its font file, or with a damaged one (a flipped bit in the atlas), the desktop still
+// starts: the renderer says why and bakes from the fonts, drawing the same text; with no baker
+// (the web page) it refuses with the reason.
+TEST_F(RenderGL, AMissingOrDamagedFontFileFallsBackToTheBakeAndSaysSo) {
+    std::vector<uint8_t> bytes = renderer.font().Serialize();
+    bytes[bytes.size() - 1000] ^= 0x10;
+    const std::string damaged = std::string(OFFRAMP_TEST_TMP) + "/damaged-font.bin";
+    std::ofstream(damaged, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const auto& [file, why] :
+         {std::pair<std::string, std::string>{std::string(OFFRAMP_TEST_TMP) + "/no-such-font.bin",
+                                              "cannot read"},
+          {damaged, "checksum does not match"}}) {
+        MemoryLogSink log;
+        Log::AddSink(&log);
+        render::Renderer fallback, none;
+        render::Renderer::Options o;
+        o.es = window.isES();
+        o.fontFile = file;
+        o.fontDir = OFFRAMP_FONT_DIR;
+        std::string error;
+        bool noBaker = none.Init(&sdl::Window::GetProc, o, error);
+        EXPECT_NE(error.find(why), std::string::npos) << file << ": " << error;
+        o.bake = &render::BakeFont;
+        bool baked = fallback.Init(&sdl::Window::GetProc, o, error);
+        Log::RemoveSink(&log);
+        EXPECT_FALSE(noBaker) << file;
+        EXPECT_TRUE(baked) << file << ": " << error;
+        EXPECT_EQ(fallback.font().Serialize(), renderer.font().Serialize())
+            << file << ": the bake gives what the build baked";
+        bool said = false;
+        for (const LogLine& l : log.lines)
+            said =
+                said || (l.level == LogLevel::Warning && l.text.find(file) != std::string::npos &&
+                         l.text.find(why) != std::string::npos &&
+                         l.text.find("baking") != std::string::npos);
+        EXPECT_TRUE(said) << file << ": the log names the file, what is wrong and the fallback";
+        fallback.Shutdown();
+        none.Shutdown();
+    }
 }
 
 TEST_F(RenderGL, ClickedCarDrivesAndItsPixelsMove) {

@@ -380,6 +380,50 @@ TEST_F(LevelPlay, APassReachesTheStoreInOneWriteWithTheLastCarsCoinAndPoints) {
     }
 }
 
+// A store that other keys filled to its limit (another build's, a hand-edited file's), or other
+// keys and a full Made list, still takes a first pass whole: the level, its coin, its stars.
+// Before the game kept room for its own keys, the pass was refused and the player stayed on
+// level 1 with no coin.
+TEST_F(LevelPlay, APassOnAStoreFullOfOtherKeysIsStoredWhole) {
+    std::string dir = Table("two", 2, [](int) { return OneCarLevel(4, 2); });
+    for (int made : {0, 20}) {
+        std::map<std::string, PrefValue> full;
+        for (size_t i = 0; i + size_t(made) < kMaxPrefEntries; ++i)
+            full["other" + std::to_string(i)] = PrefValue{PrefKind::Int, 1, 0, ""};
+        for (int slot = 1; slot <= made; ++slot)
+            full["Made_" + std::to_string(slot)] = PrefValue{PrefKind::Text, 0, 0, "a made board"};
+        AppOptions options = Options(dir);
+        options.storage = std::make_unique<MemoryPrefStorage>(SerializePrefs(full));
+        AppHost host(std::move(options));
+        std::ostringstream out, err;
+        ScenarioRunner runner(host, 1.0 / 60.0, out, err);
+        std::vector<ScenarioCommand> commands;
+        std::string error;
+        ASSERT_TRUE(
+            ParseScenario("load 2\npref-set _TutorialCompleted int 1\nrun 1.2\ntap a\n"
+                          "run-until /level/cars/a/carCollected == true 3\nrun 1.5\n"
+                          "flush\n",
+                          commands, error))
+            << error;
+        ASSERT_EQ(runner.Run(commands), kRunOk) << made << ": " << out.str() << err.str();
+        const PrefParseResult stored =
+            ParsePrefs(static_cast<MemoryPrefStorage&>(host.prefs().Storage()).bytes);
+        ASSERT_FALSE(stored.Damaged()) << stored.Summary();
+        auto storedInt = [&](const char* key) {
+            auto it = stored.entries.find(key);
+            return it == stored.entries.end() ? -1 : it->second.i;
+        };
+        EXPECT_EQ(storedInt("_ActiveLevel"), 1) << made;
+        EXPECT_EQ(storedInt("_CurrentUserLevel"), 1) << made;
+        EXPECT_EQ(storedInt("_Coins"), 1) << made;
+        EXPECT_GE(storedInt(StarsKey(0).c_str()), 1) << made;
+        EXPECT_EQ(storedInt("other0"), 1) << made << ": the other keys stay";
+        if (made) {
+            EXPECT_EQ(stored.entries.count("Made_20"), 1u);
+        }
+    }
+}
+
 // The one star rule: 3 at the minimum (or under it, which a flight makes possible), 2 up to
 // two moves over, 1 beyond; extra moves bought count as moves used.
 TEST(LevelStars, ThreeAtTheMinimumTwoUpToTwoOverOneBeyond) {

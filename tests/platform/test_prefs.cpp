@@ -525,7 +525,7 @@ TEST(PrefFormat, RandomAndMutatedInputNeverCrashesAndDescribesBoundedFaults) {
         }
         PrefParseResult parsed = ParsePrefs(input);
         ASSERT_LE(parsed.problems.size(), kMaxReportedPrefProblems);
-        ASSERT_LE(parsed.entries.size(), kMaxPrefEntries);
+        ASSERT_LE(parsed.entries.size(), kMaxStoredPrefEntries);
         if (parsed.Damaged()) {
             ASSERT_FALSE(parsed.Summary().empty());
         }
@@ -670,6 +670,54 @@ TEST(PrefStoreTick, ABatchHoldsEverySaveUntilItsOutermostCloseAndThenWritesOnce)
     storage->failWrites = false;
     store->Tick(PrefStore::kRetrySeconds);
     EXPECT_EQ(ParsePrefs(storage->bytes).entries.at("Coins").i, 200);
+}
+
+// The app's own keys in these tests: "Own_0" ... "Own_255", the room's worth.
+bool IsTestOwnKey(std::string_view key) {
+    if (key.substr(0, 4) != "Own_") return false;
+    const std::string n(key.substr(4));
+    return !n.empty() && n.size() <= 3 && std::all_of(n.begin(), n.end(), ::isdigit) &&
+           std::stoi(n) < int(kPrefRoomForOwnKeys);
+}
+
+// Other keys (another build's, a hand-edited file's) fill a store to its limit; the app's own
+// keys still find room, in memory, on disk and after a restart, and others still do not.
+TEST(PrefStore, AStoreFullOfOtherKeysStillTakesTheAppsOwnKeys) {
+    std::string full;
+    {
+        auto [storage, store] = OpenMemory();
+        for (size_t i = 0; i < kMaxPrefEntries; ++i) store->SetInt("other" + std::to_string(i), 1);
+        ASSERT_TRUE(store->Save());
+        full = storage->bytes;
+    }
+    auto [storage, store] = OpenMemory(full);
+    store->KeepRoomFor(&IsTestOwnKey);
+    LogCapture log;
+    store->SetInt("one other too many", 1);
+    EXPECT_FALSE(store->HasKey("one other too many"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "already holds 1024 keys"), 1) << log.All();
+    {
+        // A level pass on the full store: all of it is stored.
+        PrefStore::Batch pass(*store);
+        for (size_t i = 0; i < kPrefRoomForOwnKeys; ++i)
+            store->SetInt("Own_" + std::to_string(i), int(i));
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "not stored"), 1) << log.All();
+    EXPECT_EQ(store->GetInt("Own_255"), 255);
+    EXPECT_FALSE(store->IsDirty());
+    PrefParseResult parsed = ParsePrefs(storage->bytes);
+    EXPECT_FALSE(parsed.Damaged()) << parsed.Summary();
+    EXPECT_EQ(parsed.entries.size(), kMaxStoredPrefEntries);
+    EXPECT_EQ(parsed.entries.at("Own_7").i, 7);
+    EXPECT_EQ(parsed.entries.count("other1023"), 1u) << "the others stay";
+    // After a restart the store reads whole, and still refuses a new other key.
+    auto [again, reopened] = OpenMemory(storage->bytes);
+    reopened->KeepRoomFor(&IsTestOwnKey);
+    EXPECT_EQ(reopened->Entries().size(), kMaxStoredPrefEntries);
+    reopened->SetInt("other1024", 1);
+    EXPECT_FALSE(reopened->HasKey("other1024"));
+    reopened->SetInt("Own_3", 30);
+    EXPECT_EQ(reopened->GetInt("Own_3"), 30) << "an own key already stored changes as ever";
 }
 
 TEST(PrefStoreTick, ABatchWithARefusedWriteStoresNoneOfItsValuesAndSaysSo) {

@@ -7,13 +7,14 @@
 
 namespace offramp::sdl {
 
-bool SdlClipboard::SetText(const std::string& text) {
+void SdlClipboard::Offer(const std::string& text, std::function<void(Handover)> settled) {
+    Handover handover = Handover::Copied;
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         Log::Warning(std::string("Clipboard: the window system refused the text (") +
                      SDL_GetError() + "); nothing was copied");
-        return false;
+        handover = Handover::Refused;
     }
-    return true;
+    if (settled) settled(handover);
 }
 
 }  // namespace offramp::sdl

@@ -8,7 +8,8 @@ namespace offramp::sdl {
 class SdlClipboard : public Clipboard {
    public:
     // Needs SDL's video subsystem (the window is open).
-    bool SetText(const std::string& text) override;
+    // Copies at once: `settled` runs before this returns.
+    void Offer(const std::string& text, std::function<void(Handover)> settled) override;
 };
 
 }  // namespace offramp::sdl

@@ -6,9 +6,11 @@
 #include <emscripten/html5.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/core/log.h"
 #include "platform/core/text.h"
+#include "platform/services/main_thread_queue.h"
 
 namespace offramp::web {
 
@@ -64,28 +66,35 @@ EM_JS(int, offramp_storage_has, (const char* key), {
 });
 // clang-format on
 
+// Hands `text` to the share sheet or the clipboard; offramp_offer_settled(offer, handover) comes
+// back once the browser has answered, never before this returns.
 // JavaScript: the C++ formatter would break it ("===" to "== =").
 // clang-format off
-EM_JS(int, offramp_share_text, (const char* text), {
+EM_JS(void, offramp_offer_text, (const char* text, int offer), {
     var s = UTF8ToString(text);
+    // Handover's values: 0 copied, 1 shared, 2 dismissed, 3 refused.
+    function settle(handover) { _offramp_offer_settled(offer, handover); }
     function copy() {
-        if (navigator.clipboard && navigator.clipboard.writeText) {
-            navigator.clipboard.writeText(s).catch(function(e) {
-                console.warn('Clipboard: the browser refused the text: ' + e);
-            });
-            return 1;
+        if (!navigator.clipboard || !navigator.clipboard.writeText) {
+            console.warn('Clipboard: this browser has neither a share sheet nor a clipboard API');
+            return settle(3);
         }
-        console.warn('Clipboard: this browser has neither a share sheet nor a clipboard API');
-        return 0;
-    }
-    if (typeof navigator.share === 'function') {
-        // A dismissed sheet is no failure; a sheet that cannot open falls back to the clipboard.
-        navigator.share({ text: s }).catch(function(e) {
-            if (!e || e.name !== 'AbortError') copy();
+        navigator.clipboard.writeText(s).then(function() { settle(0); }, function(e) {
+            console.warn('Clipboard: the browser refused the text: ' + e);
+            settle(3);
         });
-        return 1;
     }
-    return copy();
+    if (typeof navigator.share !== 'function') return copy();
+    // The promise settles once the player has shared or closed the sheet. A closed sheet is
+    // the player's answer; a sheet that cannot open (no permission, an unsupported text) falls
+    // back to the clipboard.
+    var sheet;
+    try { sheet = Promise.resolve(navigator.share({ text: s })); } catch (e) { sheet = Promise.reject(e); }
+    sheet.then(function() { settle(1); }, function(e) {
+        if (e && e.name === 'AbortError') return settle(2);
+        console.warn('Share: the share sheet did not open (' + e + '); copying instead');
+        copy();
+    });
 });
 // clang-format on
 
@@ -97,13 +106,6 @@ EM_JS(void, offramp_vibrate, (const int* millis, int count), {
     var pattern = [];
     for (var i = 0; i < count; ++i) pattern.push(HEAP32[(millis >> 2) + i]);
     try { navigator.vibrate(pattern); } catch (e) {}
-});
-// clang-format on
-
-// JavaScript: the C++ formatter would break it ("===" to "== =").
-// clang-format off
-EM_JS(int, offramp_has_share_sheet, (), {
-    return typeof navigator.share === 'function' ? 1 : 0;
 });
 // clang-format on
 
@@ -224,6 +226,16 @@ std::function<void()>& PageHiddenHandler() {
     return handler;
 }
 
+// The offers the browser has not answered yet, by number.
+struct PendingOffers {
+    int next = 1;
+    std::map<int, std::function<void(Handover)>> settled;
+    static PendingOffers& Instance() {
+        static PendingOffers pending;
+        return pending;
+    }
+};
+
 }  // namespace
 
 LocalStoragePrefStorage::LocalStoragePrefStorage(std::string key) : key_(std::move(key)) {}
@@ -297,14 +309,27 @@ void OnPageHidden(std::function<void()> flush) {
     if (first) offramp_on_page_hidden();
 }
 
-bool BrowserClipboard::SetText(const std::string& text) {
-    if (offramp_share_text(text.c_str())) return true;
-    Log::Warning("Clipboard: the browser offers no way to pass the text on; nothing was copied");
-    return false;
+void BrowserClipboard::Offer(const std::string& text, std::function<void(Handover)> settled) {
+    PendingOffers& pending = PendingOffers::Instance();
+    const int offer = pending.next++;
+    pending.settled[offer] = std::move(settled);
+    offramp_offer_text(text.c_str(), offer);
 }
 
-bool BrowserClipboard::OpensShareSheet() const {
-    return offramp_has_share_sheet() != 0;
+void SettleOffer(int offer, Handover handover) {
+    PendingOffers& pending = PendingOffers::Instance();
+    auto it = pending.settled.find(offer);
+    if (it == pending.settled.end()) return;
+    std::function<void(Handover)> settled = std::move(it->second);
+    pending.settled.erase(it);
+    if (handover == Handover::Refused)
+        Log::Warning(
+            "Clipboard: the browser took the text neither to a share sheet nor to the "
+            "clipboard; nothing was passed on");
+    else if (handover == Handover::Dismissed)
+        Log::Info("Share: the share sheet was closed without sharing");
+    // The promise settles between frames; game code runs on the main thread's queue.
+    if (settled) MainThreadQueue::Instance().Post([settled, handover] { settled(handover); });
 }
 
 DateTime BrowserWallClock::Now() const {
@@ -336,6 +361,14 @@ bool QueryParameter(const std::string& name, std::string* value) {
 // Called by the page's storage listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void offramp_storage_changed() {
     if (auto& handler = offramp::web::StorageChangedHandler()) handler();
+}
+
+// Called when the share sheet or the clipboard has answered an offer (offramp_offer_text).
+extern "C" EMSCRIPTEN_KEEPALIVE void offramp_offer_settled(int offer, int handover) {
+    const bool known =
+        handover >= int(offramp::Handover::Copied) && handover <= int(offramp::Handover::Refused);
+    offramp::web::SettleOffer(offer,
+                              known ? offramp::Handover(handover) : offramp::Handover::Refused);
 }
 
 // Called by the page's visibility and pagehide listeners.

@@ -57,15 +57,18 @@ void OnStorageChangedElsewhere(std::function<void()> changed);
 void OnPageHidden(std::function<void()> flush);
 
 // The page's way to pass a text on: the share sheet where the browser has one (phones), else
-// the Clipboard API. Both answer later; a refusal (no permission, the sheet dismissed) is
-// logged to the browser's console and the game goes on.
+// the Clipboard API. Both answer later: the offer settles once the player has shared or closed
+// the sheet, or the clipboard has taken or refused the text (a sheet that cannot open falls back
+// to the clipboard, and the browser's console says why).
 class BrowserClipboard : public Clipboard {
    public:
-    bool SetText(const std::string& text) override;
-    // navigator.share exists (a sheet that then fails to open falls back to the clipboard
-    // without a word from the game; the browser logs why).
-    bool OpensShareSheet() const override;
+    void Offer(const std::string& text, std::function<void(Handover)> settled) override;
 };
+
+// How the browser answered offer number `offer` (the page's JavaScript calls it): logs a refusal
+// or a closed sheet and posts the offer's `settled` to the main-thread queue. An offer settled
+// twice, or never made, is ignored.
+void SettleOffer(int offer, Handover handover);
 
 // The page's local wall clock, read from the browser's own (64-bit) clock. The C library's
 // time_t is 32 bits on wasm32 and wraps on 2038-01-19, after which the system clock would read
