@@ -10,6 +10,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/runtime/scene.h"
+#include "platform/runtime/time.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
@@ -86,6 +87,7 @@ void DailyButton::Reflect(ClassBuilder<DailyButton>& c) {
     c.Field("detail", &DailyButton::detail);
     c.Field("doneMark", &DailyButton::doneMark);
     c.Field("loadingScreen", &DailyButton::loadingScreen);
+    c.Field("loadingBar", &DailyButton::loadingBar);
     c.Field("solvedToday", &DailyButton::solvedToday);
     c.Action("OpenDaily", &DailyButton::OpenDaily);
 }
@@ -106,21 +108,35 @@ void DailyButton::Start() {
 void DailyButton::OpenDaily() {
     if (opening_) return;
     opening_ = true;
+    if (Image* bar = loadingBar.get()) bar->fillAmount = 0;
     Show(loadingScreen, true);
     StartCoroutine(MakeBoardAndOpen());
 }
 
 Task DailyButton::MakeBoardAndOpen() {
-    // Making a board takes a moment on a phone (a Sunday's takes 0.05 s natively on a desktop,
-    // several times that in a phone's browser): the loading screen is drawn first, so the tap
-    // is answered at once.
+    // The loading screen is drawn first, so the tap is answered at once; then the board is made
+    // a slice of each frame (a Sunday's tries several boards: a tenth of a second on a desktop,
+    // many times that on a slow phone), so the bar moves and no frame stalls.
     co_await NextFrame{};
-    std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
-    if (!board) {  // BoardForDay logged why
-        Show(loadingScreen, false);
-        opening_ = false;
-        co_return;
+    const DateTime now = WallClock::Current().Now();
+    std::shared_ptr<const daily::DailyBoard> board = daily::KeptBoard(now);
+    if (!board) {
+        daily::DailyBoardMaker maker(now);
+        while (!maker.StepFor(Time::workSliceSeconds())) {
+            if (Image* bar = loadingBar.get()) bar->fillAmount = float(maker.progress());
+            co_await NextFrame{};
+        }
+        std::string error;
+        std::optional<daily::DailyBoard> made = maker.Take(error);
+        if (!made) {
+            Log::Error("Daily: " + error);
+            Show(loadingScreen, false);
+            opening_ = false;
+            co_return;
+        }
+        board = daily::KeepBoard(std::move(*made));
     }
+    if (Image* bar = loadingBar.get()) bar->fillAmount = 1;
     daily::SetActiveDaily(board);
     Log::Info("Daily #" + std::to_string(board->number) + " (" + daily::DateKey(board->date) +
               ") opens");

@@ -122,6 +122,16 @@ const LevelTable& GameLevelTable() {
     return *SharedGameLevelTable();
 }
 
+size_t GameLevelCount() {
+    const Kept& kept = KeptTable();
+    const std::string& dir = ContentPaths::LevelsDir();
+    if (kept.table && kept.dir == dir) return kept.table->levels.size();
+    // Every entry is a table entry, read or refused (LoadLevelTable): its name is enough.
+    std::vector<std::string> files;
+    std::string error;
+    return ListLevelFiles(dir, files, error) ? files.size() : 0;
+}
+
 void ReloadGameLevelTable() {
     KeptTable().table.reset();
 }

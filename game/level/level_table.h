@@ -69,6 +69,11 @@ LevelTable LoadLevelTable(const std::string& dir);
 // alive for a scene that places its layouts later, even if the folder is read again meanwhile.
 std::shared_ptr<const LevelTable> SharedGameLevelTable();
 const LevelTable& GameLevelTable();
+// The number of entries of the game's level folder (GameLevelTable().levels.size()) without
+// reading them, for the menu's map: reading and planning every file was most of the start-up's
+// work, and the gameplay scene reads the table when a level opens. 0 when the folder cannot be
+// listed.
+size_t GameLevelCount();
 // Forgets the kept table, so the next GameLevelTable() reads the folder again (tests, tools).
 void ReloadGameLevelTable();
 

@@ -544,7 +544,8 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
 }
 
 int LevelTableSize() {
-    size_t count = level::GameLevelTable().levels.size();
+    // Counted, not read: the gameplay scene reads and plans the table when a level opens.
+    const size_t count = level::GameLevelCount();
     if (count == 0)
         Log::Error("Menu: the level table in " + ContentPaths::LevelsDir() +
                    " holds no playable level, so the map shows no markers");
@@ -606,6 +607,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     daily->detail = hud.dailyDetail;
     daily->doneMark = hud.dailyDone;
     daily->loadingScreen = panels.loading;
+    daily->loadingBar = panels.loadingBar;
     hud.daily->BindAction(daily, "OpenDaily");
 
     MadePanel* made = BuildMadePanel(scene, canvas, cm, panels.loading);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "game/level/level_table.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 using namespace offramp;
 using namespace offramp::game::level;
@@ -241,6 +244,29 @@ TEST(LevelTable, EveryJsonEntryKeepsItsIndexAndARefusedOneIsReportedInItsPlace) 
     LevelTable none = LoadLevelTable((dir / "missing").string());
     EXPECT_TRUE(none.levels.empty());
     EXPECT_FALSE(none.problems.empty());
+
+    // The game's count for the menu's map: the same entries, without a file read (nothing is
+    // refused yet), and the same once the table is read.
+    const std::string shipped = ContentPaths::LevelsDir();
+    MemoryLogSink log;
+    Log::AddSink(&log);
+    ContentPaths::SetLevelsDir(dir.string());
+    ReloadGameLevelTable();
+    EXPECT_EQ(GameLevelCount(), 7u);
+    auto refusals = [&] {
+        return std::count_if(log.lines.begin(), log.lines.end(), [](const LogLine& l) {
+            return l.text.find("Level refused") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(refusals(), 0);
+    EXPECT_EQ(GameLevelTable().levels.size(), 7u);
+    EXPECT_EQ(refusals(), 4);
+    EXPECT_EQ(GameLevelCount(), 7u);
+    ContentPaths::SetLevelsDir((dir / "missing").string());
+    EXPECT_EQ(GameLevelCount(), 0u);
+    Log::RemoveSink(&log);
+    ContentPaths::SetLevelsDir(shipped);
+    ReloadGameLevelTable();
 }
 
 TEST(LevelTable, TheShippedLevelsAllLoad) {

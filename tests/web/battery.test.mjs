@@ -3,7 +3,8 @@
 // draws every frame; the whole browser's CPU per second on them, measured in the same run
 // beside two floors (a WebGL page that clears every frame, one that drew once and waits); and
 // the start-up to the menu's first interactive frame against a bare WebGL page, each page
-// loaded after about:blank, interleaved, at full speed and with the CPU throttled 4x.
+// loaded after about:blank, interleaved, at full speed and with the CPU throttled 4x; and the
+// longest frame while the daily's board is made, at both speeds, beside a bare page's.
 //
 // CPU is read from /proc for the browser and every process under it (Linux), so the figures
 // are reported, not asserted: the machine may be shared. The draw counts are asserted.
@@ -152,6 +153,88 @@ test('a still menu and a still board draw nothing; what moves is drawn', { skip,
     await context.close();
     server.close();
     rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// The daily's board on a slow phone: Sunday 2026-01-04 (its fourth seed's board: the most work a
+// day asks) made at full speed and with the CPU throttled 4x, in a fresh profile each. Every
+// animation frame's time is recorded on the page; the longest frame from the tap on Daily to the
+// game's "opens" line (the board made) is reported beside the longest frame of a bare WebGL page
+// clearing every frame for as long, and the longest frame with the gameplay scene's load. Figures
+// only (the machine may be shared); the board must open.
+test('the daily\'s board is made without a long frame, at full speed and throttled 4x', { skip, timeout: 240000 }, async () => {
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const longest = (times, from, to) => {
+    let m = 0;
+    for (let i = 1; i < times.length; ++i) if (times[i] > from && times[i - 1] < to) m = Math.max(m, times[i] - times[i - 1]);
+    return m;
+  };
+  try {
+    for (const rate of [1, 4]) {
+      const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+      const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+      await context.addInitScript(() => {
+        const shift = new Date(2026, 0, 4, 10, 0, 0).getTime() - Date.now();
+        const realNow = Date.now.bind(Date);
+        Date.now = () => realNow() + shift;
+        window.offrampFrameTimes = [];
+        const tick = () => { window.offrampFrameTimes.push(performance.now()); requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+        // The game's log reaches the console: the line that says the board is made, and when.
+        window.offrampOpened = null;
+        for (const k of ['log', 'info', 'warn', 'error']) {
+          const real = console[k].bind(console);
+          console[k] = (...a) => {
+            const line = String(a[0]);
+            if (window.offrampOpened === null && line.includes('Daily #') && line.includes(') opens')) window.offrampOpened = performance.now();
+            real(...a);
+          };
+        }
+      });
+      try {
+        const page = context.pages()[0] || await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await page.goto(`${origin}/index.html?fast-boot`);
+        await until(page, 'the menu', (d) => d.scene.index === 1, 60000);
+        await closeDailyPanel(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+        await page.waitForTimeout(500);
+        const t0 = await page.evaluate(() => performance.now());
+        await touch(page, 'dailyButton');
+        await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 90000);
+        await page.waitForTimeout(1000);
+        const r = await page.evaluate(() => ({ frames: window.offrampFrameTimes, opened: window.offrampOpened }));
+        assert.ok(r.opened, 'the game logged the daily opening');
+        const making = longest(r.frames, t0, r.opened), withLoad = longest(r.frames, t0, r.frames[r.frames.length - 1]);
+
+        await page.goto('about:blank');
+        await page.goto(`${origin}/bare-webgl.html`);
+        await page.evaluate(() => {
+          const gl = document.getElementById('c').getContext('webgl');
+          const clear = () => { gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(clear); };
+          requestAnimationFrame(clear);
+        });
+        await page.waitForTimeout(300);
+        const b0 = await page.evaluate(() => performance.now());
+        await page.waitForTimeout(Math.max(1000, r.opened - t0));
+        const bare = await page.evaluate((from) => {
+          const t = window.offrampFrameTimes;
+          let m = 0;
+          for (let i = 1; i < t.length; ++i) if (t[i - 1] > from) m = Math.max(m, t[i] - t[i - 1]);
+          return m;
+        }, b0);
+        console.log(`the daily of 2026-01-04 at ${rate}x CPU: made in ${(r.opened - t0).toFixed(0)} ms, its longest frame ` +
+                    `${making.toFixed(0)} ms (target at most 50 ms at 4x), a bare WebGL page's longest ${bare.toFixed(0)} ms ` +
+                    `over as long; with the gameplay scene's load ${withLoad.toFixed(0)} ms`);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  } finally {
+    server.close();
   }
 });
 
