@@ -3,13 +3,13 @@
 #include "game/daily/daily_board.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "game/levelgen/board_check.h"
 #include "game/levelgen/difficulty.h"
 #include "game/levelgen/solver.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 
 namespace offramp::game::daily {
@@ -299,11 +299,10 @@ bool DailyBoardMaker::Step() {
 }
 
 bool DailyBoardMaker::StepFor(double seconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const double start = SteadyMs();
     do {
         if (Step()) return true;
-    } while (seconds <= 0 || std::chrono::duration<double>(Clock::now() - start).count() < seconds);
+    } while (seconds <= 0 || SteadyMs() - start < seconds * 1000);
     return false;
 }
 

@@ -2,6 +2,9 @@
 // the gameplay scene, and its pass recorded as the daily's own result.
 #include "game/daily/daily_play.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
 #include "game/play/game_manager.h"
@@ -122,10 +125,26 @@ Task DailyButton::MakeBoardAndOpen() {
     std::shared_ptr<const daily::DailyBoard> board = daily::KeptBoard(now);
     if (!board) {
         daily::DailyBoardMaker maker(now);
-        while (!maker.StepFor(Time::workSliceSeconds())) {
-            if (Image* bar = loadingBar.get()) bar->fillAmount = float(maker.progress());
+        int slices = 0;
+        double longestMs = 0;
+        for (bool made = false; !made;) {
+            const double started = SteadyMs();
+            made = maker.StepFor(Time::workSliceSeconds());
+            longestMs = std::max(longestMs, SteadyMs() - started);
+            ++slices;
+            if (made) break;
+            // The bar moves in tenths: a frame in which it has not moved is not drawn, which
+            // leaves a slow phone's frames to the board.
+            if (Image* bar = loadingBar.get())
+                bar->fillAmount = std::floor(float(maker.progress()) * 10) / 10;
             co_await NextFrame{};
         }
+        // How the frames shared the work: what a slow phone's frames were held by (the page's
+        // browser test reads it; the state dump leaves debug lines out).
+        Log::Write(LogLevel::Debug, "Daily: the board took " + std::to_string(maker.seedsTried()) +
+                                        " seeds in " + std::to_string(slices) +
+                                        " slices, the longest " +
+                                        std::to_string(int(std::lround(longestMs))) + " ms");
         std::string error;
         std::optional<daily::DailyBoard> made = maker.Take(error);
         if (!made) {

@@ -1,7 +1,6 @@
 #include "game/editor/board_editor.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "game/level/board_framing.h"
@@ -11,6 +10,7 @@
 #include "game/play/share.h"
 #include "game/play/show.h"
 #include "game/sharing/shared_play.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -29,11 +29,6 @@ namespace {
 constexpr int kMenuScene = 1;
 // The leaderboard's name, which a shared board carries as its maker's.
 constexpr const char* kUserNameKey = "UserName";
-
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -94,13 +89,13 @@ std::optional<Cell> BoardEditor::CellAt(Vec2 screen) const {
 
 void BoardEditor::Update() {
     if (!job_.done()) {
-        const double started = WallMs();
+        const double started = SteadyMs();
         const char* stage = job_.stage();
         job_.Step(kCheckSlice);
         ++checkSlices;
-        if (WallMs() - started > 16) ++checkSlicesOver16;
-        if (WallMs() - started > longestCheckMs) {
-            longestCheckMs = WallMs() - started;
+        if (SteadyMs() - started > 16) ++checkSlicesOver16;
+        if (SteadyMs() - started > longestCheckMs) {
+            longestCheckMs = SteadyMs() - started;
             longestCheckStage = stage;
         }
         if (job_.done()) ShowVerdict();
@@ -168,10 +163,10 @@ void BoardEditor::Update() {
 // [SECTION] The board and its verdict
 
 void BoardEditor::Edited() {
-    const double started = WallMs();
+    const double started = SteadyMs();
     Redraw();
     job_.Start(EditorDraft().File());
-    longestEditMs = std::max(longestEditMs, WallMs() - started);
+    longestEditMs = std::max(longestEditMs, SteadyMs() - started);
     ShowVerdict();
 }
 

@@ -157,19 +157,25 @@ test('a still menu and a still board draw nothing; what moves is drawn', { skip,
 });
 
 // The daily's board on a slow phone: Sunday 2026-01-04 (its fourth seed's board: the most work a
-// day asks) made at full speed and with the CPU throttled 4x, in a fresh profile each. Every
-// animation frame's time is recorded on the page; the longest frame from the tap on Daily to the
-// game's "opens" line (the board made) is reported beside the longest frame of a bare WebGL page
-// clearing every frame for as long, and the longest frame with the gameplay scene's load. Figures
-// only (the machine may be shared); the board must open.
-test('the daily\'s board is made without a long frame, at full speed and throttled 4x', { skip, timeout: 240000 }, async () => {
+// day asks) made at full speed and with the CPU throttled 4x, in a fresh profile each. The page
+// records how long each animation-frame callback held the main thread and when each frame came;
+// from the tap on Daily to the board made (the game's "opens" line) the longest of each is
+// reported with the game's own count of the slices it made the board in and its longest slice,
+// beside a bare WebGL page clearing every frame for as long. Figures only (the machine may be
+// shared; SwiftShader draws in another process, so a frame can come late with the main thread
+// idle); the board must open.
+test('the daily\'s board is made without a long frame, at full speed and throttled 4x', { skip, timeout: 300000 }, async () => {
   const server = await serve(webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const longest = (times, from, to) => {
-    let m = 0;
-    for (let i = 1; i < times.length; ++i) if (times[i] > from && times[i - 1] < to) m = Math.max(m, times[i] - times[i - 1]);
-    return m;
+  // The longest gap between frames and the longest callback from `from` to `to`.
+  const longest = (r, from, to) => {
+    let gap = 0, held = 0;
+    for (let i = 1; i < r.frames.length; ++i) if (r.frames[i] > from && r.frames[i - 1] < to) gap = Math.max(gap, r.frames[i] - r.frames[i - 1]);
+    for (const [at, ms] of r.callbacks) if (at > from && at < to) held = Math.max(held, ms);
+    return { gap, held };
   };
+  const read = (page) => page.evaluate(() => ({ frames: offrampFrames.times, callbacks: offrampFrames.callbacks,
+                                                 opened: offrampFrames.opened, slices: offrampFrames.slices }));
   try {
     for (const rate of [1, 4]) {
       const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
@@ -178,16 +184,22 @@ test('the daily\'s board is made without a long frame, at full speed and throttl
         const shift = new Date(2026, 0, 4, 10, 0, 0).getTime() - Date.now();
         const realNow = Date.now.bind(Date);
         Date.now = () => realNow() + shift;
-        window.offrampFrameTimes = [];
-        const tick = () => { window.offrampFrameTimes.push(performance.now()); requestAnimationFrame(tick); };
-        requestAnimationFrame(tick);
-        // The game's log reaches the console: the line that says the board is made, and when.
-        window.offrampOpened = null;
+        const f = window.offrampFrames = { times: [], callbacks: [], opened: null, slices: null };
+        const raf = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (cb) => raf((t) => {
+          const start = performance.now();
+          cb(t);
+          f.callbacks.push([start, performance.now() - start]);
+        });
+        const tick = () => { f.times.push(performance.now()); raf(tick); };
+        raf(tick);
+        // The game's log reaches the console: when the board is made, and its slices.
         for (const k of ['log', 'info', 'warn', 'error']) {
           const real = console[k].bind(console);
           console[k] = (...a) => {
             const line = String(a[0]);
-            if (window.offrampOpened === null && line.includes('Daily #') && line.includes(') opens')) window.offrampOpened = performance.now();
+            if (f.opened === null && line.includes('Daily #') && line.includes(') opens')) f.opened = performance.now();
+            if (line.includes('Daily: the board took')) f.slices = line.slice(line.indexOf('took'));
             real(...a);
           };
         }
@@ -202,11 +214,10 @@ test('the daily\'s board is made without a long frame, at full speed and throttl
         await page.waitForTimeout(500);
         const t0 = await page.evaluate(() => performance.now());
         await touch(page, 'dailyButton');
-        await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 90000);
-        await page.waitForTimeout(1000);
-        const r = await page.evaluate(() => ({ frames: window.offrampFrameTimes, opened: window.offrampOpened }));
+        await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 240000);
+        const r = await read(page);
         assert.ok(r.opened, 'the game logged the daily opening');
-        const making = longest(r.frames, t0, r.opened), withLoad = longest(r.frames, t0, r.frames[r.frames.length - 1]);
+        const making = longest(r, t0, r.opened);
 
         await page.goto('about:blank');
         await page.goto(`${origin}/bare-webgl.html`);
@@ -217,16 +228,12 @@ test('the daily\'s board is made without a long frame, at full speed and throttl
         });
         await page.waitForTimeout(300);
         const b0 = await page.evaluate(() => performance.now());
-        await page.waitForTimeout(Math.max(1000, r.opened - t0));
-        const bare = await page.evaluate((from) => {
-          const t = window.offrampFrameTimes;
-          let m = 0;
-          for (let i = 1; i < t.length; ++i) if (t[i - 1] > from) m = Math.max(m, t[i] - t[i - 1]);
-          return m;
-        }, b0);
-        console.log(`the daily of 2026-01-04 at ${rate}x CPU: made in ${(r.opened - t0).toFixed(0)} ms, its longest frame ` +
-                    `${making.toFixed(0)} ms (target at most 50 ms at 4x), a bare WebGL page's longest ${bare.toFixed(0)} ms ` +
-                    `over as long; with the gameplay scene's load ${withLoad.toFixed(0)} ms`);
+        await page.waitForTimeout(Math.min(Math.max(1000, r.opened - t0), 10000));
+        const bare = longest(await read(page), b0, Infinity);
+        console.log(`the daily of 2026-01-04 at ${rate}x CPU: made in ${(r.opened - t0).toFixed(0)} ms (${r.slices}); ` +
+                    `the longest a frame held the main thread ${making.held.toFixed(0)} ms (target at most 50 ms at 4x), ` +
+                    `the longest between frames ${making.gap.toFixed(0)} ms; a bare WebGL page: ${bare.held.toFixed(0)} ms and ` +
+                    `${bare.gap.toFixed(0)} ms`);
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       } finally {
         await context.close();
