@@ -1,3 +1,5 @@
+// The board in words (board_words.h): car and control descriptions, the announcer and the
+// page's mirror of the open panel.
 #include "game/access/board_words.h"
 
 #include <algorithm>

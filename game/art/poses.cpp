@@ -41,16 +41,19 @@ PoseArt Shake(const char* trigger, float rock, float pitch) {
 
 void RegisterPoses(ArtCatalogue& catalogue) {
     using namespace anim;
-    // Lifts off: up 2.4 units over 1.8 s, nose up, a gentle bank; the shadow stays below.
+    // Lifts off: up 2.4 units over 1.8 s, nose up, a gentle bob and bank (none under reduced
+    // motion: the lift alone); the shadow stays below.
     catalogue.AddPose(
         {kFly, PoseArt::When::WhileSet, 0, false, [](const PoseTime& time, float& lift, float&) {
              float t = time.t;
              float k = SmoothStep(0, 1.8f, t);
-             float up = 2.4f * k + 0.03f * std::sin(t * 7);
+             float sway = Presentation::reducedMotion() ? 0.0f : 1.0f;
+             float up = 2.4f * k + sway * 0.03f * std::sin(t * 7);
              lift += up;
-             return Mat4::TRS({0, up, 0.3f * k},
-                              Quat::Euler(-12 * SmoothStep(0, 0.6f, t), 0, 4 * std::sin(t * 5)),
-                              {1, 1, 1});
+             return Mat4::TRS(
+                 {0, up, 0.3f * k},
+                 Quat::Euler(-12 * SmoothStep(0, 0.6f, t), 0, sway * 4 * std::sin(t * 5)),
+                 {1, 1, 1});
          }});
     catalogue.AddPose(Shake(kFrontLeft, 1, 0));
     catalogue.AddPose(Shake(kFrontRight, -1, 0));

@@ -1,3 +1,5 @@
+// The editor's board being made (board_draft.h): templates and the edits that keep it a board
+// the loader takes.
 #include "game/editor/board_draft.h"
 
 #include <algorithm>

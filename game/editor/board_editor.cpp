@@ -1,3 +1,5 @@
+// The board editor's component (board_editor.h): gestures, the board's picture, the verdict
+// and the Try and Share buttons.
 #include "game/editor/board_editor.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The editor's running verdict (board_verdict.h), worked out a slice at a time so no frame
+// waits for the solver.
 #include "game/editor/board_verdict.h"
 
 #include <chrono>

@@ -77,7 +77,6 @@ float Unit(uint64_t h) {
 }  // namespace
 
 // [SECTION] The plan
-// --------------------------------------------------------------------------------
 
 CityGrid::CityGrid(int x0, int y0, int x1, int y1)
     : x0_(x0),

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/fmath.h"
+#include "platform/core/presentation.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/ui.h"
@@ -60,6 +61,9 @@ void CoinFlight::Update() {
         GameObject* g = coins[it->coin].get();
         auto* rect = g ? g->GetComponent<UIRect>() : nullptr;
         const float k = std::clamp(it->elapsed / kCoinFlightSeconds, 0.0f, 1.0f);
+        // What is drawn: under reduced motion the coin goes straight and arrives sooner, then
+        // waits hidden on the chip; the flight itself (and its count) keeps its whole time.
+        const float shown = Presentation::MotionShown(it->elapsed, kCoinFlightSeconds);
         if (k >= 1 || !rect) {
             // It ends on the chip, where it hides.
             if (rect) rect->Place({0, 0}, to, rect->sizeDelta);
@@ -68,22 +72,28 @@ void CoinFlight::Update() {
             Land();
             continue;
         }
-        // Eased in and out along a curve that bows out to the side the coin starts on.
-        const float e = k * k * (3 - 2 * k);
-        const Vec2 d = to - it->from;
-        const float side = it->from.x < to.x ? -1.0f : 1.0f;
-        const Vec2 bow{side * kCoinFlightBow * 0.3f, kCoinFlightBow};
-        const Vec2 mid = it->from + d * 0.5f + bow;
-        const Vec2 p = it->from * ((1 - e) * (1 - e)) + mid * (2 * e * (1 - e)) + to * (e * e);
-        const float size = kCoinFlightSize * (1.15f - 0.45f * e);
-        rect->Place({0, 0}, p, {size, size});
+        if (shown >= 1) {
+            if (g) g->SetActive(false);
+        } else {
+            // Eased in and out along a curve that bows out to the side the coin starts on.
+            const float e = shown * shown * (3 - 2 * shown);
+            const Vec2 d = to - it->from;
+            const float side = it->from.x < to.x ? -1.0f : 1.0f;
+            const float bow = Presentation::reducedMotion() ? 0.0f : kCoinFlightBow;
+            const Vec2 mid = it->from + d * 0.5f + Vec2{side * bow * 0.3f, bow};
+            const Vec2 p = it->from * ((1 - e) * (1 - e)) + mid * (2 * e * (1 - e)) + to * (e * e);
+            const float size = kCoinFlightSize * (1.15f - 0.45f * e);
+            rect->Place({0, 0}, p, {size, size});
+        }
         it->elapsed += dt;
         ++it;
     }
     if (landing_ >= 0 && counter) {
         landing_ += dt;
         const float k = std::min(landing_ / kCoinLandingSeconds, 1.0f);
-        const float s = 1 + (kCoinLandingGrowth - 1) * fm::Sin(k * 3.14159265f);
+        // Under reduced motion the chip takes the coin without swelling.
+        const float growth = Presentation::reducedMotion() ? 1.0f : kCoinLandingGrowth;
+        const float s = 1 + (growth - 1) * fm::Sin(k * 3.14159265f);
         counter->transform()->SetLocalScale({s, s, 1});
         if (k >= 1) {
             counter->transform()->SetLocalScale({1, 1, 1});

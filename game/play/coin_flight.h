@@ -7,6 +7,8 @@
 // still in the air when the next car leaves flies on, and the next one takes a free image (or
 // the oldest one, when a jam of cars leaves at once). Every flight ends: the images are hidden
 // again and the chip is back to its size. The length, curve and sizes are the constants below.
+// Under reduced motion a coin flies straight, arrives in a share of the time and waits hidden
+// on the chip for the rest, and the chip does not swell: the flights keep their length.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// A run beside the level table (off_table_run.h): the daily or a shared board.
 #include "game/play/off_table_run.h"
 
 #include "game/daily/daily_play.h"

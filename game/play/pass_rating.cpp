@@ -10,6 +10,7 @@
 #include "game/play/game_manager.h"
 #include "platform/core/fmath.h"
 #include "platform/core/log.h"
+#include "platform/core/presentation.h"
 #include "platform/runtime/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
@@ -64,8 +65,10 @@ void PassRating::Update() {
             if (img) img->sprite = art::sprite::kStar;
             if (Audiomanager* a = Audiomanager::Instance.get()) a->PlayStarSound();
         }
+        // Under reduced motion a star lands at its size, at the same moment and chime.
         const float k = std::min(since / kStarDropSeconds, 1.0f);
-        const float s = 1 + (kStarDropGrowth - 1) * (1 - k) * (1 - k);
+        const float growth = Presentation::reducedMotion() ? 1.0f : kStarDropGrowth;
+        const float s = 1 + (growth - 1) * (1 - k) * (1 - k);
         if (img) img->transform()->SetLocalScale({s, s, 1});
         dropping = dropping || k < 1;
     }
@@ -83,14 +86,15 @@ void PassRating::Burst() {
     for (size_t i = 0; i < n; ++i) {
         GameObject* b = burst[i].get();
         auto* rect = b ? b->GetComponent<UIRect>() : nullptr;
-        if (!rect) continue;
+        // A smaller burst under reduced motion: fewer sparks, a shorter reach.
+        if (!rect || !Presentation::BurstKeeps(int(i))) continue;
         b->SetActive(true);
         rect->anchoredPosition = from;
         const float side = i % 2 == 0 ? 1.0f : -1.0f;
         const float spread = n > 2 ? float(i / 2) / float((n - 1) / 2) : 0.5f;  // 0 .. 1
         const float bearing = (spread - 0.5f) * 0.35f;  // about +-10 degrees
-        const Vec2 to =
-            from + Vec2{side * fm::Cos(bearing) * burstReach, fm::Sin(bearing) * burstReach};
+        const float reach = burstReach * Presentation::BurstSpread();
+        const Vec2 to = from + Vec2{side * fm::Cos(bearing) * reach, fm::Sin(bearing) * reach};
         Ref<GameObject> held(b);
         Tweens::Value(b, 0, 1, burstSeconds, [held, rect, from, to](float k) {
             if (!held) return;

@@ -4,6 +4,8 @@
 // little drop from larger, and when the last has landed a burst of small stars flies out
 // sideways from behind them, clear of the card's lines of text, so a pass lands as a moment
 // rather than a dialog. Everything of it ends: the stars rest at their size, the burst hides.
+// Under reduced motion the stars land at their size (same moments, same chimes) and the burst
+// is smaller: a third of the sparks, a shorter reach.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The board editor's scene (editor_scene.h): its HUD bands, palette and share panel.
 #include "game/scenes/editor_scene.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Shared boards in play (shared_play.h): the gameplay scene's shared run and the map's "Made"
+// panel.
 #include "game/sharing/shared_play.h"
 
 #include "game/play/game_manager.h"
@@ -26,7 +28,7 @@ std::string Stars(int n) {
 
 }  // namespace
 
-// --- SharedRun ----------------------------------------------------------------------------------
+// [SECTION] SharedRun
 
 void SharedRun::Reflect(ClassBuilder<SharedRun>& c) {
     c.Instance(&SharedRun::Instance);
@@ -98,7 +100,7 @@ std::string TakePendingLink() {
     return link;
 }
 
-// --- MadePanel ----------------------------------------------------------------------------------
+// [SECTION] MadePanel
 
 void MadePanel::Reflect(ClassBuilder<MadePanel>& c) {
     c.Field("panel", &MadePanel::panel);

@@ -21,6 +21,18 @@ bool systemPrefersReducedMotion() {
 void SetSystemPrefersReducedMotion(bool on) {
     gSystemReducedMotion = on;
 }
+float MotionShown(float elapsed, float duration) {
+    if (duration <= 0) return 1;
+    const float share = gReducedMotion ? kReducedTweenShare : 1.0f;
+    const float k = elapsed / (duration * share);
+    return k < 0 ? 0 : (k > 1 ? 1 : k);
+}
+bool BurstKeeps(int i) {
+    return !gReducedMotion || i % kReducedBurstEvery == 0;
+}
+float BurstSpread() {
+    return gReducedMotion ? kReducedBurstSpread : 1.0f;
+}
 float textScale() {
     return gTextScale;
 }

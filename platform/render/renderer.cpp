@@ -824,12 +824,11 @@ void Renderer::BuildParticles() {
     std::vector<ParticleVertex>& verts = frame_.particles;
     verts.clear();
     // Reduced motion: a third of each effect's particles, kept closer to where it starts.
-    const bool calm = Presentation::reducedMotion();
-    const float spread = calm ? 0.6f : 1.0f;
+    const float spread = Presentation::BurstSpread();
     for (const Emitter& em : emitters_) {
         const EffectArt& e = *em.effect;
         for (int i = 0; i < e.count; ++i) {
-            if (calm && i % Presentation::kReducedBurstEvery != 0) continue;
+            if (!Presentation::BurstKeeps(i)) continue;
             Particle p;
             if (!SampleParticle(e, i, em.age, em.looping, em.seed, em.forward, p)) continue;
             Vec3 c = em.position + p.offset * (em.scale * spread);

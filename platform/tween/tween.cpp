@@ -117,9 +117,7 @@ void TweenManager::Tick(double scaledDelta, double realDelta) {
         float p = t.duration > 0 ? Clamp01(t.elapsed / t.duration) : 1.0f;
         // Under reduced motion the motion arrives within a share of the time; the call back
         // still waits for the whole duration, so what the game times by it keeps its time.
-        float shown = p;
-        if (Presentation::reducedMotion() && t.duration > 0)
-            shown = Clamp01(t.elapsed / (t.duration * Presentation::kReducedTweenShare));
+        float shown = Presentation::MotionShown(t.elapsed, t.duration);
         float e = Evaluate(t.ease, shown);
         if (t.isVec)
             t.setV(shown >= 1.0f ? t.toV : t.fromV + (t.toV - t.fromV) * e);
