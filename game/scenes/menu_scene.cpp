@@ -24,6 +24,7 @@
 #include "game/menu/daily_rewards_for_menu.h"
 #include "game/menu/leaderboard.h"
 #include "game/menu/level_manager_for_menu.h"
+#include "game/menu/level_table_reader.h"
 #include "game/menu/menu_panel.h"
 #include "game/menu/ui_follow_transform.h"
 #include "game/scenes/ui_parts.h"
@@ -544,7 +545,7 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
 }
 
 int LevelTableSize() {
-    // Counted, not read: the gameplay scene reads and plans the table when a level opens.
+    // Counted, not read: LevelTableReader reads the table over the menu's frames.
     const size_t count = level::GameLevelCount();
     if (count == 0)
         Log::Error("Menu: the level table in " + ContentPaths::LevelsDir() +
@@ -571,6 +572,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     // Clears the daily-reward flag before the camera reads it, so every opening offers the
     // calendar and the calendar itself decides whether it shows.
     scene.CreateObject(EnablingDailyRewards::kClassName)->AddComponent<EnablingDailyRewards>();
+    scene.CreateObject(LevelTableReader::kClassName)->AddComponent<LevelTableReader>();
     MapParts map = BuildMap(scene, levelCount);
     CameraMove* cm = BuildCamera(scene, map, levelCount);
     GameObject* canvas = FullScreen(scene, "MenuCanvas", nullptr);

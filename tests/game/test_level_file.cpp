@@ -262,6 +262,21 @@ TEST(LevelTable, EveryJsonEntryKeepsItsIndexAndARefusedOneIsReportedInItsPlace) 
     EXPECT_EQ(GameLevelTable().levels.size(), 7u);
     EXPECT_EQ(refusals(), 4);
     EXPECT_EQ(GameLevelCount(), 7u);
+    // Read a file at a time (the menu's frames), or the rest at once when a level is wanted
+    // first: the same table, its refusals logged once.
+    for (const bool finishedByTheLevel : {false, true}) {
+        ReloadGameLevelTable();
+        log.lines.clear();
+        int slices = 1;
+        while (!ReadGameLevelTableFor(1e-9) && !(finishedByTheLevel && slices == 3)) ++slices;
+        EXPECT_EQ(slices, finishedByTheLevel ? 3 : 8);
+        EXPECT_EQ(refusals(), finishedByTheLevel ? 0 : 4);
+        ASSERT_EQ(GameLevelTable().levels.size(), 7u);
+        EXPECT_FALSE(GameLevelTable().levels[1].playable);
+        EXPECT_TRUE(GameLevelTable().levels[6].playable);
+        EXPECT_EQ(refusals(), 4);
+        EXPECT_TRUE(ReadGameLevelTableFor(0));
+    }
     ContentPaths::SetLevelsDir((dir / "missing").string());
     EXPECT_EQ(GameLevelCount(), 0u);
     Log::RemoveSink(&log);
