@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/render/test_ad_overlay.h"
 #include "platform/runtime/camera.h"
+#include "platform/runtime/time.h"
 
 namespace offramp {
 
@@ -20,6 +21,7 @@ bool WindowHost::StartApp(AppOptions options, std::string& error) {
         return false;
     }
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    Time::SetWorkSliceSeconds(kWorkSliceSeconds);
     return true;
 }
 

@@ -31,6 +31,10 @@ struct FontSource {
 
 class WindowHost {
    public:
+    // What long work spread over frames may take of one (Time::workSliceSeconds): half a frame
+    // at 60 Hz, the rest left to the game, the drawing and the browser.
+    static constexpr double kWorkSliceSeconds = 0.008;
+
     WindowHost() = default;
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;

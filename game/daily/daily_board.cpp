@@ -2,10 +2,14 @@
 // date's boards that passes the table's rules.
 #include "game/daily/daily_board.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/levelgen/board_check.h"
+#include "game/levelgen/difficulty.h"
 #include "game/levelgen/solver.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 
 namespace offramp::game::daily {
@@ -31,6 +35,12 @@ uint64_t Mix(uint64_t z) {
 std::shared_ptr<const DailyBoard>& ActiveSlot() {
     static std::shared_ptr<const DailyBoard> board;
     return board;
+}
+
+// The day's board once made, for the rest of the day (main thread only too).
+std::shared_ptr<const DailyBoard>& KeptSlot() {
+    static std::shared_ptr<const DailyBoard> kept;
+    return kept;
 }
 
 }  // namespace
@@ -109,17 +119,15 @@ uint64_t DailySeed(DateTime date, int attempt) {
     return Mix(Mix(day) ^ uint64_t(attempt)) >> 2;  // the level files keep seeds below 2^62
 }
 
-std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level, int index,
-                                               const std::string& json) {
-    levelgen::Solution s = levelgen::Solve(level);
-    std::vector<level::LevelProblem> out = levelgen::CheckPlannedLevel(level, index, s, json);
-    if (!s.solvable) return out;
-    // The table's curve for the index whose difficulty the day plays, and Sunday's boss a
-    // challenge a player meets again next week, not a wall: half the plays of a player who
-    // misjudges one tap in ten pass it.
-    const levelgen::Difficulty d = levelgen::MeasureDifficulty(level, s, levelgen::kDifficultyPlays,
-                                                               levelgen::kDifficultySeed, true);
-    for (level::LevelProblem& p : levelgen::CurveProblems(level, index, d)) out.push_back(p);
+namespace {
+
+// The rules that read the board's difficulty figures (the table's curve for the index whose
+// difficulty the day plays, Sunday's boss) and the daily's own hazard rule; for a solvable board.
+std::vector<level::LevelProblem> FigureProblems(const level::PlannedLevel& level, int index,
+                                                const levelgen::Difficulty& d) {
+    std::vector<level::LevelProblem> out = levelgen::CurveProblems(level, index, d);
+    // Sunday's boss is a challenge a player meets again next week, not a wall: half the plays
+    // of a player who misjudges one tap in ten pass it.
     if (index == kWeekdayIndex[0] && d.At(levelgen::kCurveRate).pass < kSundayPass)
         out.push_back({level.file.source, "/cars",
                        "Sunday's board passes " +
@@ -132,66 +140,213 @@ std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level,
     return out;
 }
 
-std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error,
-                                         const ExtraRule& extra) {
-    date = date.Date();
-    const int number = PuzzleNumber(date);
-    if (number < 1) {
-        error = "there is no daily puzzle before " + DateKey(FirstDay()) + " (asked for " +
-                DateKey(date) + "); check the device's date";
-        return std::nullopt;
-    }
-    const levelgen::Profile profile = DailyProfile(date);
-    std::string last;
-    for (int attempt = 0; attempt < kSeedsPerDate; ++attempt) {
-        const uint64_t seed = DailySeed(date, attempt);
-        std::optional<levelgen::Generated> g = levelgen::Generate(profile, seed, last);
-        if (!g) continue;
-        const std::string source = "daily " + DateKey(date);
-        level::LevelLoadResult loaded = level::PlanLevel(g->json, source);
-        if (!loaded.level) {
-            last = loaded.problems.empty() ? "refused" : loaded.problems.front().Text();
-            continue;
-        }
-        std::vector<level::LevelProblem> problems =
-            BoardProblems(*loaded.level, ProfileIndex(date), g->json);
-        if (!problems.empty()) {
-            last = problems.front().Text();
-            continue;
-        }
-        DailyBoard b;
-        b.date = date;
-        b.number = number;
-        b.attempt = attempt;
-        b.seed = seed;
-        b.json = g->json;
-        b.minimumMoves = g->minimumMoves;
-        b.level = std::make_shared<const level::PlannedLevel>(std::move(*loaded.level));
-        if (extra) {
-            std::string why = extra(b);
-            if (!why.empty()) {
-                last = why;
-                continue;
-            }
-        }
-        return b;
-    }
-    error = "no seed of " + DateKey(date) + " gave a board that keeps the table's rules (" +
-            std::to_string(kSeedsPerDate) + " tried; the last: " + last + ")";
-    return std::nullopt;
+// The difficulty plays of one piece of DailyBoardMaker: about a tenth of a millisecond a
+// thousand on a desktop, so a piece stays small on a slow phone.
+constexpr int kPlaysPerPiece = 500;
+
+}  // namespace
+
+std::vector<level::LevelProblem> BoardProblems(const level::PlannedLevel& level, int index,
+                                               const std::string& json) {
+    levelgen::Solution s = levelgen::Solve(level);
+    std::vector<level::LevelProblem> out = levelgen::CheckPlannedLevel(level, index, s, json);
+    if (!s.solvable) return out;
+    const levelgen::Difficulty d = levelgen::MeasureDifficulty(level, s, levelgen::kDifficultyPlays,
+                                                               levelgen::kDifficultySeed, true);
+    for (level::LevelProblem& p : FigureProblems(level, index, d)) out.push_back(p);
+    return out;
 }
 
-std::shared_ptr<const DailyBoard> BoardForDay(DateTime now) {
-    static std::shared_ptr<const DailyBoard> kept;
-    if (kept && SameCalendarDay(kept->date, now)) return kept;
+// The date's seeds one after the other, each through its phases: the board generated a car at
+// a time, then planned, solved and checked, then its difficulty played a few hundred plays at a
+// time, then judged. The work and its order are MakeDailyBoard's.
+struct DailyBoardMaker::State {
+    enum class Phase { Generate, Check, Measure, Judge, Done };
+
+    State(DateTime day, ExtraRule rule)
+        : date(day.Date()), extra(std::move(rule)), profile(DailyProfile(date)) {}
+
+    const DateTime date;
+    const ExtraRule extra;
+    const levelgen::Profile profile;
+    Phase phase = Phase::Generate;
+    int attempt = -1;  // the seed in hand
+    std::string last;  // why the last seed's board was passed over
+    std::unique_ptr<levelgen::Generation> generation;
+    std::optional<levelgen::Generated> generated;
+    std::optional<level::PlannedLevel> level;
+    std::unique_ptr<levelgen::DifficultyMeasure> measure;
+    std::optional<DailyBoard> board;
     std::string error;
-    std::optional<DailyBoard> b = MakeDailyBoard(now, error);
-    if (!b) {
-        Log::Error("Daily: " + error);
-        return nullptr;
+
+    void Begin() {
+        if (PuzzleNumber(date) < 1) {
+            End("there is no daily puzzle before " + DateKey(FirstDay()) + " (asked for " +
+                DateKey(date) + "); check the device's date");
+            return;
+        }
+        NextSeed();
     }
-    kept = std::make_shared<const DailyBoard>(std::move(*b));
-    return kept;
+    void End(std::string why) {
+        error = std::move(why);
+        phase = Phase::Done;
+        generation.reset();
+        measure.reset();
+        level.reset();
+        generated.reset();
+    }
+    // The seed in hand gave no board that may be offered, for `why`: the next one.
+    void PassOver(std::string why) {
+        last = std::move(why);
+        NextSeed();
+    }
+    void NextSeed() {
+        generated.reset();
+        level.reset();
+        measure.reset();
+        if (++attempt == kSeedsPerDate) {
+            End("no seed of " + DateKey(date) + " gave a board that keeps the table's rules (" +
+                std::to_string(kSeedsPerDate) + " tried; the last: " + last + ")");
+            return;
+        }
+        generation = std::make_unique<levelgen::Generation>(profile, DailySeed(date, attempt));
+        phase = Phase::Generate;
+    }
+
+    void Step() {
+        switch (phase) {
+            case Phase::Generate: {
+                if (!generation->Step()) return;
+                std::string why;
+                generated = generation->Take(why);
+                generation.reset();
+                if (!generated) return PassOver(why);
+                phase = Phase::Check;
+                return;
+            }
+            case Phase::Check:
+                return Check();
+            case Phase::Measure:
+                if (measure->Step(kPlaysPerPiece)) phase = Phase::Judge;
+                return;
+            case Phase::Judge:
+                return Judge();
+            case Phase::Done:
+                return;
+        }
+    }
+    // Through the game's loader, the solver and the table's rules that need no plays.
+    void Check() {
+        level::LevelLoadResult loaded = level::PlanLevel(generated->json, "daily " + DateKey(date));
+        if (!loaded.level)
+            return PassOver(loaded.problems.empty() ? "refused" : loaded.problems.front().Text());
+        level = std::move(*loaded.level);
+        const levelgen::Solution s = levelgen::Solve(*level);
+        const std::vector<level::LevelProblem> problems =
+            levelgen::CheckPlannedLevel(*level, ProfileIndex(date), s, generated->json);
+        // A board that cannot be cleared is among those that break a rule here; the figures'
+        // rules would only add to the list, whose first reason is the one given.
+        if (!problems.empty()) return PassOver(problems.front().Text());
+        measure = std::make_unique<levelgen::DifficultyMeasure>(
+            levelgen::DifficultyBoardOf(*level, s), levelgen::kDifficultyPlays,
+            levelgen::kDifficultySeed, true);
+        phase = Phase::Measure;
+    }
+    void Judge() {
+        const std::vector<level::LevelProblem> problems =
+            FigureProblems(*level, ProfileIndex(date), measure->result());
+        if (!problems.empty()) return PassOver(problems.front().Text());
+        DailyBoard b;
+        b.date = date;
+        b.number = PuzzleNumber(date);
+        b.attempt = attempt;
+        b.seed = DailySeed(date, attempt);
+        b.json = generated->json;
+        b.minimumMoves = generated->minimumMoves;
+        b.level = std::make_shared<const level::PlannedLevel>(std::move(*level));
+        if (extra) {
+            std::string why = extra(b);
+            if (!why.empty()) return PassOver(why);
+        }
+        board = std::move(b);
+        End("");
+    }
+    // How far the seed in hand has got: the generation, the check, the plays.
+    double SeedProgress() const {
+        switch (phase) {
+            case Phase::Generate:
+                return 0.35 * (generation ? generation->progress() : 0);
+            case Phase::Check:
+                return 0.35;
+            case Phase::Measure:
+                return 0.4 + 0.6 * measure->progress();
+            default:
+                return 1;
+        }
+    }
+};
+
+DailyBoardMaker::DailyBoardMaker(DateTime date, ExtraRule extra)
+    : s_(std::make_unique<State>(date, std::move(extra))) {
+    s_->Begin();
+}
+
+DailyBoardMaker::~DailyBoardMaker() = default;
+
+bool DailyBoardMaker::Step() {
+    s_->Step();
+    return done();
+}
+
+bool DailyBoardMaker::StepFor(double seconds) {
+    const double start = SteadyMs();
+    do {
+        if (Step()) return true;
+    } while (seconds <= 0 || SteadyMs() - start < seconds * 1000);
+    return false;
+}
+
+bool DailyBoardMaker::done() const {
+    return s_->phase == State::Phase::Done;
+}
+
+double DailyBoardMaker::progress() const {
+    if (done()) return 1;
+    // Most dates keep their first seed's board, some need a few more: each seed fills half of
+    // what is left of the bar, so it never runs back.
+    const double left = std::pow(0.5, std::max(s_->attempt, 0));
+    return 1 - left + left * 0.5 * s_->SeedProgress();
+}
+
+int DailyBoardMaker::seedsTried() const {
+    return std::clamp(s_->attempt + 1, 0, kSeedsPerDate);
+}
+
+std::optional<DailyBoard> DailyBoardMaker::Take(std::string& error) {
+    if (!done()) {
+        error = "the daily's board is still being made";
+        return std::nullopt;
+    }
+    if (!s_->board) error = s_->error;
+    return std::move(s_->board);
+}
+
+std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error,
+                                         const ExtraRule& extra) {
+    DailyBoardMaker maker(date, extra);
+    while (!maker.Step()) {
+    }
+    return maker.Take(error);
+}
+
+std::shared_ptr<const DailyBoard> KeptBoard(DateTime now) {
+    const std::shared_ptr<const DailyBoard>& kept = KeptSlot();
+    return kept && SameCalendarDay(kept->date, now) ? kept : nullptr;
+}
+
+std::shared_ptr<const DailyBoard> KeepBoard(DailyBoard board) {
+    KeptSlot() = std::make_shared<const DailyBoard>(std::move(board));
+    return KeptSlot();
 }
 
 void SetActiveDaily(std::shared_ptr<const DailyBoard> board) {

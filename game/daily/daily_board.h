@@ -78,9 +78,41 @@ using ExtraRule = std::function<std::string(const DailyBoard&)>;
 std::optional<DailyBoard> MakeDailyBoard(DateTime date, std::string& error,
                                          const ExtraRule& extra = nullptr);
 
-// The board of the day `now` falls on, made once per day and kept (generation takes a moment on
-// a phone); null with an error line in the log when there is none.
-std::shared_ptr<const DailyBoard> BoardForDay(DateTime now);
+// MakeDailyBoard in pieces, so that a phone's frame never waits for a whole board (a Sunday's
+// takes several boards' tries, a tenth of a second on a desktop and many times that on a slow
+// phone): a piece places one car of a board, plans and checks a board, plays a few hundred of
+// its difficulty plays, or judges it. The work and its order are MakeDailyBoard's, so the board
+// is the same, byte for byte.
+class DailyBoardMaker {
+   public:
+    explicit DailyBoardMaker(DateTime date, ExtraRule extra = nullptr);
+    ~DailyBoardMaker();
+    DailyBoardMaker(const DailyBoardMaker&) = delete;
+    DailyBoardMaker& operator=(const DailyBoardMaker&) = delete;
+
+    // One piece; true once done.
+    bool Step();
+    // Pieces until `seconds` of the wall clock are spent (one at least; 0: until done); true once
+    // done.
+    bool StepFor(double seconds);
+    bool done() const;
+    // How far it has got, 0 to 1, for a progress bar: it never runs back.
+    double progress() const;
+    // The seeds whose boards were tried, the one in hand included.
+    int seedsTried() const;
+    // Once done: the board, or nullopt with the reason (what MakeDailyBoard returns).
+    std::optional<DailyBoard> Take(std::string& error);
+
+   private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// The board kept for the day `now` falls on (making one takes a moment on a phone, so it is
+// made once a day), or null when there is none yet.
+std::shared_ptr<const DailyBoard> KeptBoard(DateTime now);
+// Keeps `board` as its day's board, and returns it.
+std::shared_ptr<const DailyBoard> KeepBoard(DailyBoard board);
 
 // The daily the gameplay scene is to play: set by the map's Daily button, kept across the
 // scene's reloads (a retry plays the same board) and cleared when the menu opens again.

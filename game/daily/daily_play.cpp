@@ -2,6 +2,9 @@
 // the gameplay scene, and its pass recorded as the daily's own result.
 #include "game/daily/daily_play.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/daily/daily_board.h"
 #include "game/daily/daily_results.h"
 #include "game/play/game_manager.h"
@@ -10,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/runtime/scene.h"
+#include "platform/runtime/time.h"
 #include "platform/ui/ui.h"
 
 namespace offramp::game {
@@ -88,6 +92,7 @@ void DailyButton::Reflect(ClassBuilder<DailyButton>& c) {
     c.Field("detail", &DailyButton::detail);
     c.Field("doneMark", &DailyButton::doneMark);
     c.Field("loadingScreen", &DailyButton::loadingScreen);
+    c.Field("loadingBar", &DailyButton::loadingBar);
     c.Field("solvedToday", &DailyButton::solvedToday);
     c.Action("OpenDaily", &DailyButton::OpenDaily);
 }
@@ -108,21 +113,51 @@ void DailyButton::Start() {
 void DailyButton::OpenDaily() {
     if (opening_) return;
     opening_ = true;
+    if (Image* bar = loadingBar.get()) bar->fillAmount = 0;
     Show(loadingScreen, true);
     StartCoroutine(MakeBoardAndOpen());
 }
 
 Task DailyButton::MakeBoardAndOpen() {
-    // Making a board takes a moment on a phone (a Sunday's takes 0.05 s natively on a desktop,
-    // several times that in a phone's browser): the loading screen is drawn first, so the tap
-    // is answered at once.
+    // The loading screen is drawn first, so the tap is answered at once; then the board is made
+    // a slice of each frame (a Sunday's tries several boards: a tenth of a second on a desktop,
+    // many times that on a slow phone), so the bar moves and no frame stalls.
     co_await NextFrame{};
-    std::shared_ptr<const daily::DailyBoard> board = daily::BoardForDay(WallClock::Current().Now());
-    if (!board) {  // BoardForDay logged why
-        Show(loadingScreen, false);
-        opening_ = false;
-        co_return;
+    const DateTime now = WallClock::Current().Now();
+    std::shared_ptr<const daily::DailyBoard> board = daily::KeptBoard(now);
+    if (!board) {
+        daily::DailyBoardMaker maker(now);
+        int slices = 0;
+        double longestMs = 0;
+        for (bool made = false; !made;) {
+            const double started = SteadyMs();
+            made = maker.StepFor(Time::workSliceSeconds());
+            longestMs = std::max(longestMs, SteadyMs() - started);
+            ++slices;
+            if (made) break;
+            // The bar moves in tenths: a frame in which it has not moved is not drawn, which
+            // leaves a slow phone's frames to the board.
+            if (Image* bar = loadingBar.get())
+                bar->fillAmount = std::floor(float(maker.progress()) * 10) / 10;
+            co_await NextFrame{};
+        }
+        // How the frames shared the work: what a slow phone's frames were held by (the page's
+        // browser test reads it; the state dump leaves debug lines out).
+        Log::Write(LogLevel::Debug, "Daily: the board took " + std::to_string(maker.seedsTried()) +
+                                        " seeds in " + std::to_string(slices) +
+                                        " slices, the longest " +
+                                        std::to_string(int(std::lround(longestMs))) + " ms");
+        std::string error;
+        std::optional<daily::DailyBoard> made = maker.Take(error);
+        if (!made) {
+            Log::Error("Daily: " + error);
+            Show(loadingScreen, false);
+            opening_ = false;
+            co_return;
+        }
+        board = daily::KeepBoard(std::move(*made));
     }
+    if (Image* bar = loadingBar.get()) bar->fillAmount = 1;
     daily::SetActiveDaily(board);
     Log::Info("Daily #" + std::to_string(board->number) + " (" + daily::DateKey(board->date) +
               ") opens");

@@ -17,6 +17,7 @@
 #include "platform/runtime/game_object.h"
 
 namespace offramp {
+class Image;
 class Text;
 }  // namespace offramp
 
@@ -67,14 +68,16 @@ class DailyButton : public Component {
     Ref<Text> detail;          // "New!", or today's best once it is solved
     Ref<GameObject> doneMark;  // the tick, shown once today's is solved
     Ref<GameObject> loadingScreen;
+    Ref<Image> loadingBar;  // the loading screen's bar: how far the board's making has got
     bool solvedToday = false;
 
     static void Reflect(ClassBuilder<DailyButton>& c);
     // Reads today's result from the store.
     void Start() override;
     // Opens today's board in the gameplay scene, behind the loading screen while the board is
-    // made; without a board for today (a date before the first daily) the loading screen goes
-    // and the map stays, with an error line in the log.
+    // made (a slice of each frame, Time::workSliceSeconds, the bar filling as it goes); without a
+    // board for today (a date before the first daily) the loading screen goes and the map
+    // stays, with an error line in the log.
     void OpenDaily();
 
    private:

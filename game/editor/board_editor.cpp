@@ -3,7 +3,6 @@
 #include "game/editor/board_editor.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "game/level/board_framing.h"
@@ -13,6 +12,7 @@
 #include "game/play/share.h"
 #include "game/play/show.h"
 #include "game/sharing/shared_play.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -31,11 +31,6 @@ namespace {
 constexpr int kMenuScene = 1;
 // The leaderboard's name, which a shared board carries as its maker's.
 constexpr const char* kUserNameKey = "UserName";
-
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -100,13 +95,13 @@ std::optional<Cell> BoardEditor::CellAt(Vec2 screen) const {
 
 void BoardEditor::Update() {
     if (!job_.done()) {
-        const double started = WallMs();
+        const double started = SteadyMs();
         const char* stage = job_.stage();
         job_.Step(kCheckSlice);
         ++checkSlices;
-        if (WallMs() - started > 16) ++checkSlicesOver16;
-        if (WallMs() - started > longestCheckMs) {
-            longestCheckMs = WallMs() - started;
+        if (SteadyMs() - started > 16) ++checkSlicesOver16;
+        if (SteadyMs() - started > longestCheckMs) {
+            longestCheckMs = SteadyMs() - started;
             longestCheckStage = stage;
         }
         if (job_.done()) ShowVerdict();
@@ -173,11 +168,11 @@ void BoardEditor::Update() {
 // [SECTION] The board and its verdict
 
 void BoardEditor::Edited() {
-    const double started = WallMs();
+    const double started = SteadyMs();
     Redraw();
-    longestRedrawMs = std::max(longestRedrawMs, WallMs() - started);
+    longestRedrawMs = std::max(longestRedrawMs, SteadyMs() - started);
     job_.Start(EditorDraft().File());
-    const double took = WallMs() - started;
+    const double took = SteadyMs() - started;
     longestEditMs = std::max(longestEditMs, took);
     ++edits;
     if (took > 16) ++editsOver16;

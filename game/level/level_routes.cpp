@@ -2,7 +2,7 @@
 // the blocker lists the routes give.
 #include "game/level/level_routes.h"
 
-#include "platform/physics/physics.h"
+#include <algorithm>
 
 namespace offramp::game::level {
 
@@ -124,37 +124,26 @@ bool PlanRoute(const LevelFile& level, const CarSpec& car, PlannedRoute& out, st
     return true;
 }
 
-namespace {
-
-std::vector<physics::Obb> ParkedBoxes(const LevelFile& level) {
-    std::vector<physics::Obb> parked(level.cars.size());
-    for (size_t i = 0; i < level.cars.size(); ++i) {
-        const CarSpec& c = level.cars[i];
-        parked[i] = CarBox(ParkedPosition(level, c), HeadingRotation(c.heading),
-                           CarColliderSize(c.kind, c.length));
-    }
-    return parked;
+physics::Obb ParkedBox(const LevelFile& level, const CarSpec& car) {
+    return CarBox(ParkedPosition(level, car), HeadingRotation(car.heading),
+                  CarColliderSize(car.kind, car.length));
 }
 
-std::vector<int> SweepBlockers(const LevelFile& level, const std::vector<physics::Obb>& parked,
-                               const PlannedRoute& route, size_t i) {
-    const size_t n = level.cars.size();
-    const CarSpec& car = level.cars[i];
+namespace {
+
+// Colliders per run of RouteSweep: four frames of a drive, half a cell to a cell of its way.
+constexpr size_t kSweepRun = 8;
+// How much nearer than its reach a parked car must be to a run's bounds for the run's colliders
+// to be tested one by one: a margin far above any rounding, so the runs never skip a collider
+// that the test of each collider's own bounding sphere would have let through.
+constexpr float kRunMargin = 0.01f;
+
+}  // namespace
+
+RouteSweep::RouteSweep(const CarSpec& car, const PlannedRoute& route) {
     const std::vector<Vec3>& wp = route.waypoints;
     const Vec3 size = CarColliderSize(car.kind, car.length);
-    std::vector<bool> hit(n, false);
-    const float reach = size.Magnitude() * 0.5f;
-    auto test = [&](Vec3 p, Quat q) {
-        physics::Obb box = CarBox(p, q, size);
-        for (size_t j = 0; j < n; ++j) {
-            if (j == i || hit[j]) continue;
-            // Boxes whose bounding spheres are apart cannot overlap: skip the exact test,
-            // which a sweep would otherwise run thousands of times per car.
-            float r = reach + parked[j].halfExtents.Magnitude();
-            if ((parked[j].center - box.center).SqrMagnitude() > r * r) continue;
-            if (physics::World::Overlap(box, parked[j])) hit[j] = true;
-        }
-    };
+    reach_ = size.Magnitude() * 0.5f;
     Vec3 pos = wp.empty() ? Vec3{} : wp[0];
     Quat rot = HeadingRotation(car.heading);
     float speed = kStartSpeed;
@@ -169,13 +158,60 @@ std::vector<int> SweepBlockers(const LevelFile& level, const std::vector<physics
         Vec3 d = target - pos;
         if (d.Magnitude() > 0.01f && !(d.Normalized() == Vec3{}))
             rot = Quat::LookRotation(Vec3{d.x, 0, d.z}, Vec3::Up());
-        test((previous + pos) * 0.5f, previousRot);
-        test(pos, rot);
+        boxes_.push_back(CarBox((previous + pos) * 0.5f, previousRot, size));
+        boxes_.push_back(CarBox(pos, rot, size));
     }
+    for (size_t begin = 0; begin < boxes_.size(); begin += kSweepRun) {
+        Run run{1e9f, 1e9f, -1e9f, -1e9f, begin, std::min(begin + kSweepRun, boxes_.size())};
+        for (size_t k = run.begin; k < run.end; ++k) {
+            const Vec3& c = boxes_[k].center;
+            run.x0 = std::min(run.x0, c.x);
+            run.z0 = std::min(run.z0, c.z);
+            run.x1 = std::max(run.x1, c.x);
+            run.z1 = std::max(run.z1, c.z);
+        }
+        runs_.push_back(run);
+    }
+}
+
+bool RouteSweep::Meets(const physics::Obb& parked) const {
+    // Boxes whose bounding spheres are apart cannot overlap: the exact test runs only for the
+    // colliders near the parked car.
+    const float r = reach_ + parked.halfExtents.Magnitude();
+    const Vec3& p = parked.center;
+    const float far = r + kRunMargin;
+    for (const Run& run : runs_) {
+        const float dx = std::max({run.x0 - p.x, p.x - run.x1, 0.0f});
+        const float dz = std::max({run.z0 - p.z, p.z - run.z1, 0.0f});
+        if (dx * dx + dz * dz > far * far) continue;
+        for (size_t k = run.begin; k < run.end; ++k) {
+            if ((p - boxes_[k].center).SqrMagnitude() > r * r) continue;
+            if (physics::World::Overlap(boxes_[k], parked)) return true;
+        }
+    }
+    return false;
+}
+
+bool DriveMeets(const LevelFile& level, const CarSpec& car, const PlannedRoute& route,
+                const CarSpec& parked) {
+    return RouteSweep(car, route).Meets(ParkedBox(level, parked));
+}
+
+namespace {
+
+std::vector<int> SweepBlockers(const LevelFile& level, const std::vector<physics::Obb>& parked,
+                               const PlannedRoute& route, size_t i) {
+    const RouteSweep sweep(level.cars[i], route);
     std::vector<int> out;
-    for (size_t j = 0; j < n; ++j)
-        if (hit[j]) out.push_back(int(j));
+    for (size_t j = 0; j < level.cars.size(); ++j)
+        if (j != i && sweep.Meets(parked[j])) out.push_back(int(j));
     return out;
+}
+
+std::vector<physics::Obb> ParkedBoxes(const LevelFile& level) {
+    std::vector<physics::Obb> parked;
+    for (const CarSpec& c : level.cars) parked.push_back(ParkedBox(level, c));
+    return parked;
 }
 
 }  // namespace

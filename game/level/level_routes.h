@@ -13,6 +13,7 @@
 
 #include "game/level/level_file.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics.h"
 
 namespace offramp::game::level {
 
@@ -53,6 +54,38 @@ struct PlannedRoute {
 // Plans the route of `car` on the roads of `level`. False, with the reason, when the route runs
 // off the road or turns nowhere before reaching a board edge.
 bool PlanRoute(const LevelFile& level, const CarSpec& car, PlannedRoute& out, std::string& reason);
+
+// A parked car's collider: where it stands (ParkedPosition), turned to its heading.
+physics::Obb ParkedBox(const LevelFile& level, const CarSpec& car);
+
+// The colliders a car's drive along a route passes through: the drive replayed frame by frame
+// with the car controller's own rules (start speed, acceleration, arrival within 0.1, turning
+// toward the next waypoint) at 60 frames per second, each frame's pose and the pose halfway to
+// it. Replaying a drive is most of the cost of a blocker list, and the drive does not depend on
+// the cars it is tested against, so it is replayed once and then met against any number of
+// parked cars (the generator weighs every candidate against every car already placed).
+class RouteSweep {
+   public:
+    RouteSweep(const CarSpec& car, const PlannedRoute& route);
+    // Whether any collider of the drive overlaps `parked`.
+    bool Meets(const physics::Obb& parked) const;
+
+   private:
+    // The drive's colliders in runs of a few, each run with the ground bounds of its centres:
+    // a parked car far from a run's bounds skips the run's exact tests.
+    struct Run {
+        float x0, z0, x1, z1;
+        size_t begin, end;
+    };
+    std::vector<physics::Obb> boxes_;
+    std::vector<Run> runs_;
+    float reach_ = 0;  // the half diagonal of the driving car's collider
+};
+
+// Whether the drive of `car` along `route` meets `parked` standing where it is parked: one entry
+// of `car`'s blocker list.
+bool DriveMeets(const LevelFile& level, const CarSpec& car, const PlannedRoute& route,
+                const CarSpec& parked);
 
 // For each car, the indices of the other cars whose parked collider the car's collider meets
 // on its way out. The drive is replayed frame by frame with the car controller's own rules

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "platform/core/clock.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -70,6 +72,30 @@ size_t LevelTable::PlayableCount() const {
     return n;
 }
 
+namespace {
+
+// One entry of a table: the file's level, or a refused entry kept in its place, so the boards
+// after it keep their indices.
+void AddEntry(LevelTable& table, const std::string& file) {
+    LevelLoadResult r = LoadLevelFile(file);
+    for (auto& p : r.problems) table.problems.push_back(std::move(p));
+    if (r.level) {
+        table.levels.push_back(std::move(*r.level));
+        return;
+    }
+    PlannedLevel refused;
+    refused.file.source = file;
+    refused.playable = false;
+    table.levels.push_back(std::move(refused));
+}
+
+void EndTable(LevelTable& table, const std::string& dir) {
+    if (table.PlayableCount() == 0)
+        table.problems.push_back({dir, "", "holds no playable level (*.json)"});
+}
+
+}  // namespace
+
 LevelTable LoadLevelTable(const std::string& dir) {
     LevelTable table;
     std::vector<std::string> files;
@@ -78,32 +104,34 @@ LevelTable LoadLevelTable(const std::string& dir) {
         table.problems.push_back({dir, "", error});
         return table;
     }
-    for (const std::string& f : files) {
-        LevelLoadResult r = LoadLevelFile(f);
-        for (auto& p : r.problems) table.problems.push_back(std::move(p));
-        if (r.level) {
-            table.levels.push_back(std::move(*r.level));
-        } else {
-            // Kept in its place, so the boards after it keep their indices.
-            PlannedLevel refused;
-            refused.file.source = f;
-            refused.playable = false;
-            table.levels.push_back(std::move(refused));
-        }
-    }
-    if (table.PlayableCount() == 0)
-        table.problems.push_back({dir, "", "holds no playable level (*.json)"});
+    for (const std::string& f : files) AddEntry(table, f);
+    EndTable(table, dir);
     return table;
 }
 
 namespace {
+// The game's table, kept once read; and the one being read a few files at a time.
 struct Kept {
     std::string dir;
     std::shared_ptr<const LevelTable> table;
+    struct Reading {
+        std::string dir;
+        std::vector<std::string> files;
+        size_t next = 0;
+        LevelTable table;
+    };
+    std::optional<Reading> reading;
 };
 Kept& KeptTable() {
     static Kept kept;
     return kept;
+}
+
+void Keep(Kept& kept, LevelTable table, const std::string& dir) {
+    kept.table = std::make_shared<const LevelTable>(std::move(table));
+    kept.dir = dir;
+    kept.reading.reset();
+    for (const LevelProblem& p : kept.table->problems) Log::Error("Level refused: " + p.Text());
 }
 }  // namespace
 
@@ -111,19 +139,59 @@ std::shared_ptr<const LevelTable> SharedGameLevelTable() {
     Kept& kept = KeptTable();
     const std::string& dir = ContentPaths::LevelsDir();
     if (!kept.table || kept.dir != dir) {
-        kept.table = std::make_shared<const LevelTable>(LoadLevelTable(dir));
-        kept.dir = dir;
-        for (const LevelProblem& p : kept.table->problems) Log::Error("Level refused: " + p.Text());
+        if (kept.reading && kept.reading->dir == dir)
+            ReadGameLevelTableFor(0);
+        else
+            Keep(kept, LoadLevelTable(dir), dir);
     }
     return kept.table;
+}
+
+bool ReadGameLevelTableFor(double seconds) {
+    Kept& kept = KeptTable();
+    const std::string& dir = ContentPaths::LevelsDir();
+    if (kept.table && kept.dir == dir) return true;
+    if (!kept.reading || kept.reading->dir != dir) {
+        kept.reading.emplace();
+        kept.reading->dir = dir;
+        std::string error;
+        if (!ListLevelFiles(dir, kept.reading->files, error)) {
+            LevelTable failed;
+            failed.problems.push_back({dir, "", error});
+            Keep(kept, std::move(failed), dir);
+            return true;
+        }
+    }
+    Kept::Reading& r = *kept.reading;
+    const double start = SteadyMs();
+    do {
+        if (r.next == r.files.size()) {
+            EndTable(r.table, dir);
+            Keep(kept, std::move(r.table), dir);
+            return true;
+        }
+        AddEntry(r.table, r.files[r.next++]);
+    } while (seconds <= 0 || SteadyMs() - start < seconds * 1000);
+    return false;
 }
 
 const LevelTable& GameLevelTable() {
     return *SharedGameLevelTable();
 }
 
+size_t GameLevelCount() {
+    const Kept& kept = KeptTable();
+    const std::string& dir = ContentPaths::LevelsDir();
+    if (kept.table && kept.dir == dir) return kept.table->levels.size();
+    // Every entry is a table entry, read or refused (LoadLevelTable): its name is enough.
+    std::vector<std::string> files;
+    std::string error;
+    return ListLevelFiles(dir, files, error) ? files.size() : 0;
+}
+
 void ReloadGameLevelTable() {
     KeptTable().table.reset();
+    KeptTable().reading.reset();
 }
 
 }  // namespace offramp::game::level

@@ -69,6 +69,16 @@ LevelTable LoadLevelTable(const std::string& dir);
 // alive for a scene that places its layouts later, even if the folder is read again meanwhile.
 std::shared_ptr<const LevelTable> SharedGameLevelTable();
 const LevelTable& GameLevelTable();
+// Reads the game's table a file at a time for as long as `seconds` of the wall clock allow (one
+// file at least; 0: to the end), for the menu to read it over its frames: the first level then
+// opens with the table read, and no frame waited for all of it. True once the table is kept
+// (GameLevelTable then returns it at once; asked for earlier, it reads the rest at once).
+bool ReadGameLevelTableFor(double seconds);
+// The number of entries of the game's level folder (GameLevelTable().levels.size()) without
+// reading them, for the menu's map: reading and planning every file was most of the start-up's
+// work (ReadGameLevelTableFor spreads it over the menu's frames). 0 when the folder cannot be
+// listed.
+size_t GameLevelCount();
 // Forgets the kept table, so the next GameLevelTable() reads the folder again (tests, tools).
 void ReloadGameLevelTable();
 

@@ -3,7 +3,10 @@
 #include "game/levelgen/difficulty.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "game/level/level_routes.h"
 #include "game/levelgen/rng.h"
 
 namespace offramp::game::levelgen {
@@ -25,16 +28,18 @@ DifficultyBoard DifficultyBoardOf(const PlannedLevel& level, const Solution& s) 
         // Parking place, turn points, the end: a route with a turn has more than two.
         b.turns[i] = r.waypoints.size() > 2;
         const std::vector<int>& collide = level.Blockers()[i];
+        std::optional<RouteSweep> early;  // the drive up to the turn, swept once it is needed
         for (int j : b.blockers[i]) {
             // A hurdle's bulldozer is not a car in the way: the hurdle stands in plain view.
             bool seen =
                 !b.turns[i] || std::find(collide.begin(), collide.end(), j) == collide.end();
             if (!seen) {
-                PlannedRoute cut = r;
-                cut.waypoints.resize(2);
-                LevelFile pair = f;
-                pair.cars = {f.cars[i], f.cars[size_t(j)]};
-                seen = !ComputeBlockers(pair, {cut, level.routes[size_t(j)]})[0].empty();
+                if (!early) {
+                    PlannedRoute cut = r;
+                    cut.waypoints.resize(2);
+                    early.emplace(f.cars[i], cut);
+                }
+                seen = early->Meets(ParkedBox(f, f.cars[size_t(j)]));
             }
             if (seen) b.beforeTurn[i].push_back(j);
         }
@@ -180,47 +185,114 @@ const RateFigures& Difficulty::At(double rate) const {
     return rates[0];
 }
 
-Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays, uint64_t seed, bool curveOnly) {
-    Difficulty d;
-    Player player(b);
-    // Each run has a seed of its own, so the curve's rate gives the same figures measured alone.
-    auto share = [&](uint64_t run, double misjudge, bool anyFree, PlayStats* stats) {
-        Rng rng(seed * 16 + run);
-        int passed = 0;
-        for (int p = 0; p < plays; ++p) passed += player.Play(misjudge, anyFree, rng, stats);
-        return plays ? double(passed) / plays : 0;
+// The measure's runs, each `plays` plays from a seed of its own (so the curve's rate gives the
+// same figures measured alone), one after the other; the start figures once they are done.
+struct DifficultyMeasure::State {
+    State(DifficultyBoard b, int n, uint64_t s, bool curve)
+        : board(std::move(b)), player(board), plays(n), seed(s), curveOnly(curve), rng(0) {
+        for (size_t k = 0; k < std::size(kMisjudgeRates); ++k) {
+            RateFigures& r = d.rates[k];
+            r.rate = kMisjudgeRates[k];
+            if (curveOnly && r.rate != kCurveRate) {
+                r.pass = r.lives = -1;
+                continue;
+            }
+            runs.push_back({k, r.rate, false, &r.pass});
+        }
+        if (!curveOnly || board.emergency >= 0) {
+            runs.push_back({8, 0, false, &d.closureOnly, &calm});
+            if (board.emergency >= 0) runs.push_back({9, 0, true, &d.randomClear});
+        }
+        Begin();
+    }
+    struct Run {
+        uint64_t id;
+        double misjudge;
+        bool anyFree;
+        double* share;
+        PlayStats* stats = nullptr;
     };
-    for (size_t k = 0; k < std::size(kMisjudgeRates); ++k) {
-        RateFigures& r = d.rates[k];
-        r.rate = kMisjudgeRates[k];
-        if (curveOnly && r.rate != kCurveRate) {
-            r.pass = r.lives = -1;
-            continue;
-        }
-        r.pass = share(k, r.rate, false, nullptr);
-        r.lives = r.pass > 0 ? (1 - r.pass) / r.pass : 1e9;
+    void Begin() {
+        played = passed = 0;
+        if (next < runs.size()) rng = Rng(seed * 16 + runs[next].id);
     }
-    if (!curveOnly || b.emergency >= 0) {
-        PlayStats calm;
-        d.closureOnly = share(8, 0, false, &calm);
+    // Plays up to `count` more of the present run, and ends it once its plays are in.
+    void Play(int count) {
+        const Run& run = runs[next];
+        for (; count > 0 && played < plays; --count, ++played)
+            passed += player.Play(run.misjudge, run.anyFree, rng, run.stats);
+        if (played < plays) return;
+        *run.share = plays ? double(passed) / plays : 0;
+        ++next;
+        Begin();
+        if (next == runs.size()) Finish();
+    }
+    void Finish() {
+        for (RateFigures& r : d.rates)
+            if (r.pass >= 0) r.lives = r.pass > 0 ? (1 - r.pass) / r.pass : 1e9;
         d.freePerStep = calm.steps ? double(calm.freeSum) / double(calm.steps) : 0;
-        if (b.emergency >= 0) {
-            d.randomClear = share(9, 0, true, nullptr);
+        if (board.emergency >= 0) {
             d.branching = calm.maxClosureFree;
-            for (bool c : b.closure) d.closure += c ? 1 : 0;
+            for (bool c : board.closure) d.closure += c ? 1 : 0;
+        }
+        player.Reset();
+        const Player& start = player;
+        for (size_t i = 0; i < board.blockers.size(); ++i) {
+            if (start.Free(i)) {
+                d.decoysAtStart += board.emergency >= 0 && !board.closure[i] ? 1 : 0;
+                continue;
+            }
+            ++d.blockedAtStart;
+            d.lookFreeAtStart += start.LooksFree(i) ? 1 : 0;
         }
     }
-    player.Reset();
-    const Player& start = player;
-    for (size_t i = 0; i < b.blockers.size(); ++i) {
-        if (start.Free(i)) {
-            d.decoysAtStart += b.emergency >= 0 && !b.closure[i] ? 1 : 0;
-            continue;
-        }
-        ++d.blockedAtStart;
-        d.lookFreeAtStart += start.LooksFree(i) ? 1 : 0;
+
+    const DifficultyBoard board;
+    Player player;
+    const int plays;
+    const uint64_t seed;
+    const bool curveOnly;
+    Difficulty d;
+    PlayStats calm;  // the closure-only run's, a player who never misjudges
+    std::vector<Run> runs;
+    size_t next = 0;  // the run in play
+    int played = 0, passed = 0;
+    Rng rng;
+};
+
+DifficultyMeasure::DifficultyMeasure(DifficultyBoard board, int plays, uint64_t seed,
+                                     bool curveOnly)
+    : s_(std::make_unique<State>(std::move(board), plays, seed, curveOnly)) {
+    if (s_->runs.empty()) s_->Finish();
+}
+
+DifficultyMeasure::~DifficultyMeasure() = default;
+
+bool DifficultyMeasure::Step(int plays) {
+    if (!done()) s_->Play(std::max(plays, 1));
+    return done();
+}
+
+bool DifficultyMeasure::done() const {
+    return s_->next == s_->runs.size();
+}
+
+double DifficultyMeasure::progress() const {
+    const State& s = *s_;
+    if (done()) return 1;
+    const double perRun = s.plays > 0 ? double(s.played) / s.plays : 0;
+    return (double(s.next) + perRun) / double(s.runs.size());
+}
+
+const Difficulty& DifficultyMeasure::result() const {
+    return s_->d;
+}
+
+Difficulty MeasureDifficulty(const DifficultyBoard& b, int plays, uint64_t seed, bool curveOnly) {
+    DifficultyMeasure m(b, plays, seed, curveOnly);
+    while (!m.Step(plays)) {
     }
-    return d;
+    return m.result();
 }
 
 Difficulty MeasureDifficulty(const PlannedLevel& level, const Solution& s, int plays, uint64_t seed,

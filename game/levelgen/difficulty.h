@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/level/level_table.h"
@@ -70,6 +71,30 @@ struct Difficulty {
     double LookFreeShare() const {
         return blockedAtStart ? double(lookFreeAtStart) / blockedAtStart : 0;
     }
+};
+
+// MeasureDifficulty in pieces, for a caller that must not hold a frame for the whole of it (the
+// daily puzzle on a phone): each Step plays a number of the plays, in the order MeasureDifficulty
+// plays them, so the figures are the same.
+class DifficultyMeasure {
+   public:
+    DifficultyMeasure(DifficultyBoard board, int plays = kDifficultyPlays,
+                      uint64_t seed = kDifficultySeed, bool curveOnly = false);
+    ~DifficultyMeasure();
+    DifficultyMeasure(const DifficultyMeasure&) = delete;
+    DifficultyMeasure& operator=(const DifficultyMeasure&) = delete;
+
+    // Plays up to `plays` more (at least one); true once every figure is in.
+    bool Step(int plays);
+    bool done() const;
+    // The share of the plays played, 0 to 1.
+    double progress() const;
+    // The figures, once done.
+    const Difficulty& result() const;
+
+   private:
+    struct State;
+    std::unique_ptr<State> s_;
 };
 
 // The figures of a board, with `plays` plays per rate from `seed`. With `curveOnly` only what

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "game/level/board_framing.h"
@@ -261,12 +263,6 @@ std::vector<int> PlaceStrips(Rng& rng, int side, std::vector<int> widths) {
     return starts;
 }
 
-struct Candidate {
-    CarSpec car;
-    PlannedRoute route;
-    PlannedRoute stopRoute;  // the route cut after the service stop (emergency vehicles)
-};
-
 // The cells the car covers.
 std::vector<Cell> Covered(const CarSpec& c) {
     std::vector<Cell> out;
@@ -298,21 +294,43 @@ Bounds ParkedBounds(const LevelFile& f, const CarSpec& c) {
     return {p.x - h, p.z - h, p.x + h, p.z + h};
 }
 
-// Whether the drive of `a` (along `ra`) meets the parked `b`.
-bool Meets(const LevelFile& board, const CarSpec& a, const PlannedRoute& ra, const CarSpec& b,
-           const PlannedRoute& rb) {
-    if (!RouteBounds(ra).Meets(ParkedBounds(board, b))) return false;
-    LevelFile pair = board;
-    pair.cars = {a, b};
-    return !ComputeBlockers(pair, {ra, rb})[0].empty();
-}
-
 // A route up to its first turn: what a player sees of the way before the car swings round.
 PlannedRoute BeforeTurn(const PlannedRoute& r) {
     PlannedRoute cut = r;
     cut.waypoints.resize(std::min<size_t>(2, r.waypoints.size()));
     return cut;
 }
+
+// A car's drive along a route as the generator weighs it against the other cars: the bounds
+// that skip the cars it cannot reach, and the sweep (RouteSweep), replayed the first time a car
+// is near enough and kept for every car after it.
+class Drive {
+   public:
+    Drive() = default;
+    Drive(const CarSpec& car, PlannedRoute route)
+        : car_(car), route_(std::move(route)), bounds_(RouteBounds(route_)) {}
+
+    // Whether the drive meets `parked`, standing where it is parked on `board`.
+    bool Meets(const LevelFile& board, const CarSpec& parked) const {
+        if (!bounds_.Meets(ParkedBounds(board, parked))) return false;
+        if (!sweep_) sweep_.emplace(car_, route_);
+        return sweep_->Meets(ParkedBox(board, parked));
+    }
+
+   private:
+    CarSpec car_;
+    PlannedRoute route_;
+    Bounds bounds_{};
+    mutable std::optional<RouteSweep> sweep_;
+};
+
+// A car the generator may place, and its drives: the whole route, the route to the service
+// stop (an emergency vehicle's; the whole route for any other car) and the way up to the turn.
+struct Candidate {
+    CarSpec car;
+    PlannedRoute route;
+    Drive full, toStop, early;
+};
 
 bool Acyclic(const std::vector<std::vector<int>>& g) {
     std::vector<int> d = BlockingDepths(g);
@@ -418,10 +436,15 @@ class Attempt {
           emergencyIndex_(p.emergency.empty() ? -1 : 0),
           dozerIndex_(p.hurdles > 0 ? (emergencyIndex_ >= 0 ? 1 : 0) : -1) {}
 
-    // False when the roads ran out of room; `reachedDepth` is the board's blocking depth.
-    bool Run(int& reachedDepth) {
-        LayRoads();
-        if (!PlaceCars()) return false;
+    // The attempt in its order, a piece at a time (Generation steps through it): the roads,
+    // then PlaceNextCar while Placing(), then Finish.
+    void Begin() { LayRoads(); }
+    bool Placing() const { return int(placed_.size()) < p_.cars && rounds_ < p_.cars * 60; }
+    int placed() const { return int(placed_.size()); }
+    // The hazards and the ids; false when the roads ran out of room. `reachedDepth` is the
+    // board's blocking depth.
+    bool Finish(int& reachedDepth) {
+        if (int(placed_.size()) < p_.cars) return false;
         if (dozerIndex_ >= 0 && !PlaceHurdles()) return false;
         if (emergencyIndex_ >= 0 && !PlaceServiceStop()) return false;
         PlaceLights();
@@ -507,83 +530,80 @@ class Attempt {
             if (!ok) return false;
         }
         out.car = c;
-        out.stopRoute = out.route;
-        if (emergency) out.stopRoute.waypoints.resize(out.route.waypoints.size() - 1);
+        PlannedRoute toStop = out.route;
+        if (emergency) toStop.waypoints.resize(out.route.waypoints.size() - 1);
+        out.full = Drive(c, out.route);
+        out.toStop = Drive(c, std::move(toStop));
+        out.early = Drive(c, BeforeTurn(out.route));
         return true;
     }
 
-    // The cars, each the best-scored of 40 candidates.
-    bool PlaceCars() {
-        int guard = 0;
-        while (int(placed_.size()) < p_.cars && guard < p_.cars * 60) {
-            ++guard;
-            const bool emergency = int(placed_.size()) == emergencyIndex_;
-            const bool dozer = int(placed_.size()) == dozerIndex_;
-            struct Scored {
-                Candidate c;
-                std::vector<int> out, in;  // new car's blockers; cars the new car blocks
-                double score;
-            };
-            std::optional<Scored> best;
-            for (int tries = 0; tries < 40; ++tries) {
-                Candidate cand;
-                if (!MakeCandidate(emergency, dozer, cand)) continue;
-                Scored s{cand, {}, {}, 0};
-                int traps = 0;  // cars that look free by this candidate: it stands past their turn
-                bool reject = false;
-                for (size_t j = 0; j < placed_.size() && !reject; ++j) {
-                    const Candidate& o = placed_[j];
-                    if (Meets(f_, cand.car, cand.route, o.car, o.route)) s.out.push_back(int(j));
-                    bool oFull = Meets(f_, o.car, o.route, cand.car, cand.route);
-                    bool oStop = int(j) == emergencyIndex_
-                                     ? Meets(f_, o.car, o.stopRoute, cand.car, cand.route)
-                                     : oFull;
-                    // A car beyond the vehicle's stop would sit in its list but never be reached.
-                    if (oFull != oStop) reject = true;
-                    if (oFull) {
-                        s.in.push_back(int(j));
-                        if (p_.traps > 0 && o.route.waypoints.size() > 2 &&
-                            !Meets(f_, o.car, BeforeTurn(o.route), cand.car, cand.route))
-                            ++traps;
-                    }
-                }
-                // The candidate itself looks free when all it meets lies past its turn.
-                if (p_.traps > 0 && !s.out.empty() && cand.route.waypoints.size() > 2) {
-                    const PlannedRoute early = BeforeTurn(cand.route);
-                    if (std::none_of(s.out.begin(), s.out.end(), [&](int j) {
-                            return Meets(f_, cand.car, early, placed_[size_t(j)].car,
-                                         placed_[size_t(j)].route);
-                        }))
+   public:
+    // The next car: the best-scored of 40 candidates, or none when no candidate fits (the
+    // rounds are limited to 60 a car).
+    void PlaceNextCar() {
+        ++rounds_;
+        const bool emergency = int(placed_.size()) == emergencyIndex_;
+        const bool dozer = int(placed_.size()) == dozerIndex_;
+        struct Scored {
+            Candidate c;
+            std::vector<int> out, in;  // new car's blockers; cars the new car blocks
+            double score;
+        };
+        std::optional<Scored> best;
+        for (int tries = 0; tries < 40; ++tries) {
+            Scored s{{}, {}, {}, 0};
+            if (!MakeCandidate(emergency, dozer, s.c)) continue;
+            const Candidate& cand = s.c;
+            int traps = 0;  // cars that look free by this candidate: it stands past their turn
+            bool reject = false;
+            for (size_t j = 0; j < placed_.size() && !reject; ++j) {
+                const Candidate& o = placed_[j];
+                if (cand.full.Meets(f_, o.car)) s.out.push_back(int(j));
+                bool oFull = o.full.Meets(f_, cand.car);
+                bool oStop = int(j) == emergencyIndex_ ? o.toStop.Meets(f_, cand.car) : oFull;
+                // A car beyond the vehicle's stop would sit in its list but never be reached.
+                if (oFull != oStop) reject = true;
+                if (oFull) {
+                    s.in.push_back(int(j));
+                    if (p_.traps > 0 && o.route.waypoints.size() > 2 &&
+                        !o.early.Meets(f_, cand.car))
                         ++traps;
                 }
-                if (reject) continue;
-                if (emergency && !s.out.empty()) continue;  // the first car has no one to meet
-                std::vector<std::vector<int>> g = graph_;
-                g.push_back(s.out);
-                for (int j : s.in) g[size_t(j)].push_back(int(placed_.size()));
-                if (!Acyclic(g)) continue;
-                std::vector<int> depth = BlockingDepths(g);
-                int d = emergencyIndex_ >= 0 ? depth[size_t(emergencyIndex_)]
-                                             : *std::max_element(depth.begin(), depth.end());
-                // Deeper than the profile is a harder board than asked for: the bosses stand out
-                // only if the boards around them keep to their depth.
-                if (d > p_.targetDepth) continue;
-                s.score = d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 +
-                          p_.traps * 8.0 * traps + rng_.Unit();
-                if (emergencyIndex_ >= 0 && !emergency) s.score += VehiclePuzzleScore(g, s.out);
-                if (!best || s.score > best->score) best = std::move(s);
             }
-            if (!best) continue;
-            const int id = int(placed_.size());
-            for (int j : best->in) graph_[size_t(j)].push_back(id);
-            graph_.push_back(best->out);
-            for (const Cell& cell : Covered(best->c.car))
-                taken_[size_t(cell.x)][size_t(cell.y)] = true;
-            placed_.push_back(best->c);
+            // The candidate itself looks free when all it meets lies past its turn.
+            if (p_.traps > 0 && !s.out.empty() && cand.route.waypoints.size() > 2) {
+                if (std::none_of(s.out.begin(), s.out.end(), [&](int j) {
+                        return cand.early.Meets(f_, placed_[size_t(j)].car);
+                    }))
+                    ++traps;
+            }
+            if (reject) continue;
+            if (emergency && !s.out.empty()) continue;  // the first car has no one to meet
+            std::vector<std::vector<int>> g = graph_;
+            g.push_back(s.out);
+            for (int j : s.in) g[size_t(j)].push_back(int(placed_.size()));
+            if (!Acyclic(g)) continue;
+            std::vector<int> depth = BlockingDepths(g);
+            int d = emergencyIndex_ >= 0 ? depth[size_t(emergencyIndex_)]
+                                         : *std::max_element(depth.begin(), depth.end());
+            // Deeper than the profile is a harder board than asked for: the bosses stand out
+            // only if the boards around them keep to their depth.
+            if (d > p_.targetDepth) continue;
+            s.score = d * 4.0 + (s.out.empty() ? 0 : 1) + double(s.in.size()) * 0.5 +
+                      p_.traps * 8.0 * traps + rng_.Unit();
+            if (emergencyIndex_ >= 0 && !emergency) s.score += VehiclePuzzleScore(g, s.out);
+            if (!best || s.score > best->score) best = std::move(s);
         }
-        return int(placed_.size()) >= p_.cars;
+        if (!best) return;
+        const int id = int(placed_.size());
+        for (int j : best->in) graph_[size_t(j)].push_back(id);
+        graph_.push_back(best->out);
+        for (const Cell& cell : Covered(best->c.car)) taken_[size_t(cell.x)][size_t(cell.y)] = true;
+        placed_.push_back(std::move(best->c));
     }
 
+   private:
     // On an emergency board the vehicle's way should be a puzzle: a closure (the cars that must
     // go before it, and theirs) of half the board that branches, among free decoys that
     // help nothing. A candidate that joins a small closure, or stands free outside it while
@@ -795,26 +815,36 @@ class Attempt {
     std::vector<Candidate> placed_;
     std::vector<std::vector<int>> graph_;  // car -> cars in its way (to its stop, for the vehicle)
     std::set<std::pair<int, int>> hazardCells_;
+    int rounds_ = 0;  // of PlaceNextCar
 };
 
 }  // namespace
 
-std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& error) {
-    Rng rng(seed);
-    Generated g;
-    constexpr int kAttempts = 60;
+namespace {
+constexpr int kAttempts = 60;
+}  // namespace
+
+struct Generation::State {
+    State(const Profile& profile, uint64_t s) : p(profile), seed(s), rng(s) {}
+    const Profile p;
+    const uint64_t seed;
+    Rng rng;
+    LevelFile f;
+    std::unique_ptr<Attempt> attempt;
+    int attempts = 0;  // started
     int bestDepth = 0;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        LevelFile f;
-        int depth = 0;
-        if (!Attempt(p, rng, f).Run(depth)) continue;
-        bestDepth = std::max(bestDepth, depth);
-        if (depth < p.targetDepth) continue;
+    bool done = false;
+    std::optional<Generated> result;
+    std::string error;
+
+    // The board of a finished attempt, through the game's own loader and the solver: what the
+    // game plays is what we checked.
+    void Write() {
+        done = true;
         f.name = std::string(kStreetNames[rng.Below(int(std::size(kStreetNames)))]);
         f.carCount = int(f.cars.size());
         f.siren = p.siren;
         f.introduction = p.introduction;
-        // Through the game's own loader and the solver: what the game plays is what we checked.
         f.moves = 1;
         f.movesForSpecialVehicle = 1;
         json gen = {
@@ -822,30 +852,86 @@ std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& 
         LevelLoadResult loaded = PlanLevel(WriteLevelJson(f, gen), "generated");
         if (!loaded.level) {
             error = "generated board was refused by the loader: " + loaded.problems.front().Text();
-            return std::nullopt;
+            return;
         }
         Solution s = Solve(*loaded.level);
         if (!s.solvable) {
             error = "generated board cannot be cleared (a generator fault): " +
                     (s.cycle.empty() ? s.blockedBy : "a cycle through " + s.cycle.front());
-            return std::nullopt;
+            return;
         }
         f.moves = s.minimumMoves + p.slack;
         // Stored with the board, as the table needs it for the stars.
         f.minimumMoves = s.minimumMoves;
         f.totalMissions = f.moves;
         f.movesForSpecialVehicle = s.emergency >= 0 ? f.moves : 1;
+        Generated g;
         g.level = f;
         g.json = WriteLevelJson(f, gen);
         g.minimumMoves = s.minimumMoves;
         g.blockingDepth = s.blockingDepth;
-        g.attempts = attempt;
-        return g;
+        g.attempts = attempts;
+        result = std::move(g);
     }
-    error = "no board met the profile in " + std::to_string(kAttempts) + " attempts (deepest " +
-            std::to_string(bestDepth) + " of " + std::to_string(p.targetDepth) +
-            "); give the roads more room or lower the car count or target depth";
-    return std::nullopt;
+};
+
+Generation::Generation(const Profile& profile, uint64_t seed)
+    : s_(std::make_unique<State>(profile, seed)) {}
+
+Generation::~Generation() = default;
+
+bool Generation::Step() {
+    State& s = *s_;
+    if (s.done) return true;
+    if (!s.attempt) {
+        if (s.attempts == kAttempts) {
+            s.done = true;
+            s.error = "no board met the profile in " + std::to_string(kAttempts) +
+                      " attempts (deepest " + std::to_string(s.bestDepth) + " of " +
+                      std::to_string(s.p.targetDepth) +
+                      "); give the roads more room or lower the car count or target depth";
+            return true;
+        }
+        ++s.attempts;
+        s.f = LevelFile{};
+        s.attempt = std::make_unique<Attempt>(s.p, s.rng, s.f);
+        s.attempt->Begin();
+        return false;
+    }
+    if (s.attempt->Placing()) {
+        s.attempt->PlaceNextCar();
+        return false;
+    }
+    int depth = 0;
+    const bool made = s.attempt->Finish(depth);
+    s.attempt.reset();
+    if (!made) return false;
+    s.bestDepth = std::max(s.bestDepth, depth);
+    if (depth < s.p.targetDepth) return false;
+    s.Write();
+    return true;
+}
+
+bool Generation::done() const {
+    return s_->done;
+}
+
+double Generation::progress() const {
+    const State& s = *s_;
+    if (s.done) return 1;
+    return s.attempt && s.p.cars > 0 ? double(s.attempt->placed()) / s.p.cars : 0;
+}
+
+std::optional<Generated> Generation::Take(std::string& error) {
+    if (!s_->result) error = s_->error.empty() ? "the generation is not done" : s_->error;
+    return std::move(s_->result);
+}
+
+std::optional<Generated> Generate(const Profile& p, uint64_t seed, std::string& error) {
+    Generation g(p, seed);
+    while (!g.Step()) {
+    }
+    return g.Take(error);
 }
 
 }  // namespace offramp::game::levelgen

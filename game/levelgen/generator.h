@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -59,6 +60,30 @@ struct Generated {
 // Makes a board. Fails (nullopt, with the reason) when no board meeting the profile is found
 // within the attempt budget, e.g. more cars than the roads can hold.
 std::optional<Generated> Generate(const Profile& profile, uint64_t seed, std::string& error);
+
+// Generate in pieces, for a caller that must not hold a frame for a whole board (the daily
+// puzzle on a phone): each Step starts an attempt at a board, places one car of it (the best
+// of its candidates) or finishes it. The pieces are the same work in the same order, so the
+// board is the one Generate makes, byte for byte.
+class Generation {
+   public:
+    Generation(const Profile& profile, uint64_t seed);
+    ~Generation();
+    Generation(const Generation&) = delete;
+    Generation& operator=(const Generation&) = delete;
+
+    // One piece; true once the generation is over (a board made, or the attempts spent).
+    bool Step();
+    bool done() const;
+    // The share of the present attempt's cars placed, 0 to 1 (1 once done).
+    double progress() const;
+    // Once done: the board, or nullopt with the reason (what Generate returns).
+    std::optional<Generated> Take(std::string& error);
+
+   private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // A level file as JSON text in the table's layout: one car per line.
 std::string WriteLevelJson(const game::level::LevelFile& level, const nlohmann::json& generator);

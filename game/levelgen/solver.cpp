@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "game/level/level_routes.h"
+
 namespace offramp::game::levelgen {
 
 using namespace level;
@@ -14,18 +16,14 @@ std::vector<int> ServiceStopBlockers(const PlannedLevel& level, int car) {
     const CarSpec& carFile = level.file.cars[size_t(car)];
     const std::vector<Vec3>& wp = level.routes[size_t(car)].waypoints;
     if (!IsEmergency(carFile.kind) || wp.size() < 2) return level.Blockers()[size_t(car)];
-    // Sweep only this car, along its route cut after the stop: a two-car board per other car
-    // keeps the sweep to the one route that matters.
+    // Sweep only this car, along its route cut after the stop.
     std::vector<int> out;
     PlannedRoute cut = level.routes[size_t(car)];
     cut.waypoints.resize(wp.size() - 1);
-    for (size_t j = 0; j < level.file.cars.size(); ++j) {
-        if (int(j) == car) continue;
-        LevelFile pair = level.file;
-        pair.cars = {carFile, level.file.cars[j]};
-        std::vector<std::vector<int>> b = ComputeBlockers(pair, {cut, level.routes[j]});
-        if (!b[0].empty()) out.push_back(int(j));
-    }
+    const RouteSweep sweep(carFile, cut);
+    for (size_t j = 0; j < level.file.cars.size(); ++j)
+        if (int(j) != car && sweep.Meets(ParkedBox(level.file, level.file.cars[j])))
+            out.push_back(int(j));
     return out;
 }
 
@@ -72,15 +70,11 @@ bool RoutePasses(const PlannedRoute& route, Vec3 point, float reach) {
 
 bool DriveMeetsHurdle(const LevelFile& board, const CarSpec& car, const PlannedRoute& route,
                       Cell cell, Heading heading) {
-    LevelFile pair = board;
     CarSpec bar;
     bar.id = "hurdle";
     bar.cell = cell;
     bar.heading = TurnRight(heading);
-    pair.cars = {car, bar};
-    PlannedRoute still;
-    still.waypoints = {ParkedPosition(board, bar)};
-    return !ComputeBlockers(pair, {route, still})[0].empty();
+    return DriveMeets(board, car, route, bar);
 }
 
 std::vector<std::vector<int>> RemovalGraph(const PlannedLevel& level, std::string* unclearable) {

@@ -27,6 +27,7 @@
 #include "game/menu/daily_rewards_for_menu.h"
 #include "game/menu/leaderboard.h"
 #include "game/menu/level_manager_for_menu.h"
+#include "game/menu/level_table_reader.h"
 #include "game/menu/marker_clearance.h"
 #include "game/menu/menu_panel.h"
 #include "game/menu/road_progress_count.h"
@@ -607,7 +608,8 @@ DailyRewardCalendar* BuildDailyRewards(Scene& scene, GameObject* canvas, CameraM
 }
 
 int LevelTableSize() {
-    size_t count = level::GameLevelTable().levels.size();
+    // Counted, not read: LevelTableReader reads the table over the menu's frames.
+    const size_t count = level::GameLevelCount();
     if (count == 0)
         Log::Error("Menu: the level table in " + ContentPaths::LevelsDir() +
                    " holds no playable level, so the map shows no markers");
@@ -633,6 +635,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     // Clears the daily-reward flag before the camera reads it, so every opening offers the
     // calendar and the calendar itself decides whether it shows.
     scene.CreateObject(EnablingDailyRewards::kClassName)->AddComponent<EnablingDailyRewards>();
+    scene.CreateObject(LevelTableReader::kClassName)->AddComponent<LevelTableReader>();
     MapParts map = BuildMap(scene, levelCount);
     CameraMove* cm = BuildCamera(scene, map, levelCount);
     GameObject* canvas = FullScreen(scene, "MenuCanvas", nullptr);
@@ -685,6 +688,7 @@ void BuildMenuScene(Scene& scene, int levelCount) {
     daily->detail = hud.dailyDetail;
     daily->doneMark = hud.dailyDone;
     daily->loadingScreen = panels.loading;
+    daily->loadingBar = panels.loadingBar;
     hud.daily->BindAction(daily, "OpenDaily");
 
     MadePanel* made = BuildMadePanel(scene, canvas, cm, panels.loading);

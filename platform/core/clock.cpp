@@ -2,6 +2,7 @@
 #include "platform/core/clock.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -73,6 +74,11 @@ void ManualWallClock::Set(DateTime instant) {
     std::lock_guard lock(mutex_);
     start_ = instant;
     offsetSeconds_ = 0.0;
+}
+
+double SteadyMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace offramp

@@ -55,4 +55,8 @@ class ManualWallClock : public WallClock {
     double offsetSeconds_ = 0.0;  // since start_; kept as seconds so frame steps add up
 };
 
+// Milliseconds of a steady clock from an arbitrary start: for timing work within a frame (a
+// slice of long work, how long a frame was held), never for dates.
+double SteadyMs();
+
 }  // namespace offramp

@@ -463,5 +463,11 @@ int Time::vSyncCount() {
 void Time::SetVSyncCount(int count) {
     Engine::Current().clock().vSyncCount = count;
 }
+double Time::workSliceSeconds() {
+    return Engine::Current().clock().workSliceSeconds;
+}
+void Time::SetWorkSliceSeconds(double seconds) {
+    Engine::Current().clock().workSliceSeconds = std::max(0.0, seconds);
+}
 
 }  // namespace offramp

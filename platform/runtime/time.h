@@ -16,6 +16,10 @@ struct FrameClock {
     int vSyncCount = 1;
     // Longest scaled delta one frame may have, so a hitch does not teleport cars.
     double maximumDeltaTime = 1.0 / 3.0;
+    // Wall-clock seconds of a frame that long work spread over frames (making the daily's board)
+    // may take; 0 = no limit: the work is done at once, as the headless runner wants (it shows
+    // no frame, and its scenarios must play the same on every machine).
+    double workSliceSeconds = 0;
 };
 
 namespace Time {
@@ -30,6 +34,8 @@ int targetFrameRate();
 void SetTargetFrameRate(int fps);
 int vSyncCount();
 void SetVSyncCount(int count);
+double workSliceSeconds();
+void SetWorkSliceSeconds(double seconds);
 }  // namespace Time
 
 }  // namespace offramp

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <thread>
@@ -58,6 +59,9 @@ TEST(DailyBoard, DatesNumberThePuzzlesFromTheFirstDay) {
         EXPECT_FALSE(daily::ParseDateKey(bad, parsed)) << bad;
 }
 
+// FNV-1a of the level files of 2026's dailies, one after the other.
+constexpr uint64_t kYearOfBoards = 0xcbad8343e4b88b1bull;
+
 // 366 consecutive dates: every board keeps the table's rules (read back through the game's
 // loader and checked again), no two dates give the same board, and a date makes the same bytes
 // every time. The dates are shared among a few threads: a board takes a while under the
@@ -88,6 +92,7 @@ TEST(DailyBoard, AYearOfDatesGivesBoardsThatKeepTheRulesAllDifferentAndRepeatabl
 
     std::map<std::string, std::string> seen;  // board content -> date
     std::map<int, std::vector<size_t>> carsByIndex;
+    uint64_t bytes = 0xcbf29ce484222325ull;  // FNV-1a of the year's files, in date order
     for (int i = 0; i < kDates; ++i) {
         const DateTime date = first.AddDays(i);
         const std::string key = daily::DateKey(date);
@@ -108,7 +113,12 @@ TEST(DailyBoard, AYearOfDatesGivesBoardsThatKeepTheRulesAllDifferentAndRepeatabl
             EXPECT_EQ(m.again->json, b.json) << key << " made twice differs";
         }
         carsByIndex[daily::ProfileIndex(date)].push_back(read.level->file.cars.size());
+        for (unsigned char c : b.json) bytes = (bytes ^ c) * 0x100000001b3ull;
     }
+    // The year's boards are the bytes they were: a phone that makes its board faster, or in
+    // pieces over frames, makes the same one. A change of the generator that means to change
+    // the boards pins the new figure (every date's board changes with it).
+    EXPECT_EQ(bytes, kYearOfBoards) << std::hex << bytes;
     // The week rises: Monday's jam is the smallest, Sunday's the largest.
     const size_t monday = *std::max_element(carsByIndex[12].begin(), carsByIndex[12].end());
     const size_t sunday = *std::min_element(carsByIndex[29].begin(), carsByIndex[29].end());
@@ -138,6 +148,53 @@ TEST(DailyBoard, ASeedWhoseBoardBreaksARuleGivesWayToTheDatesNextSeed) {
         date, error, [](const daily::DailyBoard&) { return std::string("never good enough"); }));
     EXPECT_NE(error.find("no seed of 2026-01-05"), std::string::npos) << error;
     EXPECT_NE(error.find("never good enough"), std::string::npos) << error;
+}
+
+// The maker in pieces: a Sunday's board (its fourth seed's) takes many small pieces, the bar
+// only goes forward and is full once the board is made; the board is the date's. A date with
+// no daily ends at once with the reason.
+TEST(DailyBoard, TheMakerWorksInSmallPiecesTowardTheSameBoard) {
+    const DateTime sunday = Day(2026, 1, 4);
+    std::string error;
+    const std::optional<daily::DailyBoard> whole = daily::MakeDailyBoard(sunday, error);
+    ASSERT_TRUE(whole) << error;
+    ASSERT_EQ(whole->attempt, 3);
+
+    daily::DailyBoardMaker maker(sunday);
+    EXPECT_FALSE(maker.Take(error));
+    EXPECT_NE(error.find("still being made"), std::string::npos) << error;
+    int pieces = 0;
+    double progress = maker.progress();
+    EXPECT_EQ(progress, 0.0);
+    while (!maker.Step()) {
+        ++pieces;
+        EXPECT_GE(maker.progress(), progress);
+        EXPECT_LT(maker.progress(), 1.0);
+        progress = maker.progress();
+    }
+    EXPECT_EQ(maker.progress(), 1.0);
+    EXPECT_EQ(maker.seedsTried(), 4);
+    // Four boards of 24 cars, each car a piece, and 20 pieces of plays for each board that
+    // got that far.
+    EXPECT_GT(pieces, 4 * 24);
+    std::optional<daily::DailyBoard> made = maker.Take(error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_EQ(made->json, whole->json);
+    EXPECT_EQ(made->minimumMoves, whole->minimumMoves);
+
+    // Slices of the wall clock: the same board.
+    daily::DailyBoardMaker sliced(sunday);
+    int slices = 1;
+    while (!sliced.StepFor(0.0005)) ++slices;
+    EXPECT_GT(slices, 1);
+    made = sliced.Take(error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_EQ(made->json, whole->json);
+
+    daily::DailyBoardMaker none(Day(2025, 12, 31));
+    EXPECT_TRUE(none.done());
+    EXPECT_FALSE(none.Take(error));
+    EXPECT_NE(error.find("no daily puzzle before 2026-01-01"), std::string::npos) << error;
 }
 
 class DailyResults : public ::testing::Test {

@@ -98,6 +98,45 @@ TEST(Difficulty, DecoysSpendTheVehiclesMovesAndTheClosureIsMeasured) {
     EXPECT_NEAR(d.At(0.10).pass, std::pow(0.9 * 0.9, 3), 0.015);
 }
 
+// Measured a few plays at a time (the daily on a phone), every figure is the one measured at
+// once, on an ordinary board and on an emergency board, whose runs are more.
+TEST(Difficulty, MeasuredInPiecesTheFiguresAreTheSame) {
+    DifficultyBoard ambulance = Chain(9, 10);
+    ambulance.emergency = 8;
+    ambulance.blockers.push_back({});  // a decoy outside the closure
+    ambulance.beforeTurn = ambulance.blockers;
+    ambulance.turns.push_back(false);
+    ambulance.closure.push_back(false);
+    for (const DifficultyBoard& board : {Chain(15, 17), ambulance})
+        for (bool curveOnly : {false, true}) {
+            SCOPED_TRACE(std::string(board.emergency >= 0 ? "emergency" : "chain") +
+                         (curveOnly ? ", the curve's rate" : ", every rate"));
+            const Difficulty whole = MeasureDifficulty(board, 1000, 5, curveOnly);
+            DifficultyMeasure pieces(board, 1000, 5, curveOnly);
+            int steps = 1;
+            double progress = 0;
+            while (!pieces.Step(7)) {
+                ++steps;
+                EXPECT_GE(pieces.progress(), progress);
+                progress = pieces.progress();
+            }
+            EXPECT_GE(steps, (1000 + 6) / 7);
+            EXPECT_EQ(pieces.progress(), 1.0);
+            const Difficulty& d = pieces.result();
+            for (size_t k = 0; k < std::size(d.rates); ++k) {
+                EXPECT_EQ(d.rates[k].pass, whole.rates[k].pass) << k;
+                EXPECT_EQ(d.rates[k].lives, whole.rates[k].lives) << k;
+            }
+            EXPECT_EQ(d.closureOnly, whole.closureOnly);
+            EXPECT_EQ(d.randomClear, whole.randomClear);
+            EXPECT_EQ(d.freePerStep, whole.freePerStep);
+            EXPECT_EQ(d.branching, whole.branching);
+            EXPECT_EQ(d.closure, whole.closure);
+            EXPECT_EQ(d.blockedAtStart, whole.blockedAtStart);
+            EXPECT_EQ(d.decoysAtStart, whole.decoysAtStart);
+        }
+}
+
 // A car that turns right meets a parked car only after its turn: it looks free. A car driving
 // straight at the same parked car does not.
 TEST(Difficulty, ABlockedCarLooksFreeWhenItsWayIsClearUpToItsTurn) {

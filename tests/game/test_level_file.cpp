@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "game/level/level_table.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 using namespace offramp;
 using namespace offramp::game::level;
@@ -241,6 +244,44 @@ TEST(LevelTable, EveryJsonEntryKeepsItsIndexAndARefusedOneIsReportedInItsPlace) 
     LevelTable none = LoadLevelTable((dir / "missing").string());
     EXPECT_TRUE(none.levels.empty());
     EXPECT_FALSE(none.problems.empty());
+
+    // The game's count for the menu's map: the same entries, without a file read (nothing is
+    // refused yet), and the same once the table is read.
+    const std::string shipped = ContentPaths::LevelsDir();
+    MemoryLogSink log;
+    Log::AddSink(&log);
+    ContentPaths::SetLevelsDir(dir.string());
+    ReloadGameLevelTable();
+    EXPECT_EQ(GameLevelCount(), 7u);
+    auto refusals = [&] {
+        return std::count_if(log.lines.begin(), log.lines.end(), [](const LogLine& l) {
+            return l.text.find("Level refused") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(refusals(), 0);
+    EXPECT_EQ(GameLevelTable().levels.size(), 7u);
+    EXPECT_EQ(refusals(), 4);
+    EXPECT_EQ(GameLevelCount(), 7u);
+    // Read a file at a time (the menu's frames), or the rest at once when a level is wanted
+    // first: the same table, its refusals logged once.
+    for (const bool finishedByTheLevel : {false, true}) {
+        ReloadGameLevelTable();
+        log.lines.clear();
+        int slices = 1;
+        while (!ReadGameLevelTableFor(1e-9) && !(finishedByTheLevel && slices == 3)) ++slices;
+        EXPECT_EQ(slices, finishedByTheLevel ? 3 : 8);
+        EXPECT_EQ(refusals(), finishedByTheLevel ? 0 : 4);
+        ASSERT_EQ(GameLevelTable().levels.size(), 7u);
+        EXPECT_FALSE(GameLevelTable().levels[1].playable);
+        EXPECT_TRUE(GameLevelTable().levels[6].playable);
+        EXPECT_EQ(refusals(), 4);
+        EXPECT_TRUE(ReadGameLevelTableFor(0));
+    }
+    ContentPaths::SetLevelsDir((dir / "missing").string());
+    EXPECT_EQ(GameLevelCount(), 0u);
+    Log::RemoveSink(&log);
+    ContentPaths::SetLevelsDir(shipped);
+    ReloadGameLevelTable();
 }
 
 TEST(LevelTable, TheShippedLevelsAllLoad) {

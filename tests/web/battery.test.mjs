@@ -3,7 +3,8 @@
 // draws every frame; the whole browser's CPU per second on them, measured in the same run
 // beside two floors (a WebGL page that clears every frame, one that drew once and waits); and
 // the start-up to the menu's first interactive frame against a bare WebGL page, each page
-// loaded after about:blank, interleaved, at full speed and with the CPU throttled 4x.
+// loaded after about:blank, interleaved, at full speed and with the CPU throttled 4x; and the
+// longest frame while the daily's board is made, at both speeds, beside a bare page's.
 //
 // CPU is read from /proc for the browser and every process under it (Linux), so the figures
 // are reported, not asserted: the machine may be shared. The draw counts are asserted.
@@ -152,6 +153,95 @@ test('a still menu and a still board draw nothing; what moves is drawn', { skip,
     await context.close();
     server.close();
     rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// The daily's board on a slow phone: Sunday 2026-01-04 (its fourth seed's board: the most work a
+// day asks) made at full speed and with the CPU throttled 4x, in a fresh profile each. The page
+// records how long each animation-frame callback held the main thread and when each frame came;
+// from the tap on Daily to the board made (the game's "opens" line) the longest of each is
+// reported with the game's own count of the slices it made the board in and its longest slice,
+// beside a bare WebGL page clearing every frame for as long. Figures only (the machine may be
+// shared; SwiftShader draws in another process, so a frame can come late with the main thread
+// idle); the board must open.
+test('the daily\'s board is made without a long frame, at full speed and throttled 4x', { skip, timeout: 300000 }, async () => {
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  // The longest gap between frames and the longest callback from `from` to `to`.
+  const longest = (r, from, to) => {
+    let gap = 0, held = 0;
+    for (let i = 1; i < r.frames.length; ++i) if (r.frames[i] > from && r.frames[i - 1] < to) gap = Math.max(gap, r.frames[i] - r.frames[i - 1]);
+    for (const [at, ms] of r.callbacks) if (at > from && at < to) held = Math.max(held, ms);
+    return { gap, held };
+  };
+  const read = (page) => page.evaluate(() => ({ frames: offrampFrames.times, callbacks: offrampFrames.callbacks,
+                                                 opened: offrampFrames.opened, slices: offrampFrames.slices }));
+  try {
+    for (const rate of [1, 4]) {
+      const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+      const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+      await context.addInitScript(() => {
+        const shift = new Date(2026, 0, 4, 10, 0, 0).getTime() - Date.now();
+        const realNow = Date.now.bind(Date);
+        Date.now = () => realNow() + shift;
+        const f = window.offrampFrames = { times: [], callbacks: [], opened: null, slices: null };
+        const raf = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (cb) => raf((t) => {
+          const start = performance.now();
+          cb(t);
+          f.callbacks.push([start, performance.now() - start]);
+        });
+        const tick = () => { f.times.push(performance.now()); raf(tick); };
+        raf(tick);
+        // The game's log reaches the console: when the board is made, and its slices.
+        for (const k of ['log', 'info', 'warn', 'error']) {
+          const real = console[k].bind(console);
+          console[k] = (...a) => {
+            const line = String(a[0]);
+            if (f.opened === null && line.includes('Daily #') && line.includes(') opens')) f.opened = performance.now();
+            if (line.includes('Daily: the board took')) f.slices = line.slice(line.indexOf('took'));
+            real(...a);
+          };
+        }
+      });
+      try {
+        const page = context.pages()[0] || await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await page.goto(`${origin}/index.html?fast-boot`);
+        await until(page, 'the menu', (d) => d.scene.index === 1, 60000);
+        await closeDailyPanel(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+        await page.waitForTimeout(500);
+        const t0 = await page.evaluate(() => performance.now());
+        await touch(page, 'dailyButton');
+        await until(page, 'the daily in play', (d) => d.scene.index === 2 && d.instances.DailyRun, 240000);
+        const r = await read(page);
+        assert.ok(r.opened, 'the game logged the daily opening');
+        const making = longest(r, t0, r.opened);
+
+        await page.goto('about:blank');
+        await page.goto(`${origin}/bare-webgl.html`);
+        await page.evaluate(() => {
+          const gl = document.getElementById('c').getContext('webgl');
+          const clear = () => { gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(clear); };
+          requestAnimationFrame(clear);
+        });
+        await page.waitForTimeout(300);
+        const b0 = await page.evaluate(() => performance.now());
+        await page.waitForTimeout(Math.min(Math.max(1000, r.opened - t0), 10000));
+        const bare = longest(await read(page), b0, Infinity);
+        console.log(`the daily of 2026-01-04 at ${rate}x CPU: made in ${(r.opened - t0).toFixed(0)} ms (${r.slices}); ` +
+                    `the longest a frame held the main thread ${making.held.toFixed(0)} ms (target at most 50 ms at 4x), ` +
+                    `the longest between frames ${making.gap.toFixed(0)} ms; a bare WebGL page: ${bare.held.toFixed(0)} ms and ` +
+                    `${bare.gap.toFixed(0)} ms`);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  } finally {
+    server.close();
   }
 });
 
