@@ -1,5 +1,6 @@
-// The desktop game as a player meets it: level 1 in the window, its first car clicked, and the
-// `offramp` program writing a screenshot. Needs a display (Xvfb in CI); skips without one.
+// The desktop game as a player meets it: level 1 in the window, its first car clicked, the
+// leaderboard's name typed and pasted from the keyboard, and the `offramp` program writing a
+// screenshot. Needs a display (Xvfb in CI); skips without one.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -16,8 +17,11 @@
 
 #include "app/desktop/desktop_app.h"
 #include "app/host/state_dump.h"
+#include "platform/prefs/prefs.h"
 #include "platform/runtime/camera.h"
 #include "platform/runtime/game_object.h"
+#include "platform/ui/ui.h"
+#include "tests/desktop/play_script.h"
 #include "window_test_helpers.h"
 
 extern char** environ;
@@ -99,6 +103,58 @@ TEST(DesktopApp, LevelOneFirstCarClickedDrivesOffAndThePictureShowsIt) {
     EXPECT_GT(before.DiffAround(after, wx * before.w / 540, wy * before.h / 960, r),
               long(r * r) * 4 * 20)
         << "the car's pixels did not change";
+}
+
+// A key (with its modifiers) pressed and let go through the window's event queue.
+void PressKey(DesktopApp& app, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    app.Frame(1.0 / 60.0);
+}
+
+void TypeInWindow(DesktopApp& app, const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    SDL_PushEvent(&e);
+    app.Frame(1.0 / 60.0);
+}
+
+TEST(DesktopApp, TheLeaderboardNameIsTypedAndPastedFromTheKeyboardAndReturnSubmitsIt) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+    DesktopOptions o;
+    o.dataDir = FreshDir("typing");
+    o.audio = false;
+    DesktopApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    ASSERT_TRUE(test::PlayScript(app.host(),
+                                 "load 1\nframes 2\nclick dailyCloseButton\n"
+                                 "click leaderboardButton\nframes 2\n"));
+    GameObject* input = FindByDumpName("input");
+    ASSERT_NE(input, nullptr);
+    auto* field = input->GetComponent<InputField>();
+    UIRect::Box box = input->GetComponent<UIRect>()->ScreenBox();
+    int wx, wy;
+    ReferenceToWindow(app, {box.x + box.w / 2, box.y + box.h / 2}, wx, wy);
+    ClickWindow(app, wx, wy);
+    ASSERT_TRUE(field->focused) << "a click on the field gives it the keyboard";
+    while (!field->text.empty()) PressKey(app, SDLK_BACKSPACE);
+
+    TypeInWindow(app, "Zo\xC3\xAB");
+    EXPECT_EQ(field->text, "Zo\xC3\xAB");
+    // A copied name: one line of it, cut to the field's ten characters.
+    SDL_SetClipboardText(" Runner-up\nsecond line");
+    PressKey(app, SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(field->text, "Zo\xC3\xAB Runner");
+    PressKey(app, SDLK_RETURN);
+    EXPECT_EQ(PrefStore::Current().GetString("UserName", ""), "Zo\xC3\xAB Runner");
+    EXPECT_FALSE(field->focused) << "Return ends the edit";
 }
 
 TEST(DesktopApp, ProgramWritesAScreenshotAndRefusesBadFlags) {
