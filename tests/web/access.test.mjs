@@ -5,18 +5,12 @@
 // game's own keys on the page: Escape pauses, Tab walks the panel, Enter presses.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, browserOptions, skip }
-  from './harness.mjs';
+import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, skip, freshBrowser } from './harness.mjs';
 
 test('level 1 played through the screen-reader mirror, then the keys', { skip, timeout: 240000 }, async (t) => {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   const page = context.pages()[0] || await context.newPage();
   const { noProblems } = watchProblems(page);
   const step = stepsOf(t);

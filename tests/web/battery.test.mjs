@@ -10,12 +10,10 @@
 // are reported, not asserted: the machine may be shared. The draw counts are asserted.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { webDir, bareWebGLPage, serve, state, until, watchProblems, stepsOf, touch, closeDailyPanel, median,
-         browserOptions, skip } from './harness.mjs';
+import { webDir, serve, state, until, watchProblems, stepsOf, touch, closeDailyPanel, median, skip,
+         freshBrowser, setClockTo } from './harness.mjs';
 
 // Every WebGL call that puts pixels in the drawing buffer, counted in window.offrampDraws.
 const countDraws = () => {
@@ -88,8 +86,7 @@ async function settle(page, quietMs, limitMs) {
 test('a still menu and a still board draw nothing; what moves is drawn', { skip, timeout: 150000 }, async (t) => {
   const server = await serve(webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+  const { profile, context } = await freshBrowser({ serviceWorkers: 'block' });
   await context.addInitScript(countDraws);
   const page = context.pages()[0] || await context.newPage();
   const { noProblems } = watchProblems(page);
@@ -178,12 +175,9 @@ test('the daily\'s board is made without a long frame, at full speed and throttl
                                                  opened: offrampFrames.opened, slices: offrampFrames.slices }));
   try {
     for (const rate of [1, 4]) {
-      const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-      const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+      const { profile, context } = await freshBrowser({ serviceWorkers: 'block' });
+      await setClockTo(context, 2026, 1, 4);
       await context.addInitScript(() => {
-        const shift = new Date(2026, 0, 4, 10, 0, 0).getTime() - Date.now();
-        const realNow = Date.now.bind(Date);
-        Date.now = () => realNow() + shift;
         const f = window.offrampFrames = { times: [], callbacks: [], opened: null, slices: null };
         const raf = window.requestAnimationFrame.bind(window);
         window.requestAnimationFrame = (cb) => raf((t) => {
@@ -250,8 +244,7 @@ test('the daily\'s board is made without a long frame, at full speed and throttl
 test('start-up to the menu against a bare WebGL page, at full speed and throttled 4x', { skip, timeout: 240000 }, async () => {
   const server = await serve(webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+  const { profile, context } = await freshBrowser({ serviceWorkers: 'block' });
   const spread = (v) => {
     const s = [...v].sort((a, b) => a - b);
     return `${s[0].toFixed(0)} / ${median(s).toFixed(0)} / ${s[s.length - 1].toFixed(0)}`;

@@ -5,12 +5,9 @@
 // marked blocker and of the level-complete card while its stars arrive go to the artifacts.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, touch, closeDailyPanel,
-         passLevel, browserOptions, skip } from './harness.mjs';
+import { rmSync } from 'node:fs';
+import { webDir, serve, until, watchProblems, stepsOf, saveScreenshot, touch, closeDailyPanel,
+         passLevel, skip, freshBrowser } from './harness.mjs';
 
 // Records every navigator.vibrate call the page makes, before any of its scripts run.
 function stubVibration() {
@@ -27,8 +24,7 @@ function stubVibration() {
 test('a crash on the page marks its blocker and vibrates the phone', { skip, timeout: 240000 }, async (t) => {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   await context.addInitScript(stubVibration);
   const page = context.pages()[0] || await context.newPage();
   const { noProblems } = watchProblems(page);

@@ -6,11 +6,9 @@
 // Environment: as page.test.mjs (OFFRAMP_WEB_DIR, CHROMIUM, OFFRAMP_WEB_ARTIFACTS).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { webDir, serve, until, watchProblems, saveScreenshot, browserOptions, skip } from './harness.mjs';
+import { webDir, serve, until, watchProblems, saveScreenshot, skip, freshBrowser } from './harness.mjs';
 
 // Where the font file lies in the data package (the loader's own table in offramp.js), and the
 // package with one bit of the font's atlas flipped.
@@ -28,8 +26,7 @@ function damagedPackage() {
 async function visit(name, refetch) {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, serviceWorkers: 'block' });
+  const { profile, context } = await freshBrowser({ serviceWorkers: 'block' });
   const fetches = [];
   context.on('request', (r) => { if (r.url().endsWith('/offramp-font.bin')) fetches.push(r.url()); });
   if (refetch) {

@@ -12,6 +12,7 @@ import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize, sep } from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
 export const webDir = process.env.OFFRAMP_WEB_DIR;
 export const artifacts = process.env.OFFRAMP_WEB_ARTIFACTS || join(tmpdir(), 'offramp-web-artifacts');
 
@@ -210,6 +211,24 @@ export const browserOptions = {
   isMobile: true,
   hasTouch: true,
 };
+// A browser of its own: a fresh profile (a first visit: no storage, no service worker yet) with
+// the phone's options, `options` added or replacing. The caller removes the profile when done.
+export async function freshBrowser(options = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, { ...browserOptions, ...options });
+  return { profile, context };
+}
+
+// The page's wall clock (Date.now, which the game reads) moved to HOUR:00 local time of a day
+// before any script of the page runs, and running on from there. Month 1 is January.
+export function setClockTo(context, year, month, day, hour = 10) {
+  return context.addInitScript(([y, m, d, h]) => {
+    const shift = new Date(y, m - 1, d, h, 0, 0).getTime() - Date.now();
+    const realNow = Date.now.bind(Date);
+    Date.now = () => realNow() + shift;
+  }, [year, month, day, hour]);
+}
+
 export const skip = !webDir || !existsSync(join(webDir || '', 'offramp.js'))
   ? 'the web build is missing (build it with: cmake --preset web && cmake --build build/web)'
   : !chromiumPath ? 'chromium is not installed (scripts/setup installs it)' : false;

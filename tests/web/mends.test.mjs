@@ -6,12 +6,9 @@
 // Environment: as harness.mjs.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { rmSync } from 'node:fs';
 import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, touch, closeDailyPanel,
-         browserOptions, skip } from './harness.mjs';
+         skip, freshBrowser } from './harness.mjs';
 
 // The dump name of a label in the leaderboard row at `rank`: the rows come first in the panel
 // (the container holds them), so the row of rank r holds the r-th label of that name.
@@ -26,8 +23,7 @@ async function openLeaderboard(page) {
 test('mended rules of play on a phone', { skip, timeout: 300000 }, async (t) => {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   const page = context.pages()[0] || await context.newPage();
   const { noProblems } = watchProblems(page);
   const step = stepsOf(t);

@@ -19,16 +19,15 @@ import { gzipSync, brotliCompressSync, constants as zlibConstants } from 'node:z
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { dailySkip, toolsDaily } from './harness.mjs';
 import { webDir, serve, state, until, coversTheViewport, watchProblems, stepsOf, saveScreenshot,
-         touch, closeDailyPanel, passLevel, browserOptions, skip } from './harness.mjs';
+         touch, closeDailyPanel, passLevel, browserOptions, skip, dailySkip, toolsDaily, freshBrowser,
+         setClockTo } from './harness.mjs';
 
 
 test('the page plays level 1 on a phone and keeps the progress across a reload', { skip, timeout: 180000 }, async (t) => {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   const page = context.pages()[0] || await context.newPage();
   const { problems, noProblems } = watchProblems(page);
   const step = stepsOf(t);
@@ -157,15 +156,12 @@ test('the daily puzzle on a phone: the tools\' board, solved, stored and shared'
   const expected = toolsDaily('2026-01-05');
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   // The wall clock moved to 10:00 local on the day (the game reads the date through Date.now);
   // a share sheet that records what it was given, as headless Chromium has none.
+  await setClockTo(context, 2026, 1, 5);
   await context.addInitScript(() => {
-    const shift = new Date(2026, 0, 5, 10, 0, 0).getTime() - Date.now();
-    const realNow = Date.now.bind(Date);
-    Date.now = () => realNow() + shift;
     window.sharedTexts = [];
     navigator.share = (data) => { window.sharedTexts.push(data.text); return Promise.resolve(); };
   });

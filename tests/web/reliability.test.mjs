@@ -5,13 +5,10 @@
 // Environment: as page.test.mjs (OFFRAMP_WEB_DIR, OFFRAMP_LEVELS, CHROMIUM, OFFRAMP_WEB_ARTIFACTS).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { dailySkip, toolsDaily } from './harness.mjs';
+import { rmSync } from 'node:fs';
+import { dailySkip, toolsDaily, freshBrowser, setClockTo } from './harness.mjs';
 import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, touch, closeDailyPanel,
-         passLevel, browserOptions, skip } from './harness.mjs';
+         passLevel, skip } from './harness.mjs';
 
 // The preference store's text form (platform/prefs/prefs_format.h), to start a page on a store.
 function crc32(text) {
@@ -52,17 +49,14 @@ for (const [y, m, d] of [[2038, 2, 1], [2100, 3, 1]]) {
     const expected = toolsDaily(date);
     const server = await serve(webDir);
     const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-    const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-    const context = await chromium.launchPersistentContext(profile, browserOptions);
+    const { profile, context } = await freshBrowser();
     // Two lives, the next one due at 09:15: by 10:00 two are due and the third at 10:15.
     const start = storeText({ currentLives: ['int', 2], nextLifeTimeIso: ['text', `${date}T09:15:00.000`],
                               _Coins: ['int', 100] });
-    await context.addInitScript(([when, text]) => {
-      const shift = new Date(when[0], when[1] - 1, when[2], 10, 0, 0).getTime() - Date.now();
-      const realNow = Date.now.bind(Date);
-      Date.now = () => realNow() + shift;
+    await setClockTo(context, y, m, d);
+    await context.addInitScript((text) => {
       if (!localStorage.getItem('offramp-prefs')) localStorage.setItem('offramp-prefs', text);
-    }, [[y, m, d], start]);
+    }, start);
     const page = context.pages()[0] || await context.newPage();
     const { noProblems } = watchProblems(page);
     const step = stepsOf(t);
@@ -111,8 +105,7 @@ for (const [y, m, d] of [[2038, 2, 1], [2100, 3, 1]]) {
 test('two tabs: a pass in one and the daily reward claimed in the other both last', { skip, timeout: 300000 }, async (t) => {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   const tabB = context.pages()[0] || await context.newPage();
   const step = stepsOf(t);
   try {

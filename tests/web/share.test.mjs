@@ -5,12 +5,9 @@
 // Environment: as page.test.mjs (OFFRAMP_WEB_DIR, OFFRAMP_LEVELS, CHROMIUM, OFFRAMP_WEB_ARTIFACTS).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { webDir, serve, state, until, watchProblems, stepsOf, touch, closeDailyPanel, browserOptions,
-         dailySkip, toolsDaily } from './harness.mjs';
+import { rmSync } from 'node:fs';
+import { webDir, serve, state, until, watchProblems, stepsOf, touch, closeDailyPanel, dailySkip,
+         toolsDaily, freshBrowser, setClockTo } from './harness.mjs';
 
 const logged = (dump, start) => dump.log.filter((l) => l.text.startsWith(start)).map((l) => l.text);
 
@@ -18,15 +15,12 @@ test('a daily\'s result is logged as shared only when the share sheet says so', 
   const expected = toolsDaily('2026-01-05');
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   // The day of the daily; a share sheet the test answers: each call waits until the test
   // resolves or rejects it (window.answerSheet), as a phone's sheet waits for the player.
+  await setClockTo(context, 2026, 1, 5);
   await context.addInitScript(() => {
-    const shift = new Date(2026, 0, 5, 10, 0, 0).getTime() - Date.now();
-    const realNow = Date.now.bind(Date);
-    Date.now = () => realNow() + shift;
     window.sheets = [];
     navigator.share = (data) => new Promise((resolve, reject) => window.sheets.push({ text: data.text, resolve, reject }));
     window.answerSheet = (how) => {

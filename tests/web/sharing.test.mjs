@@ -6,12 +6,9 @@
 // board's card.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { rmSync } from 'node:fs';
 import { webDir, serve, state, until, watchProblems, stepsOf, saveScreenshot, touch, closeDailyPanel,
-         browserOptions, skip } from './harness.mjs';
+         skip, freshBrowser } from './harness.mjs';
 
 // tests/levels/shared_boards/small_crossroads.json (offramp-levels share ... --maker Ada): cleared
 // by car03, car01, car02 in its minimum of 3.
@@ -20,8 +17,7 @@ const kSmallCrossroads = 'ASEJfE9jiZIAAjZH_QWRhNdgFHU';
 async function phone(t) {
   const server = await serve(webDir);
   const base = `http://127.0.0.1:${server.address().port}/index.html?fast-boot`;
-  const profile = mkdtempSync(join(tmpdir(), 'offramp-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, browserOptions);
+  const { profile, context } = await freshBrowser();
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   // A share sheet that records what it was given, as headless Chromium has none; and the
   // longest stretch the game's frame callback held the page.
