@@ -111,16 +111,18 @@ LevelTable LoadLevelTable(const std::string& dir) {
 
 namespace {
 // The game's table, kept once read; and the one being read a few files at a time.
+// A table being read a slice at a time. Outside Kept: a nested class with member initialisers
+// is not yet default-constructible inside its enclosing class (clang refuses the emplace).
+struct TableReading {
+    std::string dir;
+    std::vector<std::string> files;
+    size_t next = 0;
+    LevelTable table;
+};
 struct Kept {
     std::string dir;
     std::shared_ptr<const LevelTable> table;
-    struct Reading {
-        std::string dir;
-        std::vector<std::string> files;
-        size_t next = 0;
-        LevelTable table;
-    };
-    std::optional<Reading> reading;
+    std::optional<TableReading> reading;
 };
 Kept& KeptTable() {
     static Kept kept;
@@ -162,7 +164,7 @@ bool ReadGameLevelTableFor(double seconds) {
             return true;
         }
     }
-    Kept::Reading& r = *kept.reading;
+    TableReading& r = *kept.reading;
     const double start = SteadyMs();
     do {
         if (r.next == r.files.size()) {
