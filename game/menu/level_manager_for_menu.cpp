@@ -6,6 +6,7 @@
 
 #include "game/art/names.h"
 #include "game/play/stars.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
@@ -34,6 +35,16 @@ void SetLook(GameObject* marker, int index, bool shown) {
 }
 
 constexpr const char* kStageKey = "Anti_Destroyer";
+
+// Past the table every level is cleared: the markers ahead stand for boards still to be drawn,
+// open to play, so they wear the blue of a level to play, not the locked grey of the table's
+// levels ahead.
+constexpr Color kReplayAheadColour{0.25f, 0.55f, 0.95f, 1};
+
+void PaintLook(GameObject* marker, int index, Color colour) {
+    if (Transform* child = marker->transform()->GetChild(index))
+        if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) r->material.color = colour;
+}
 
 }  // namespace
 
@@ -69,6 +80,7 @@ void LevelManagerForMenu::Start() {
         SetLook(marker, kHighlightLook, false);
         SetLook(marker, kPassedLook, passed);
         SetLook(marker, kOpenLook, !passed);
+        if (stage == 1) PaintLook(marker, kOpenLook, kReplayAheadColour);
         // In the fixed stage marker i is table index i; the replay stage's markers count passes
         // of boards drawn at random, which no stored rating belongs to.
         if (stage == 0) ShowStars(marker, int(i), prefs);

@@ -11,6 +11,7 @@
 #include "game/menu/daily_rewards_for_menu.h"
 #include "game/menu/leaderboard.h"
 #include "game/menu/level_manager_for_menu.h"
+#include "platform/anim/animator.h"
 #include "platform/ui/ui.h"
 #include "test_menu_fixture.h"
 
@@ -33,7 +34,9 @@ class MenuMarkersTest : public MenuTest {
             for (int i = 0; i < count; ++i) {
                 const std::string n = "M" + std::to_string(i);
                 GameObject* m = s.CreateObject(n, setObject);
-                for (const char* look : {"Open", "Done", "Current"}) s.CreateObject(n + look, m);
+                for (const char* look : {"Open", "Done", "Current"})
+                    s.CreateObject(n + look, m)->AddComponent<MeshRenderer>()->material.color =
+                        kLockedGrey;
                 set->Levels.push_back(i == empty ? nullptr : m);
             }
         });
@@ -47,6 +50,10 @@ class MenuMarkersTest : public MenuTest {
         if (Active(n + "Current")) out += "C";
         return out;
     }
+    Color OpenColour(int i) {
+        return Find("M" + std::to_string(i) + "Open")->GetComponent<MeshRenderer>()->material.color;
+    }
+    static constexpr Color kLockedGrey{0.52f, 0.56f, 0.62f, 1};
     LevelManagerForMenu* set = nullptr;
 };
 
@@ -61,6 +68,21 @@ TEST_F(MenuMarkersTest, PassedMarkersShowChildOneAndTheHighlightShowsOnlyChildTw
     EXPECT_EQ(Looks(3), "C");
     EXPECT_EQ(Looks(2), "D");
     EXPECT_EQ(Looks(4), "O");
+}
+
+// On the table the levels ahead are locked and look it; past the table (the replay stage)
+// every level is cleared, so the markers ahead must not read as locked.
+TEST_F(MenuMarkersTest, PastTheTableTheMarkersAheadAreNotLockedGrey) {
+    for (int stage : {0, 1}) {
+        prefs().SetInt("Anti_Destroyer", stage);
+        prefs().SetInt("_ActiveLevel", 1);
+        LoadMarkers(4);
+        Frames(1);
+        ASSERT_EQ(Looks(3), "O") << "stage " << stage;
+        const Color c = OpenColour(3);
+        const bool grey = c.r == kLockedGrey.r && c.g == kLockedGrey.g && c.b == kLockedGrey.b;
+        EXPECT_EQ(grey, stage == 0) << "stage " << stage;
+    }
 }
 
 TEST_F(MenuMarkersTest, ASingleMarkerGetsNoLayoutButStillItsHighlight) {
