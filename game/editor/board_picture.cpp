@@ -87,9 +87,9 @@ void BoardPicture::Show(Scene& scene, const level::LevelFile& f, GameObject* par
     before = std::move(hurdles_);
     hurdles_.clear();
     for (size_t h = 0; h < f.hazards.hurdles.size(); ++h) {
-        const nlohmann::json& spec = f.hazards.hurdles[h];
-        const Cell cell{spec["cell"][0].get<int>(), spec["cell"][1].get<int>()};
-        const Heading heading = HurdleHeading(spec);
+        const nlohmann::json& hurdle = f.hazards.hurdles[h];
+        const Cell cell{hurdle["cell"][0].get<int>(), hurdle["cell"][1].get<int>()};
+        const Heading heading = HurdleHeading(hurdle);
         Drawn d =
             take(before, [&](const Drawn& o) { return o.cell == cell && o.heading == heading; });
         if (d.object) {
